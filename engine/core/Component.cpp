@@ -1,0 +1,61 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return _gameObject->transform(); }
+Scene& Component::scene() const { return _gameObject->scene(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    RefreshLiveState(false);
+}
+
+void Component::RefreshLiveState(bool objectDeactivated) {
+    if (_destroyed) return;
+    auto active = [this] { return _gameObject->activeInHierarchy() && !_gameObject->_destroyed; };
+    if (active() && !_awoken) {
+        _awoken = true;
+        Awake();
+        if (_destroyed) return;
+    }
+    bool shouldLive = active() && _enabled;
+    if (shouldLive && !_live) {
+        _live = true;
+        OnEnable();
+        if (!_started && !_startQueued && !_destroyed) {
+            _startQueued = true;
+            scene().QueueStart(this);
+        }
+    } else if (!shouldLive && _live) {
+        _live = false;
+        OnDisable();
+    }
+    if (objectDeactivated && !active()) StopAllRoutines();
+}
+
+RoutineId Component::StartRoutine(Routine routine) {
+    if (!_gameObject->activeInHierarchy() || _destroyed) {
+        Log::Error("Coroutine couldn't be started because the game object '" + _gameObject->name() + "' is inactive!");
+        return 0;
+    }
+    return scene().routines().Start(this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineId id) {
+    if (id) scene().routines().Stop(id);
+}
+
+void Component::StopAllRoutines() { scene().routines().StopAll(this); }
+
+void Component::WatchTransform(bool watch) {
+    if (watch == _watchesTransform) return;
+    _watchesTransform = watch;
+    _gameObject->_transformWatchers += watch ? 1 : -1;
+}
+
+}  // namespace engine

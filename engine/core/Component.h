@@ -1,0 +1,73 @@
+#pragma once
+// Behaviour attached to a scene object.
+//
+// Lifecycle, as the scene calls it:
+//   Awake      once, when the object is first active in the hierarchy (even if disabled)
+//   OnEnable   each time the component becomes enabled on an active object
+//   Start      once, at the start of the first frame in which it is enabled, before Update
+//   Update     every frame while enabled and active, in creation order
+//   (routines resume after all Updates)
+//   LateUpdate every frame after the routines
+//   OnDisable  each time it stops being enabled and active (also right before destruction)
+//   OnDestroy  once, when it is destroyed (end of frame, or at once for DestroyImmediate)
+// Deactivating the object stops the component's routines; disabling the component does not.
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *_gameObject; }
+    Transform& transform() const;
+    Scene& scene() const;
+
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const { return _live; }
+    // Marked for destruction at the end of the frame (or already being destroyed).
+    bool IsDestroying() const { return _destroyPending; }
+
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    template <class T> T* GetComponent() const;
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Called when this object's (or a parent's) transform changed; only after WatchTransform(true).
+    virtual void OnTransformChanged() {}
+    void WatchTransform(bool watch);
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    void RefreshLiveState(bool objectDeactivated);
+
+    GameObject* _gameObject = nullptr;
+    std::size_t _sceneIndex = 0;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _startQueued = false;
+    bool _live = false;
+    bool _destroyPending = false;
+    bool _destroyed = false;
+    bool _watchesTransform = false;
+};
+
+}  // namespace engine

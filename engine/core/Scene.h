@@ -1,0 +1,134 @@
+#pragma once
+// The scene: owns every object, ticks frames with any frame time, runs routines and the
+// registered systems, and frees destroyed objects at the end of the frame.
+//
+// One frame (Tick):
+//   clocks advance -> Start of new components -> systems(BeforeUpdate) -> Update
+//   -> routines -> systems(AfterRoutines) -> LateUpdate -> systems(EndOfFrame)
+//   -> delayed destroys that are due -> objects destroyed this frame are freed.
+#include <memory>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+#include "engine/core/RoutineRunner.h"
+#include "engine/core/SceneSystem.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Scene {
+public:
+    explicit Scene(std::uint64_t seed = 1);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene singletons and other global lookups use (the most recently made current).
+    static Scene* Current();
+    void MakeCurrent();
+
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
+    GameObject* Instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent = nullptr);
+
+    // Destroyed at the end of this frame (or after `delay` seconds of game time).
+    void Destroy(GameObject* object, float delay = 0.0f);
+    void Destroy(Component* component);
+    // Destroyed right now: OnDisable, OnDestroy and freed before returning.
+    void DestroyImmediate(GameObject* object);
+    void DestroyImmediate(Component* component);
+    // Destroys every object (as at the end of a scene).
+    void Clear();
+
+    void Tick(float frameTime);
+    const Time& time() const { return _time; }
+    Time& mutableTime() { return _time; }
+    void SetTimeScale(float scale) { _time.timeScale = scale; }
+    Random& random() { return _random; }
+    RoutineRunner& routines() { return _routines; }
+
+    // Live objects, in creation order.
+    std::vector<GameObject*> Objects() const;
+    std::vector<GameObject*> RootObjects() const;
+    GameObject* Find(std::string_view name) const;
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    std::size_t ObjectCount() const { return _liveObjects; }
+
+    template <class T> T& System();
+    template <class T> T* FindSystem() const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    void Register(Component* c);
+    void QueueStart(Component* c) { _pendingStart.push_back(c->LifeToken()); _pendingStartPtr.push_back(c); }
+    void RunStage(FrameStage stage);
+    void FreeObject(GameObject* object);
+    void DisableTree(GameObject* object);
+    void DestroyComponentsOfTree(GameObject* object);
+    void Compact();
+
+    Time _time;
+    Random _random;
+    RoutineRunner _routines;
+    std::vector<std::unique_ptr<GameObject>> _objects;  // creation order, holes until compacted
+    std::vector<Component*> _components;                // creation order, holes until compacted
+    std::size_t _liveObjects = 0;
+    std::size_t _holes = 0;
+    std::vector<std::shared_ptr<Life>> _pendingStart;
+    std::vector<Component*> _pendingStartPtr;
+    std::vector<Ref<GameObject>> _pendingDestroy;
+    std::vector<Ref<Component>> _pendingComponentDestroy;
+    struct Delayed { double time; Ref<GameObject> object; };
+    std::vector<Delayed> _delayed;
+    std::vector<std::unique_ptr<SceneSystem>> _systems;
+    std::unordered_map<std::type_index, SceneSystem*> _systemsByType;
+    bool _clearing = false;
+};
+
+template <class T>
+std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Component* c : _components) {
+        if (!c || c->_destroyed) continue;
+        if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T>
+T* Scene::FindObjectOfType(bool includeInactive) const {
+    for (Component* c : _components) {
+        if (!c || c->_destroyed) continue;
+        if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+T& Scene::System() {
+    auto it = _systemsByType.find(typeid(T));
+    if (it != _systemsByType.end()) return static_cast<T&>(*it->second);
+    auto sys = std::make_unique<T>(*this);
+    T& ref = *sys;
+    _systemsByType[typeid(T)] = sys.get();
+    _systems.push_back(std::move(sys));
+    return ref;
+}
+
+template <class T>
+T* Scene::FindSystem() const {
+    auto it = _systemsByType.find(typeid(T));
+    return it == _systemsByType.end() ? nullptr : static_cast<T*>(it->second);
+}
+
+}  // namespace engine

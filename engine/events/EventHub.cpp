@@ -1,0 +1,104 @@
+#include "engine/events/EventHub.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+std::string TypeList(const std::vector<std::type_index>& sig) {
+    auto name = [](const std::type_index& t) -> std::string {
+        if (t == typeid(int)) return "int";
+        if (t == typeid(float)) return "float";
+        if (t == typeid(bool)) return "bool";
+        if (t == typeid(std::string)) return "string";
+        return t.name();
+    };
+    std::string s = "(";
+    for (std::size_t i = 0; i < sig.size(); ++i) s += (i ? ", " : "") + name(sig[i]);
+    return s + ")";
+}
+}  // namespace
+
+EventHub& EventHub::Instance() {
+    static EventHub hub;
+    return hub;
+}
+
+EventHub::Channel* EventHub::ChannelFor(std::string_view name, const std::vector<std::type_index>& sig, const char* who) {
+    auto it = _channels.find(std::string(name));
+    if (it == _channels.end()) {
+        it = _channels.emplace(std::string(name), Channel{}).first;
+        it->second.signature = sig;
+        return &it->second;
+    }
+    if (it->second.signature != sig) {
+        Log::Error("Event \"" + std::string(name) + "\" carries " + TypeList(it->second.signature) + " but the " + who +
+                   " uses " + TypeList(sig) + "; refused");
+        return nullptr;
+    }
+    return &it->second;
+}
+
+bool EventHub::CheckSignature(std::string_view name, const std::vector<std::type_index>& sig, const char* who) {
+    return ChannelFor(name, sig, who) != nullptr;
+}
+
+SubscriptionId EventHub::AddHandler(std::string_view name, std::shared_ptr<void> fn) {
+    Channel& ch = _channels.at(std::string(name));
+    SubscriptionId id = _nextId++;
+    ch.handlers.push_back({id, std::move(fn), false});
+    _owners.emplace(id, std::string(name));
+    return id;
+}
+
+bool EventHub::Unsubscribe(SubscriptionId id) {
+    auto it = _owners.find(id);
+    if (it == _owners.end()) return false;
+    auto ch = _channels.find(it->second);
+    _owners.erase(it);
+    if (ch == _channels.end()) return false;
+    for (auto& h : ch->second.handlers) {
+        if (h.id == id) {
+            h.removed = true;
+            ch->second.hasRemoved = true;
+        }
+    }
+    Sweep(ch->second);
+    return true;
+}
+
+void EventHub::Sweep(Channel& ch) {
+    if (ch.publishing > 0 || !ch.hasRemoved) return;
+    std::erase_if(ch.handlers, [](const Handler& h) { return h.removed; });
+    ch.hasRemoved = false;
+}
+
+SubscriptionId EventHub::AddObserver(Observer observer) {
+    SubscriptionId id = _nextId++;
+    _observers.emplace_back(id, std::move(observer));
+    return id;
+}
+
+void EventHub::RemoveObserver(SubscriptionId id) {
+    std::erase_if(_observers, [id](const auto& p) { return p.first == id; });
+}
+
+void EventHub::NotifyObservers(std::string_view name, const std::vector<EventValue>& args) {
+    auto observers = _observers;
+    for (auto& [id, o] : observers) o(name, args);
+}
+
+std::size_t EventHub::HandlerCount(std::string_view name) const {
+    auto it = _channels.find(std::string(name));
+    if (it == _channels.end()) return 0;
+    return static_cast<std::size_t>(std::count_if(it->second.handlers.begin(), it->second.handlers.end(),
+                                                  [](const Handler& h) { return !h.removed; }));
+}
+
+void EventHub::Clear() {
+    _channels.clear();
+    _owners.clear();
+}
+
+}  // namespace engine
