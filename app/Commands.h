@@ -1,0 +1,20 @@
+#pragma once
+// The subcommands of `siegeroads`. Each takes the arguments after its name and returns the
+// process exit status (0 success, 1 failure, 2 bad usage).
+#include <string>
+#include <vector>
+
+namespace app {
+
+using Args = std::vector<std::string>;
+
+int RunPlay(const Args& args);
+int RunDemo(const Args& args);
+int RunSim(const Args& args);
+int RunProfile(const Args& args);
+int RunLevels(const Args& args);
+
+// Prints "siegeroads <command>: <message>" and the hint to use --help; returns 2.
+int UsageError(const std::string& command, const std::string& message);
+
+}  // namespace app

@@ -1,0 +1,109 @@
+#include "engine/core/JsonView.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+nlohmann::json JsonView::ParseFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw DataError(file + ": cannot open the file");
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    try {
+        return nlohmann::json::parse(buffer.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        std::string what = e.what();
+        // nlohmann prefixes "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
+        auto pos = what.find("parse error");
+        throw DataError(file + ": " + (pos == std::string::npos ? what : what.substr(pos)));
+    }
+}
+
+std::string JsonView::Where() const { return _file + ": " + (_path.empty() ? std::string("(top level)") : _path); }
+
+void JsonView::Fail(std::string_view problem) const { throw DataError(Where() + ": " + std::string(problem)); }
+
+bool JsonView::Has(std::string_view key) const { return _node->is_object() && _node->contains(key); }
+
+JsonView JsonView::operator[](std::string_view key) const {
+    if (!_node->is_object()) Fail("expected an object");
+    auto it = _node->find(key);
+    std::string childPath = _path.empty() ? std::string(key) : _path + "." + std::string(key);
+    if (it == _node->end()) throw DataError(_file + ": " + childPath + ": missing");
+    return JsonView(*it, _file, childPath);
+}
+
+std::optional<JsonView> JsonView::Optional(std::string_view key) const {
+    if (!Has(key)) return std::nullopt;
+    return (*this)[key];
+}
+
+JsonView JsonView::At(std::size_t index) const {
+    if (!_node->is_array()) Fail("expected an array");
+    if (index >= _node->size()) Fail("index " + std::to_string(index) + " is out of range");
+    return JsonView((*_node)[index], _file, _path + "[" + std::to_string(index) + "]");
+}
+
+std::size_t JsonView::Size() const {
+    if (!_node->is_array()) Fail("expected an array");
+    return _node->size();
+}
+
+double JsonView::Double() const {
+    if (!_node->is_number()) Fail("expected a number");
+    double v = _node->get<double>();
+    if (!std::isfinite(v)) Fail("expected a finite number");
+    return v;
+}
+
+float JsonView::Float() const {
+    double v = Double();
+    if (std::fabs(v) > 3.4e38) Fail("number is out of range");
+    return static_cast<float>(v);
+}
+
+int JsonView::Int() const {
+    if (!_node->is_number_integer()) {
+        if (_node->is_number_float()) {
+            double d = _node->get<double>();
+            if (d == std::floor(d) && std::fabs(d) < 2147483647.0) return static_cast<int>(d);
+        }
+        Fail("expected an integer");
+    }
+    auto v = _node->get<long long>();
+    if (v < -2147483648LL || v > 2147483647LL) Fail("integer is out of range");
+    return static_cast<int>(v);
+}
+
+bool JsonView::Bool() const {
+    if (!_node->is_boolean()) Fail("expected true or false");
+    return _node->get<bool>();
+}
+
+std::string JsonView::String() const {
+    if (!_node->is_string()) Fail("expected a string");
+    return _node->get<std::string>();
+}
+
+float JsonView::Float(std::string_view key, float fallback) const { return Has(key) ? (*this)[key].Float() : fallback; }
+int JsonView::Int(std::string_view key, int fallback) const { return Has(key) ? (*this)[key].Int() : fallback; }
+bool JsonView::Bool(std::string_view key, bool fallback) const { return Has(key) ? (*this)[key].Bool() : fallback; }
+std::string JsonView::String(std::string_view key, std::string fallback) const {
+    return Has(key) ? (*this)[key].String() : fallback;
+}
+
+void JsonView::RejectUnknownKeys(std::initializer_list<std::string_view> allowed) const {
+    if (!_node->is_object()) Fail("expected an object");
+    for (auto it = _node->begin(); it != _node->end(); ++it) {
+        bool known = false;
+        for (auto a : allowed) known = known || a == it.key();
+        if (!known) {
+            std::string childPath = _path.empty() ? it.key() : _path + "." + it.key();
+            throw DataError(_file + ": " + childPath + ": unknown key");
+        }
+    }
+}
+
+}  // namespace engine
