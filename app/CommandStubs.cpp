@@ -1,6 +1,7 @@
 // Fallbacks for subcommands whose real implementation lives in its own file; a file that
 // defines the command replaces the weak definition here at link time.
 #include <cstdio>
+#include <string>
 
 #include "app/Commands.h"
 
@@ -11,6 +12,8 @@ int NotYet(const char* name, const Args& args) {
         if (a == "--help") {
             std::printf("usage: siegeroads %s (not available in this build)\n", name);
             return 0;
+        } else if (a.rfind("-", 0) == 0) {
+            return UsageError(name, "unknown option " + a);
         }
     std::fprintf(stderr, "siegeroads %s: not available in this build\n", name);
     return 1;

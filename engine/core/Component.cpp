@@ -39,7 +39,7 @@ void Component::RefreshLiveState(bool objectDeactivated) {
 }
 
 RoutineId Component::StartRoutine(Routine routine) {
-    if (!_gameObject->activeInHierarchy() || _destroyed) {
+    if (!_gameObject->activeInHierarchy() || _destroyed || _gameObject->_destroyed) {
         Log::Error("Coroutine couldn't be started because the game object '" + _gameObject->name() + "' is inactive!");
         return 0;
     }

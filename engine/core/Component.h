@@ -33,7 +33,7 @@ public:
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const { return _live; }
     // Marked for destruction at the end of the frame (or already being destroyed).
-    bool IsDestroying() const { return _destroyPending; }
+    bool IsDestroying() const { return _destroyPending || _destroyed; }
 
     RoutineId StartRoutine(Routine routine);
     void StopRoutine(RoutineId id);

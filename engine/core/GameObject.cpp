@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -12,13 +13,20 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->_gameObject = this;
     _components.push_back(std::move(c));
+    if (_destroyed) {
+        // Nothing may join an object that is going away: the component is born dead.
+        Log::Error("Cannot add a component to '" + _name + "' because it is being destroyed");
+        raw->_destroyed = true;
+        raw->MarkDead();
+        return raw;
+    }
     _scene.Register(raw);
     if (_activeInHierarchy) raw->RefreshLiveState(false);
     return raw;
 }
 
 void GameObject::SetActive(bool active) {
-    if (_activeSelf == active) return;
+    if (_activeSelf == active || _destroyed) return;
     _activeSelf = active;
     RefreshActiveInHierarchy();
 }
@@ -37,8 +45,11 @@ void GameObject::OnParentChanged() { RefreshActiveInHierarchy(); }
 
 void GameObject::NotifyTransformChanged() {
     if (_transformWatchers == 0) return;
-    for (auto& c : _components)
+    // By index: a watcher may add or destroy components.
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i].get();
         if (c->_watchesTransform && !c->_destroyed) c->OnTransformChanged();
+    }
 }
 
 }  // namespace engine

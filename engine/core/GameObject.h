@@ -29,7 +29,8 @@ public:
     bool activeSelf() const { return _activeSelf; }
     bool activeInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
-    bool IsDestroying() const { return _destroyPending; }
+    // Marked for destruction at the end of the frame, or already being destroyed.
+    bool IsDestroying() const { return _destroyPending || _destroyed; }
 
     template <class T, class... Args> T* AddComponent(Args&&... args);
     template <class T> T* GetComponent() const;
@@ -38,6 +39,8 @@ public:
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
+    // Every component, in the order added. Destroyed ones may remain listed until the end of
+    // the frame; check IsDestroying() (GetComponent and friends skip them already).
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
 private:
@@ -57,6 +60,7 @@ private:
     bool _activeInHierarchy = true;
     bool _destroyPending = false;
     bool _destroyed = false;
+    bool _componentSweepQueued = false;
     int _transformWatchers = 0;
     std::size_t _sceneIndex = 0;
     Transform _transform;

@@ -72,6 +72,8 @@ int JsonView::Int() const {
         }
         Fail("expected an integer");
     }
+    // Large unsigned values would wrap when read as signed.
+    if (_node->is_number_unsigned() && _node->get<unsigned long long>() > 2147483647ULL) Fail("integer is out of range");
     auto v = _node->get<long long>();
     if (v < -2147483648LL || v > 2147483647LL) Fail("integer is out of range");
     return static_cast<int>(v);

@@ -6,7 +6,15 @@
 
 namespace engine {
 
-int math::RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
+int math::RoundToInt(float v) {
+    // Spelled out rather than left to the floating-point environment's rounding mode.
+    float r = std::round(v);  // halves away from zero
+    if (std::fabs(v - std::trunc(v)) == 0.5f) r = 2.0f * std::round(v * 0.5f);
+    if (std::isnan(r)) return 0;
+    if (r <= -2147483648.0f) return std::numeric_limits<int>::min();
+    if (r >= 2147483648.0f) return std::numeric_limits<int>::max();
+    return static_cast<int>(r);
+}
 
 Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
     Vec3 f = forward.Normalized();

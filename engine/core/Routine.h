@@ -8,6 +8,8 @@
 //
 // A routine runs synchronously up to its first wait when started, stops with its owner
 // (destroyed or deactivated) and may co_await another Routine, which runs to its end first.
+// A routine stopped from inside itself runs on to its next wait and is released there; an
+// exception escaping a routine is logged and stops that routine only.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -36,6 +38,12 @@ public:
         std::function<bool()> condition;
         std::coroutine_handle<promise_type> child;
         std::exception_ptr error;
+
+        promise_type() = default;
+        promise_type(const promise_type&) = delete;
+        promise_type& operator=(const promise_type&) = delete;
+        // A child handed over by co_await but never picked up by the runner dies with its parent.
+        ~promise_type() { if (child) child.destroy(); }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -1,5 +1,6 @@
 #include "engine/core/RoutineRunner.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -41,6 +42,18 @@ std::suspend_always Routine::promise_type::await_transform(Routine&& nested) {
     return {};
 }
 
+namespace {
+void LogRoutineError(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& ex) {
+        Log::Error(std::string("Routine stopped by an exception: ") + ex.what());
+    } catch (...) {
+        Log::Error("Routine stopped by an exception");
+    }
+}
+}  // namespace
+
 RoutineRunner::~RoutineRunner() {
     for (auto& e : _entries) DestroyStack(e);
 }
@@ -50,6 +63,24 @@ void RoutineRunner::DestroyStack(Entry& e) {
         e.stack.back().destroy();
         e.stack.pop_back();
     }
+}
+
+RoutineRunner::Entry* RoutineRunner::FindEntry(RoutineId id) {
+    auto it = std::lower_bound(_entries.begin(), _entries.end(), id, [](const Entry& e, RoutineId v) { return e.id < v; });
+    return it != _entries.end() && it->id == id ? &*it : nullptr;
+}
+
+const RoutineRunner::Entry* RoutineRunner::FindEntry(RoutineId id) const {
+    return const_cast<RoutineRunner*>(this)->FindEntry(id);
+}
+
+void RoutineRunner::MarkStopped(Entry& e) {
+    if (e.stopped) return;
+    e.stopped = true;
+    ++_stoppedCount;
+    // A running routine is torn down by Step once it reaches its next wait; destroying its
+    // frame now would pull the stack out from under it.
+    if (!e.running) DestroyStack(e);
 }
 
 RoutineId RoutineRunner::Start(Component* owner, Routine routine) {
@@ -63,12 +94,14 @@ RoutineId RoutineRunner::Start(Component* owner, Routine routine) {
     e.stack.push_back(h);
     _entries.push_back(std::move(e));
     RoutineId id = _entries.back().id;
+    if (owner) _byOwner[owner].push_back(id);
     Step(_entries.size() - 1);
     return id;
 }
 
-bool RoutineRunner::Ready(const Entry& e) const {
-    const auto& p = e.stack.back().promise();
+bool RoutineRunner::Ready(std::size_t index) {
+    Entry& e = _entries[index];
+    auto& p = e.stack.back().promise();
     const Time& t = _scene.time();
     switch (p.wait) {
         case Routine::WaitKind::None: return true;
@@ -76,11 +109,36 @@ bool RoutineRunner::Ready(const Entry& e) const {
         // A wait never ends in the frame it began, even for zero seconds.
         case Routine::WaitKind::GameTime: return t.frameCount > p.frame && t.time >= p.until;
         case Routine::WaitKind::RealTime: return t.frameCount > p.frame && t.unscaledTime >= p.until;
-        case Routine::WaitKind::Until: return p.condition();
-        case Routine::WaitKind::While: return !p.condition();
+        case Routine::WaitKind::Until:
+        case Routine::WaitKind::While: break;
         case Routine::WaitKind::Child: return false;
     }
-    return false;
+    // The condition is the routine's own code: it may stop this routine or start others
+    // (which can move the entries), and a throw stops the routine like any other.
+    bool until = p.wait == Routine::WaitKind::Until;
+    std::function<bool()>& condition = p.condition;
+    e.running = true;
+    ++_depth;
+    bool ready = false;
+    std::exception_ptr error;
+    try {
+        ready = condition ? condition() == until : true;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    --_depth;
+    Entry& after = _entries[index];
+    after.running = false;
+    if (error) {
+        LogRoutineError(error);
+        MarkStopped(after);
+        return false;
+    }
+    if (after.stopped) {
+        DestroyStack(after);
+        return false;
+    }
+    return ready;
 }
 
 void RoutineRunner::Step(std::size_t index) {
@@ -97,14 +155,8 @@ void RoutineRunner::Step(std::size_t index) {
         if (e.stopped) break;
         if (top.done()) {
             if (top.promise().error) {
-                try {
-                    std::rethrow_exception(top.promise().error);
-                } catch (const std::exception& ex) {
-                    Log::Error(std::string("Routine stopped by an exception: ") + ex.what());
-                } catch (...) {
-                    Log::Error("Routine stopped by an exception");
-                }
-                DestroyStack(e);
+                LogRoutineError(top.promise().error);
+                MarkStopped(e);
                 break;
             }
             top.destroy();
@@ -118,47 +170,36 @@ void RoutineRunner::Step(std::size_t index) {
             if (!child) { top.promise().wait = Routine::WaitKind::None; continue; }
             child.promise().scene = &_scene;
             e.stack.push_back(child);
-            top.promise().wait = Routine::WaitKind::Child;
-            continue;
+            continue;  // the child runs at once, up to its first wait
         }
         break;
     }
     --_depth;
     Entry& e = _entries[index];
     e.running = false;
-    if (e.stopped || e.stack.empty()) {
-        DestroyStack(e);
-        e.stopped = true;
-    }
+    if (e.stack.empty()) MarkStopped(e);
+    if (e.stopped) DestroyStack(e);
 }
 
 void RoutineRunner::Stop(RoutineId id) {
-    for (auto& e : _entries) {
-        if (e.id != id || e.stopped) continue;
-        e.stopped = true;
-        if (!e.running) DestroyStack(e);
-    }
+    if (Entry* e = FindEntry(id)) MarkStopped(*e);
 }
 
 void RoutineRunner::StopAll(const Component* owner) {
-    for (auto& e : _entries) {
-        if (e.owner != owner || e.stopped) continue;
-        e.stopped = true;
-        if (!e.running) DestroyStack(e);
-    }
+    auto it = _byOwner.find(owner);
+    if (it == _byOwner.end()) return;
+    std::vector<RoutineId> ids = std::move(it->second);
+    _byOwner.erase(it);
+    for (RoutineId id : ids)
+        if (Entry* e = FindEntry(id); e && e->owner == owner) MarkStopped(*e);
 }
 
 bool RoutineRunner::IsRunning(RoutineId id) const {
-    for (const auto& e : _entries)
-        if (e.id == id) return !e.stopped;
-    return false;
+    const Entry* e = FindEntry(id);
+    return e && !e->stopped;
 }
 
-std::size_t RoutineRunner::Count() const {
-    std::size_t n = 0;
-    for (const auto& e : _entries) n += e.stopped ? 0 : 1;
-    return n;
-}
+std::size_t RoutineRunner::Count() const { return _entries.size() - _stoppedCount; }
 
 void RoutineRunner::Tick() {
     std::size_t n = _entries.size();
@@ -166,17 +207,26 @@ void RoutineRunner::Tick() {
         Entry& e = _entries[i];
         if (e.stopped || e.running) continue;
         if (e.ownerLife && !e.ownerLife->alive) {
-            e.stopped = true;
-            DestroyStack(e);
+            MarkStopped(e);
             continue;
         }
-        if (Ready(e)) Step(i);
+        if (Ready(i)) Step(i);
     }
     if (_depth == 0) Compact();
 }
 
 void RoutineRunner::Compact() {
+    if (_stoppedCount == 0) return;
+    for (const Entry& e : _entries) {
+        if (!e.stopped || e.running || !e.owner) continue;
+        auto it = _byOwner.find(e.owner);
+        if (it == _byOwner.end()) continue;
+        std::erase(it->second, e.id);
+        if (it->second.empty()) _byOwner.erase(it);
+    }
+    std::size_t before = _entries.size();
     std::erase_if(_entries, [](const Entry& e) { return e.stopped && !e.running; });
+    _stoppedCount -= before - _entries.size();
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 // Keeps the scene's running routines and resumes them when their waits are over.
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -34,13 +35,22 @@ private:
         bool running = false;
         bool stopped = false;
     };
-    bool Ready(const Entry& e) const;
+    // Entries stay sorted by id (ids only grow, compaction keeps the order), so a lookup
+    // by id is a binary search.
+    Entry* FindEntry(RoutineId id);
+    const Entry* FindEntry(RoutineId id) const;
+    bool Ready(std::size_t index);
     void Step(std::size_t index);
+    void MarkStopped(Entry& e);
     static void DestroyStack(Entry& e);
     void Compact();
 
     Scene& _scene;
     std::vector<Entry> _entries;
+    // Running routines by owner, so stopping a component's routines (which every destroy
+    // and deactivation does) does not scan every routine of the scene.
+    std::unordered_map<const Component*, std::vector<RoutineId>> _byOwner;
+    std::size_t _stoppedCount = 0;
     RoutineId _nextId = 1;
     int _depth = 0;
 };

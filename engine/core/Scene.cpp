@@ -5,13 +5,26 @@
 namespace engine {
 namespace {
 Scene* g_current = nullptr;
-int g_destroyDepth = 0;
+
+// Restores a counter even when a callback throws through the scene.
+struct DepthGuard {
+    int& depth;
+    explicit DepthGuard(int& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
+bool LaterDelayed(const auto& a, const auto& b) {
+    return a.time != b.time ? a.time > b.time : a.order > b.order;
+}
 }  // namespace
 
 Scene::Scene(std::uint64_t seed) : _random(seed), _routines(*this) { g_current = this; }
 
 Scene::~Scene() {
     Clear();
+    ReleaseDestroyed();
     _systemsByType.clear();
     _systems.clear();
     if (g_current == this) g_current = nullptr;
@@ -55,7 +68,8 @@ void Scene::Register(Component* c) {
 void Scene::Destroy(GameObject* object, float delay) {
     if (!object || object->_destroyed) return;
     if (delay > 0) {
-        _delayed.push_back({_time.time + delay, Ref<GameObject>(object)});
+        _delayed.push_back({_time.time + delay, _delayedOrder++, Ref<GameObject>(object)});
+        std::push_heap(_delayed.begin(), _delayed.end(), LaterDelayed<Delayed, Delayed>);
         return;
     }
     if (object->_destroyPending) return;
@@ -69,68 +83,107 @@ void Scene::Destroy(Component* component) {
     _pendingComponentDestroy.emplace_back(component);
 }
 
-void Scene::DisableTree(GameObject* object) {
-    for (std::size_t i = 0; i < object->_components.size(); ++i) {
-        Component* c = object->_components[i].get();
-        if (c->_live) {
-            c->_live = false;
-            c->OnDisable();
-        }
-        c->StopAllRoutines();
-    }
-    for (Transform* child : std::vector<Transform*>(object->transform().children())) DisableTree(&child->gameObject());
-}
-
-void Scene::DestroyComponentsOfTree(GameObject* object) {
-    for (std::size_t i = 0; i < object->_components.size(); ++i) {
-        Component* c = object->_components[i].get();
-        if (c->_destroyed) continue;
-        c->_destroyed = true;
-        if (c->_awoken) c->OnDestroy();
-        c->StopAllRoutines();
-    }
-    for (Transform* child : std::vector<Transform*>(object->transform().children()))
-        DestroyComponentsOfTree(&child->gameObject());
-}
-
-namespace {
-void MarkTreeDestroyed(GameObject* object, std::vector<GameObject*>& out) {
+// Pre-order (parent, then each child's subtree); marks every object as being destroyed so the
+// tree can no longer change shape while its callbacks run. Objects already being destroyed
+// (in an earlier tree of the same batch) are left out.
+void Scene::CollectTree(GameObject* object, std::vector<GameObject*>& out) {
+    object->_destroyed = true;
     out.push_back(object);
-    for (Transform* child : object->transform().children()) MarkTreeDestroyed(&child->gameObject(), out);
+    for (Transform* child : object->transform().children())
+        if (!child->gameObject()._destroyed) CollectTree(&child->gameObject(), out);
 }
-}  // namespace
 
 void Scene::DestroyImmediate(GameObject* object) {
     if (!object || object->_destroyed) return;
-    if (g_destroyDepth > 0) {
-        // Destroying from inside another object's teardown: finish that one first.
-        Destroy(object);
-        return;
-    }
-    ++g_destroyDepth;
-    std::vector<GameObject*> tree;
-    MarkTreeDestroyed(object, tree);
-    for (GameObject* o : tree) o->_destroyed = true;
-    DisableTree(object);
-    DestroyComponentsOfTree(object);
-    if (Transform* parent = object->transform().parent()) std::erase(parent->_children, &object->transform());
-    object->transform()._parent = nullptr;
-    // Children first so no freed parent is ever reachable from a live child.
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) FreeObject(*it);
-    --g_destroyDepth;
+    DestroyTrees({object});
 }
 
-void Scene::FreeObject(GameObject* object) {
+void Scene::DestroyTrees(const std::vector<GameObject*>& roots) {
+    if (_destroyDepth > 0) {
+        // From inside another teardown: finish that one first.
+        for (GameObject* o : roots)
+            if (o && !o->_destroyed) _deferredImmediate.emplace_back(o);
+        return;
+    }
+    {
+        DepthGuard guard(_destroyDepth);
+        std::vector<GameObject*> objects;
+        std::vector<std::size_t> treeStart;
+        for (GameObject* r : roots) {
+            if (!r || r->_destroyed) continue;
+            treeStart.push_back(objects.size());
+            CollectTree(r, objects);
+        }
+        treeStart.push_back(objects.size());
+
+        for (std::size_t t = 0; t + 1 < treeStart.size(); ++t) {
+            const std::size_t begin = treeStart[t], end = treeStart[t + 1];
+            // OnDisable for the whole tree first, then OnDestroy. Indices, not iterators: a
+            // callback may add components to an object of the tree.
+            for (std::size_t k = begin; k < end; ++k) {
+                GameObject* o = objects[k];
+                for (std::size_t i = 0; i < o->_components.size(); ++i) {
+                    Component* c = o->_components[i].get();
+                    if (c->_live) {
+                        c->_live = false;
+                        c->OnDisable();
+                    }
+                    c->StopAllRoutines();
+                }
+            }
+            for (std::size_t k = begin; k < end; ++k) {
+                GameObject* o = objects[k];
+                for (std::size_t i = 0; i < o->_components.size(); ++i) {
+                    Component* c = o->_components[i].get();
+                    if (c->_destroyed) continue;
+                    c->_destroyed = true;
+                    if (c->_awoken) c->OnDestroy();
+                    c->StopAllRoutines();  // also those started from OnDisable
+                    c->MarkDead();
+                }
+            }
+            for (std::size_t k = begin; k < end; ++k) objects[k]->MarkDead();
+        }
+
+        // Unhook the trees from their surviving parents: one pass per parent however many
+        // of its children went, so a frame that kills many soldiers stays linear.
+        std::vector<Transform*> parents;
+        for (std::size_t t = 0; t + 1 < treeStart.size(); ++t) {
+            Transform& root = objects[treeStart[t]]->transform();
+            if (root._parent && !root._parent->gameObject()._destroyed) parents.push_back(root._parent);
+        }
+        std::sort(parents.begin(), parents.end());
+        parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+        for (Transform* p : parents)
+            std::erase_if(p->_children, [](const Transform* c) { return c->gameObject()._destroyed; });
+        for (std::size_t t = 0; t + 1 < treeStart.size(); ++t) objects[treeStart[t]]->transform()._parent = nullptr;
+
+        for (GameObject* o : objects) Bury(o);
+    }
+    // Destroys asked for from inside these teardowns.
+    while (_destroyDepth == 0 && !_deferredImmediate.empty()) {
+        std::vector<Ref<GameObject>> deferred;
+        deferred.swap(_deferredImmediate);
+        std::vector<GameObject*> next;
+        for (auto& r : deferred)
+            if (GameObject* o = r.get(); o && !o->_destroyed) next.push_back(o);
+        DestroyTrees(next);
+    }
+}
+
+void Scene::Bury(GameObject* object) {
     for (auto& c : object->_components) {
+        c->_destroyed = true;
+        c->MarkDead();
         if (c->_sceneIndex < _components.size() && _components[c->_sceneIndex] == c.get()) {
             _components[c->_sceneIndex] = nullptr;
             ++_holes;
         }
     }
-    std::size_t index = object->_sceneIndex;
     object->MarkDead();
+    std::size_t index = object->_sceneIndex;
     if (index < _objects.size() && _objects[index].get() == object) {
-        _objects[index].reset();
+        _graveyard.push_back(std::move(_objects[index]));
         --_liveObjects;
         ++_holes;
     }
@@ -143,6 +196,7 @@ void Scene::DestroyImmediate(Component* c) {
         c->OnDisable();
     }
     c->StopAllRoutines();
+    if (c->_destroyed) return;  // OnDisable destroyed it already
     c->_destroyed = true;
     if (c->_awoken) c->OnDestroy();
     c->StopAllRoutines();
@@ -151,91 +205,130 @@ void Scene::DestroyImmediate(Component* c) {
         _components[c->_sceneIndex] = nullptr;
         ++_holes;
     }
-    auto& list = c->_gameObject->_components;
-    auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
-    if (it != list.end()) list.erase(it);
+    c->MarkDead();
+    // The component stays in its object's list (skipped by every lookup) until the end of
+    // the frame, so a loop over that list in progress never sees it shift.
+    GameObject* go = c->_gameObject;
+    if (!go->_destroyed && !go->_componentSweepQueued) {
+        go->_componentSweepQueued = true;
+        _componentSweep.emplace_back(go);
+    }
+}
+
+void Scene::ReleaseDestroyed() {
+    if (_tickDepth > 0 || _destroyDepth > 0) return;
+    std::vector<Ref<GameObject>> sweep;
+    sweep.swap(_componentSweep);
+    for (auto& r : sweep) {
+        GameObject* go = r.get();
+        if (!go) continue;
+        go->_componentSweepQueued = false;
+        std::erase_if(go->_components, [](const std::unique_ptr<Component>& c) { return c->_destroyed; });
+    }
+    // Destructors of the released objects may destroy more; keep going until it settles.
+    while (!_graveyard.empty()) {
+        std::vector<std::unique_ptr<GameObject>> dead;
+        dead.swap(_graveyard);
+        dead.clear();
+    }
 }
 
 void Scene::Clear() {
+    if (_destroyDepth > 0) {
+        // Clearing from inside a teardown: everything goes right after it.
+        for (GameObject* r : RootObjects()) _deferredImmediate.emplace_back(r);
+        return;
+    }
+    bool wasClearing = _clearing;
     _clearing = true;
-    for (int pass = 0; pass < 4; ++pass) {
+    // OnDestroy may create objects; a few passes catch those too.
+    for (int pass = 0; pass < 8; ++pass) {
         std::vector<GameObject*> roots = RootObjects();
         if (roots.empty()) break;
-        for (GameObject* r : roots) DestroyImmediate(r);
+        DestroyTrees(roots);
     }
-    _pendingDestroy.clear();
-    _pendingComponentDestroy.clear();
-    _delayed.clear();
-    _pendingStart.clear();
-    _pendingStartPtr.clear();
-    Compact();
-    _clearing = false;
+    _clearing = wasClearing;
+    if (_tickDepth == 0) {
+        ReleaseDestroyed();
+        Compact();
+    }
 }
 
 void Scene::RunStage(FrameStage stage) {
     for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnFrame(*this, stage);
 }
 
-void Scene::Tick(float frameTime) {
-    _time.frameCount += 1;
-    _time.unscaledDeltaTime = frameTime;
-    _time.unscaledTime += frameTime;
-    _time.deltaTime = frameTime * _time.timeScale;
-    _time.time += _time.deltaTime;
-
-    // Start for everything that became enabled since the last frame.
-    std::vector<std::shared_ptr<Life>> lives;
-    std::vector<Component*> starts;
-    lives.swap(_pendingStart);
-    starts.swap(_pendingStartPtr);
-    for (std::size_t i = 0; i < starts.size(); ++i) {
-        if (!lives[i]->alive) continue;
-        Component* c = starts[i];
-        c->_startQueued = false;
-        if (c->_started || c->_destroyed) continue;
-        if (!c->_live) continue;  // queued again when next enabled
-        c->_started = true;
-        c->Start();
-    }
-
-    RunStage(FrameStage::BeforeUpdate);
-    std::size_t n = _components.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (c && c->_live && c->_started && !c->_destroyPending) c->Update();
-    }
-    _routines.Tick();
-    RunStage(FrameStage::AfterRoutines);
-    n = _components.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (c && c->_live && c->_started && !c->_destroyPending) c->LateUpdate();
-    }
-    RunStage(FrameStage::EndOfFrame);
-
-    // Delayed destroys that are due join this frame's destroys.
-    if (!_delayed.empty()) {
-        std::vector<Delayed> keep;
-        std::vector<Delayed> due;
-        for (auto& d : _delayed) (d.time <= _time.time ? due : keep).push_back(d);
-        _delayed.swap(keep);
-        for (auto& d : due)
-            if (GameObject* o = d.object.get()) Destroy(o);
-    }
+void Scene::DrainPendingDestroys() {
     while (!_pendingComponentDestroy.empty() || !_pendingDestroy.empty()) {
-        auto comps = std::move(_pendingComponentDestroy);
-        _pendingComponentDestroy.clear();
+        std::vector<Ref<Component>> comps;
+        comps.swap(_pendingComponentDestroy);
         for (auto& r : comps)
             if (Component* c = r.get()) DestroyImmediate(c);
-        auto objs = std::move(_pendingDestroy);
-        _pendingDestroy.clear();
+        std::vector<Ref<GameObject>> objs;
+        objs.swap(_pendingDestroy);
+        std::vector<GameObject*> roots;
+        roots.reserve(objs.size());
         for (auto& r : objs)
-            if (GameObject* o = r.get()) DestroyImmediate(o);
+            if (GameObject* o = r.get(); o && !o->_destroyed) roots.push_back(o);
+        DestroyTrees(roots);
     }
-    if (_holes > 64 && _holes * 4 > _objects.size() + _components.size()) Compact();
+}
+
+void Scene::Tick(float frameTime) {
+    {
+        DepthGuard guard(_tickDepth);
+        _time.frameCount += 1;
+        _time.unscaledDeltaTime = frameTime;
+        _time.unscaledTime += frameTime;
+        _time.deltaTime = frameTime * _time.timeScale;
+        _time.time += _time.deltaTime;
+
+        // Start for everything that became enabled since the last frame.
+        std::vector<std::shared_ptr<Life>> lives;
+        std::vector<Component*> starts;
+        lives.swap(_pendingStart);
+        starts.swap(_pendingStartPtr);
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            if (!lives[i]->alive) continue;
+            Component* c = starts[i];
+            c->_startQueued = false;
+            if (c->_started || c->_destroyed) continue;
+            if (!c->_live) continue;  // queued again when next enabled
+            c->_started = true;
+            c->Start();
+        }
+
+        RunStage(FrameStage::BeforeUpdate);
+        // Components added during the loop sit past n: their first Update is next frame.
+        std::size_t n = _components.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = _components[i];
+            if (c && c->_live && c->_started && !c->_destroyPending) c->Update();
+        }
+        _routines.Tick();
+        RunStage(FrameStage::AfterRoutines);
+        n = _components.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = _components[i];
+            if (c && c->_live && c->_started && !c->_destroyPending) c->LateUpdate();
+        }
+        RunStage(FrameStage::EndOfFrame);
+
+        // Delayed destroys that are due join this frame's destroys.
+        while (!_delayed.empty() && _delayed.front().time <= _time.time) {
+            std::pop_heap(_delayed.begin(), _delayed.end(), LaterDelayed<Delayed, Delayed>);
+            Ref<GameObject> due = std::move(_delayed.back().object);
+            _delayed.pop_back();
+            if (GameObject* o = due.get()) Destroy(o);
+        }
+        DrainPendingDestroys();
+    }
+    ReleaseDestroyed();
+    if (_tickDepth == 0 && _holes > 64 && _holes * 4 > _objects.size() + _components.size()) Compact();
 }
 
 void Scene::Compact() {
+    if (_tickDepth > 0) return;  // a frame is walking these lists by index
     std::size_t w = 0;
     for (std::size_t r = 0; r < _objects.size(); ++r) {
         if (!_objects[r]) continue;
@@ -253,6 +346,15 @@ void Scene::Compact() {
     }
     _components.resize(w);
     _holes = 0;
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < _pendingStart.size(); ++i) {
+        if (!_pendingStart[i]->alive) continue;
+        _pendingStart[keep] = std::move(_pendingStart[i]);
+        _pendingStartPtr[keep] = _pendingStartPtr[i];
+        ++keep;
+    }
+    _pendingStart.resize(keep);
+    _pendingStartPtr.resize(keep);
 }
 
 std::vector<GameObject*> Scene::Objects() const {

@@ -5,7 +5,14 @@
 // One frame (Tick):
 //   clocks advance -> Start of new components -> systems(BeforeUpdate) -> Update
 //   -> routines -> systems(AfterRoutines) -> LateUpdate -> systems(EndOfFrame)
-//   -> delayed destroys that are due -> objects destroyed this frame are freed.
+//   -> delayed destroys that are due -> objects destroyed this frame are torn down
+//   -> memory of everything destroyed during the frame is released.
+//
+// Destroying an object tree: OnDisable for every enabled component of the tree (parent
+// first, then its children depth first), then OnDestroy for every component that woke,
+// in the same order. Every reference to the tree reads as gone right afterwards; the memory
+// itself is released only at the end of the frame, so a component that destroys its own
+// object from inside a callback never runs on freed memory.
 #include <memory>
 #include <string_view>
 #include <typeindex>
@@ -40,11 +47,15 @@ public:
     // Destroyed at the end of this frame (or after `delay` seconds of game time).
     void Destroy(GameObject* object, float delay = 0.0f);
     void Destroy(Component* component);
-    // Destroyed right now: OnDisable, OnDestroy and freed before returning.
+    // Destroyed right now: OnDisable and OnDestroy run and every reference reads as gone
+    // before returning. Called from inside another object's teardown, it runs right after
+    // that teardown instead.
     void DestroyImmediate(GameObject* object);
     void DestroyImmediate(Component* component);
     // Destroys every object (as at the end of a scene).
     void Clear();
+    // True while Clear runs: the scene is going away, so nothing should be created for it.
+    bool IsClearing() const { return _clearing; }
 
     void Tick(float frameTime);
     const Time& time() const { return _time; }
@@ -70,9 +81,11 @@ private:
     void Register(Component* c);
     void QueueStart(Component* c) { _pendingStart.push_back(c->LifeToken()); _pendingStartPtr.push_back(c); }
     void RunStage(FrameStage stage);
-    void FreeObject(GameObject* object);
-    void DisableTree(GameObject* object);
-    void DestroyComponentsOfTree(GameObject* object);
+    void DestroyTrees(const std::vector<GameObject*>& roots);
+    static void CollectTree(GameObject* object, std::vector<GameObject*>& out);
+    void DrainPendingDestroys();
+    void Bury(GameObject* object);
+    void ReleaseDestroyed();
     void Compact();
 
     Time _time;
@@ -86,10 +99,20 @@ private:
     std::vector<Component*> _pendingStartPtr;
     std::vector<Ref<GameObject>> _pendingDestroy;
     std::vector<Ref<Component>> _pendingComponentDestroy;
-    struct Delayed { double time; Ref<GameObject> object; };
+    // Delayed destroys as a min-heap on (time, order asked).
+    struct Delayed { double time; std::uint64_t order; Ref<GameObject> object; };
     std::vector<Delayed> _delayed;
+    std::uint64_t _delayedOrder = 0;
+    // Asked for from inside a teardown; run once the outermost teardown is done.
+    std::vector<Ref<GameObject>> _deferredImmediate;
+    // Torn-down objects whose memory is released at the end of the frame.
+    std::vector<std::unique_ptr<GameObject>> _graveyard;
+    // Live objects holding destroyed components to release at the end of the frame.
+    std::vector<Ref<GameObject>> _componentSweep;
     std::vector<std::unique_ptr<SceneSystem>> _systems;
     std::unordered_map<std::type_index, SceneSystem*> _systemsByType;
+    int _tickDepth = 0;
+    int _destroyDepth = 0;
     bool _clearing = false;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -12,7 +13,8 @@ void Transform::MarkDirty() {
     if (_dirty) return;
     _dirty = true;
     _gameObject.NotifyTransformChanged();
-    for (Transform* c : _children) c->MarkDirty();
+    // By index: a watcher told above may re-parent.
+    for (std::size_t i = 0; i < _children.size(); ++i) _children[i]->MarkDirty();
 }
 
 void Transform::UpdateWorld() const {
@@ -79,6 +81,11 @@ void Transform::LookAt(Vec3 worldTarget, Vec3 up) {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent || parent == this) return;
     if (parent && parent->IsChildOf(this)) return;  // would make a cycle
+    // A tree being destroyed keeps its shape until it is gone: nothing moves in or out.
+    if (_gameObject._destroyed || (parent && parent->_gameObject._destroyed)) {
+        Log::Error("Cannot set the parent of '" + _gameObject.name() + "' while it or its new parent is being destroyed");
+        return;
+    }
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = lossyScale();

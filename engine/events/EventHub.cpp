@@ -25,19 +25,21 @@ EventHub& EventHub::Instance() {
     return hub;
 }
 
-EventHub::Channel* EventHub::ChannelFor(std::string_view name, const std::vector<std::type_index>& sig, const char* who) {
-    auto it = _channels.find(std::string(name));
+std::shared_ptr<EventHub::Channel> EventHub::ChannelFor(std::string_view name, const std::vector<std::type_index>& sig,
+                                                        const char* who) {
+    auto it = _channels.find(name);
     if (it == _channels.end()) {
-        it = _channels.emplace(std::string(name), Channel{}).first;
-        it->second.signature = sig;
-        return &it->second;
+        auto ch = std::make_shared<Channel>();
+        ch->signature = sig;
+        _channels.emplace(std::string(name), ch);
+        return ch;
     }
-    if (it->second.signature != sig) {
-        Log::Error("Event \"" + std::string(name) + "\" carries " + TypeList(it->second.signature) + " but the " + who +
+    if (it->second->signature != sig) {
+        Log::Error("Event \"" + std::string(name) + "\" carries " + TypeList(it->second->signature) + " but the " + who +
                    " uses " + TypeList(sig) + "; refused");
         return nullptr;
     }
-    return &it->second;
+    return it->second;
 }
 
 bool EventHub::CheckSignature(std::string_view name, const std::vector<std::type_index>& sig, const char* who) {
@@ -45,7 +47,7 @@ bool EventHub::CheckSignature(std::string_view name, const std::vector<std::type
 }
 
 SubscriptionId EventHub::AddHandler(std::string_view name, std::shared_ptr<void> fn) {
-    Channel& ch = _channels.at(std::string(name));
+    Channel& ch = *_channels.find(name)->second;
     SubscriptionId id = _nextId++;
     ch.handlers.push_back({id, std::move(fn), false});
     _owners.emplace(id, std::string(name));
@@ -58,13 +60,14 @@ bool EventHub::Unsubscribe(SubscriptionId id) {
     auto ch = _channels.find(it->second);
     _owners.erase(it);
     if (ch == _channels.end()) return false;
-    for (auto& h : ch->second.handlers) {
+    Channel& channel = *ch->second;
+    for (auto& h : channel.handlers) {
         if (h.id == id) {
             h.removed = true;
-            ch->second.hasRemoved = true;
+            channel.hasRemoved = true;
         }
     }
-    Sweep(ch->second);
+    Sweep(channel);
     return true;
 }
 
@@ -90,13 +93,19 @@ void EventHub::NotifyObservers(std::string_view name, const std::vector<EventVal
 }
 
 std::size_t EventHub::HandlerCount(std::string_view name) const {
-    auto it = _channels.find(std::string(name));
+    auto it = _channels.find(name);
     if (it == _channels.end()) return 0;
-    return static_cast<std::size_t>(std::count_if(it->second.handlers.begin(), it->second.handlers.end(),
+    return static_cast<std::size_t>(std::count_if(it->second->handlers.begin(), it->second->handlers.end(),
                                                   [](const Handler& h) { return !h.removed; }));
 }
 
 void EventHub::Clear() {
+    // A publish in progress keeps its channel alive; none of its handlers may run any more.
+    for (auto& [name, ch] : _channels) {
+        for (auto& h : ch->handlers) h.removed = true;
+        ch->hasRemoved = true;
+        Sweep(*ch);
+    }
     _channels.clear();
     _owners.clear();
 }

@@ -3,6 +3,7 @@
 // the first Declare, Subscribe or Publish of a name fixes it, and a handler or publisher
 // with other types is refused with an error that names the event. Handlers run
 // synchronously in registration order; unsubscribing (even from inside a handler) is safe.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,20 +59,24 @@ public:
     void RemoveObserver(SubscriptionId id);
 
     std::size_t HandlerCount(std::string_view name) const;
-    // Forgets every handler and signature (between tests or scenes).
+    // Forgets every handler and signature (between tests or scenes); observers stay.
     void Clear();
 
+    // Built once per payload list: publishing is hot and should not allocate for it.
     template <class... Args>
-    static std::vector<std::type_index> Signature() {
-        return {std::type_index(typeid(typename Normalize<Args>::type))...};
+    static const std::vector<std::type_index>& Signature() {
+        static const std::vector<std::type_index> sig{std::type_index(typeid(typename Normalize<Args>::type))...};
+        return sig;
     }
 
 private:
-    // String literals travel as std::string; everything else as its decayed type.
+    // Text (literals, views) travels as std::string; everything else as its decayed type.
     template <class T>
     struct Normalize {
         using D = std::decay_t<T>;
-        using type = std::conditional_t<std::is_same_v<D, const char*> || std::is_same_v<D, char*>, std::string, D>;
+        using type = std::conditional_t<std::is_same_v<D, const char*> || std::is_same_v<D, char*> ||
+                                            std::is_same_v<D, std::string_view>,
+                                        std::string, D>;
     };
 
     struct Handler {
@@ -85,14 +90,28 @@ private:
         int publishing = 0;
         bool hasRemoved = false;
     };
+    // Counts a publish in progress and tidies the channel afterwards, even if a handler throws.
+    struct PublishScope {
+        std::shared_ptr<Channel> ch;
+        explicit PublishScope(std::shared_ptr<Channel> c) : ch(std::move(c)) { ++ch->publishing; }
+        ~PublishScope() { --ch->publishing; Sweep(*ch); }
+        PublishScope(const PublishScope&) = delete;
+        PublishScope& operator=(const PublishScope&) = delete;
+    };
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
 
     template <class... Args>
     bool PublishTyped(std::string_view name, Args... args) {
-        Channel* ch = ChannelFor(name, Signature<Args...>(), "publisher");
+        std::shared_ptr<Channel> ch = ChannelFor(name, Signature<Args...>(), "publisher");
         if (!ch) return false;
         if (!_observers.empty()) NotifyObservers(name, {ToValue(args)...});
         using Fn = std::function<void(Args...)>;
-        ++ch->publishing;
+        // The scope holds the channel, so a handler may even Clear() the hub meanwhile.
+        PublishScope scope(ch);
+        // Handlers subscribed during this publish sit past n and wait for the next one.
         std::size_t n = ch->handlers.size();
         for (std::size_t i = 0; i < n; ++i) {
             if (ch->handlers[i].removed) continue;
@@ -100,8 +119,6 @@ private:
             std::shared_ptr<void> keep = ch->handlers[i].fn;
             (*static_cast<Fn*>(keep.get()))(args...);
         }
-        --ch->publishing;
-        Sweep(*ch);
         return true;
     }
 
@@ -116,12 +133,12 @@ private:
     }
 
     bool CheckSignature(std::string_view name, const std::vector<std::type_index>& sig, const char* who);
-    Channel* ChannelFor(std::string_view name, const std::vector<std::type_index>& sig, const char* who);
+    std::shared_ptr<Channel> ChannelFor(std::string_view name, const std::vector<std::type_index>& sig, const char* who);
     SubscriptionId AddHandler(std::string_view name, std::shared_ptr<void> fn);
     void NotifyObservers(std::string_view name, const std::vector<EventValue>& args);
     static void Sweep(Channel& ch);
 
-    std::unordered_map<std::string, Channel> _channels;
+    std::unordered_map<std::string, std::shared_ptr<Channel>, NameHash, std::equal_to<>> _channels;
     std::unordered_map<SubscriptionId, std::string> _owners;
     std::vector<std::pair<SubscriptionId, Observer>> _observers;
     SubscriptionId _nextId = 1;

@@ -1,20 +1,36 @@
 #pragma once
-// Draws a primitive shape at its object's transform with flat shading.
+// Draws a primitive shape at its object's transform with flat shading: every face gets one
+// colour, the material colour lit by the scene light.
+//
+// Unit sizes (scale the object for others); every shape is centred on its object:
+//   Cube      1 x 1 x 1
+//   Cylinder  diameter 1, height 1 (axis y)
+//   Cone      base diameter 1 at y = -0.5, apex at y = +0.5
+//   Sphere    diameter 1 (a low-poly icosphere)
+//   Pyramid   square base 1 x 1 at y = -0.5, apex at y = +0.5
+//   Plane     1 x 1 in the x-z plane, facing up (seen from both sides)
+//   Disc      diameter 1 in the x-z plane, facing up (seen from both sides)
+//   Capsule   diameter 0.5, height 1 (axis y)
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
 enum class PrimitiveShape { Cube, Cylinder, Cone, Sphere, Pyramid, Plane, Disc, Capsule };
 
-class MeshRenderer : public Component {
+class MeshRenderer : public Renderer {
 public:
+    MeshRenderer() : Renderer(RendererKind::Mesh, SortingLayer::Objects) {}
+
     PrimitiveShape shape = PrimitiveShape::Cube;
     // The first material colours the shape; more entries are kept for callers that set several.
     std::vector<MaterialPtr> sharedMaterials;
+    // A soft round shadow on the ground under shapes that stand on it.
     bool castShadow = true;
+    // Multiplies the material colour: a per-renderer tint (flashes, fades) without a material of its own.
+    Color color{1, 1, 1, 1};
 
     const MaterialPtr& sharedMaterial() const {
         static const MaterialPtr none;

@@ -1,5 +1,7 @@
 #pragma once
 // Global-instance base of settings assets: the first loaded asset of the type.
+#include <cstdint>
+
 #include "engine/core/Assets.h"
 
 namespace Plumwick::Base {
@@ -8,17 +10,18 @@ template <class T>
 class SingletonAsset {
 public:
     static T* Instance() {
-        if (!_instance || !IsLoaded(_instance)) _instance = engine::Assets::First<T>();
+        // Looked at again only when the loaded assets changed since the last answer.
+        std::uint64_t version = engine::Assets::Version();
+        if (version != _version) {
+            _version = version;
+            if (!_instance || !engine::Assets::Contains<T>(_instance)) _instance = engine::Assets::First<T>();
+        }
         return _instance;
     }
 
 private:
-    static bool IsLoaded(T* asset) {
-        for (T* a : engine::Assets::All<T>())
-            if (a == asset) return true;
-        return false;
-    }
     static inline T* _instance = nullptr;
+    static inline std::uint64_t _version = ~std::uint64_t{0};
 };
 
 }  // namespace Plumwick::Base

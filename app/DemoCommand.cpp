@@ -1,0 +1,110 @@
+// siegeroads demo: the game plays itself, in a window or off screen into PNG frames.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/Commands.h"
+#include "app/LaunchOptions.h"
+#include "app/SceneSetup.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Input.h"
+#include "engine/sdl/App.h"
+
+namespace app {
+
+namespace {
+const char* kDemoUsage =
+    "usage: siegeroads demo [options]\n"
+    "\n"
+    "  --frames DIR    render off screen (no display needed) and write a PNG of every\n"
+    "                  second of game time into DIR\n"
+    "  --seconds S     how long the demo runs, in game seconds (default 10)\n"
+    "  --window WxH    window size, or with --frames the size of the frames in pixels\n"
+    "                  (default 1080x2340)\n"
+    "  --seed N        seed of the random source (default 1)\n"
+    "  --data DIR      design data folder\n"
+    "  --lang ru|en    language of the texts\n"
+    "  --help          this text\n";
+
+constexpr float kFrameTime = 1.0f / 30.0f;
+}  // namespace
+
+int RunDemo(const Args& args) {
+    LaunchOptions opt;
+    std::string error;
+    unsigned flags = kFlagWindow | kFlagSeed | kFlagData | kFlagLang | kFlagFramesDir | kFlagSeconds;
+    if (!ParseLaunchOptions(args, flags, opt, error)) return UsageError("demo", error);
+    if (opt.help) {
+        std::fputs(kDemoUsage, stdout);
+        return 0;
+    }
+    bool offscreen = !opt.framesDir.empty();
+    if (offscreen) {
+        std::error_code ec;
+        std::filesystem::create_directories(opt.framesDir, ec);
+        if (ec || !std::filesystem::is_directory(opt.framesDir)) {
+            std::fprintf(stderr, "siegeroads demo: %s: cannot create the folder for the frames (%s)\n", opt.framesDir.c_str(),
+                         ec ? ec.message().c_str() : "not a folder");
+            return 1;
+        }
+    }
+
+    engine::sdl::AppOptions ao;
+    ao.window.offscreen = offscreen;
+    ao.window.width = opt.windowWidth;
+    ao.window.height = opt.windowHeight;
+    engine::sdl::App app(ao);
+    if (!app.Open()) {
+        if (offscreen) std::fprintf(stderr, "siegeroads demo: %s\n", app.error().c_str());
+        else std::fprintf(stderr, "siegeroads demo: %s; with --frames DIR the demo renders off screen\n", app.error().c_str());
+        return 1;
+    }
+
+    engine::Random::Shared().Seed(opt.seed);
+    engine::Scene scene(opt.seed);
+    engine::Input::Instance().Reset();
+    SceneOptions so;
+    so.seed = opt.seed;
+    so.dataDir = opt.dataDir;
+    so.lang = opt.lang;
+    so.demo = true;
+    BuildDemoScene(scene, app, so);
+    app.SetScene(&scene);
+
+    int totalFrames = static_cast<int>(std::lround(opt.seconds / kFrameTime));
+    if (!offscreen) {
+        if (!app.onFrame)
+            app.onFrame = [&app](float) {
+                if (engine::Input::Instance().backPressed()) app.Quit();
+            };
+        app.Run(0);
+    } else {
+        // Fixed frame time: the same seed films the same frames.
+        const int perSecond = static_cast<int>(std::lround(1.0f / kFrameTime));
+        int written = 0;
+        for (int f = 1; f <= totalFrames; ++f) {
+            app.Advance(kFrameTime);
+            if (f % perSecond != 0 && f != totalFrames) continue;
+            engine::Image shot;
+            app.Render(&shot);
+            char name[32];
+            std::snprintf(name, sizeof name, "frame_%04d.png", ++written);
+            std::string path = (std::filesystem::path(opt.framesDir) / name).string();
+            std::string why;
+            if (!shot.WritePng(path, &why)) {
+                std::fprintf(stderr, "siegeroads demo: %s\n", why.c_str());
+                return 1;
+            }
+        }
+        std::printf("siegeroads demo: %d frames of %dx%d written to %s (%.1f s of game time, %d frames ticked)\n", written,
+                    app.window().width(), app.window().height(), opt.framesDir.c_str(), static_cast<double>(opt.seconds),
+                    totalFrames);
+    }
+    PlaceholderReport r = PlaceholderBattleReport(scene);
+    std::printf("siegeroads demo: %d soldiers sent, %d arrived, %d buildings changed hands\n", r.sent, r.arrived, r.captures);
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,40 @@
+#pragma once
+// Options shared by the commands that show the game (play, demo), parsed from the command
+// line with one clear message for anything wrong.
+#include <cstdint>
+#include <string>
+
+#include "app/Commands.h"
+
+namespace app {
+
+struct LaunchOptions {
+    int windowWidth = 0, windowHeight = 0;  // --window WxH (0: the default size)
+    std::uint64_t seed = 1;                 // --seed N
+    std::string dataDir;                    // --data DIR
+    std::string saveDir;                    // --save-dir DIR
+    std::string lang = "en";                // --lang ru|en
+    std::string screenshot;                 // play --screenshot FILE
+    int frames = -1;                        // play --frames N
+    std::string framesDir;                  // demo --frames DIR
+    float seconds = 10.0f;                  // demo --seconds S
+    bool help = false;
+};
+
+// Which flags a command takes.
+enum LaunchFlags : unsigned {
+    kFlagWindow = 1u << 0,
+    kFlagSeed = 1u << 1,
+    kFlagData = 1u << 2,
+    kFlagSaveDir = 1u << 3,
+    kFlagLang = 1u << 4,
+    kFlagScreenshot = 1u << 5,
+    kFlagFrameCount = 1u << 6,  // --frames N
+    kFlagFramesDir = 1u << 7,   // --frames DIR
+    kFlagSeconds = 1u << 8,
+};
+
+// False with the message in `error` on an unknown flag, a missing or bad value.
+bool ParseLaunchOptions(const Args& args, unsigned allowed, LaunchOptions& out, std::string& error);
+
+}  // namespace app

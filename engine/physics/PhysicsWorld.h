@@ -1,0 +1,147 @@
+#pragma once
+// The scene's physics queries: box and sphere overlaps, sphere casts and ray casts filtered by
+// layer mask, over every enabled collider on an active object (scene.System<PhysicsWorld>()).
+//
+// Broadphase: a uniform grid over the ground plane (x-z); each collider is listed in the cells
+// its x-z bounds cover and the height is tested exactly afterwards. A collider that reaches
+// outside the grid's rectangle, or covers more than MaxCellsPerCollider cells (the ground
+// plane), goes on a short list that every query tests directly, so nothing is ever missed.
+//
+// Keeping up with movement: colliders watch their transforms; a change only marks the collider,
+// and the next query re-reads the shapes of the marked colliders (cost linear in the number
+// that moved), so a query always sees the current positions without an explicit sync.
+//
+// Results come in a stable order: overlaps in collider creation order, casts by distance and
+// then creation order. The *NonAlloc variants clear and fill the caller's vector and return the
+// count; once the vectors have grown to their working sizes they allocate nothing.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ray.h"
+#include "engine/core/SceneSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+class PhysicsWorld final : public SceneSystem {
+public:
+    struct Settings {
+        float CellSize = 1.0f;   // world units
+        Vec2 Min{-64, -64};      // x-z corner of the rectangle the grid covers
+        Vec2 Max{64, 64};
+        int MaxCellsPerCollider = 64;
+    };
+
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // Rebuilds the grid with other settings. Refused with one logged error (keeping the current
+    // grid) for a cell size that is not positive, an empty rectangle or too many cells.
+    bool Configure(const Settings& settings);
+    const Settings& settings() const { return _settings; }
+
+    void OnFrame(Scene&, FrameStage) override {}
+
+    // Colliders touching the axis-aligned box.
+    std::vector<Collider*> OverlapBox(Vec3 center, Vec3 halfExtents, LayerMask mask = LayerMask::Everything());
+    int OverlapBoxNonAlloc(Vec3 center, Vec3 halfExtents, std::vector<Collider*>& results,
+                           LayerMask mask = LayerMask::Everything());
+    // Colliders touching the sphere.
+    std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMask mask = LayerMask::Everything());
+    int OverlapSphereNonAlloc(Vec3 center, float radius, std::vector<Collider*>& results,
+                              LayerMask mask = LayerMask::Everything());
+
+    // Every collider a sphere of `radius` touches while its centre moves from `origin` along
+    // `direction` (any length; zero gives nothing) for up to maxDistance, nearest first.
+    std::vector<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance = kInfinity,
+                                       LayerMask mask = LayerMask::Everything());
+    std::vector<RaycastHit> SphereCast(const Ray& ray, float radius, float maxDistance = kInfinity,
+                                       LayerMask mask = LayerMask::Everything());
+    int SphereCastNonAlloc(Vec3 origin, float radius, Vec3 direction, std::vector<RaycastHit>& results,
+                           float maxDistance = kInfinity, LayerMask mask = LayerMask::Everything());
+
+    // The nearest collider along the ray, or none.
+    std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
+                                      LayerMask mask = LayerMask::Everything());
+    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = kInfinity,
+                                      LayerMask mask = LayerMask::Everything());
+    // Every collider along the ray, nearest first.
+    std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
+                                       LayerMask mask = LayerMask::Everything());
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
+                                       LayerMask mask = LayerMask::Everything());
+    int RaycastNonAlloc(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& results,
+                        float maxDistance = kInfinity, LayerMask mask = LayerMask::Everything());
+
+    // Brings the grid up to date with every collider that moved. Queries do this themselves.
+    void SyncTransforms();
+
+    // Colliders taking part in queries right now.
+    int ColliderCount() const { return _count; }
+    // Of those, how many sit on the short list outside the grid (after the last sync).
+    int OutsideGridCount() const { return static_cast<int>(_outside.size()); }
+
+private:
+    friend class Collider;
+    // One registered collider as the grid sees it.
+    struct Proxy {
+        ColliderShape shape;            // as of the last sync
+        Collider* collider = nullptr;
+        std::uint64_t order = 0;        // creation order of the collider
+        int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // grid cells it is listed in (empty: none)
+        std::uint32_t stamp = 0;        // last cast that looked at it
+        bool alive = false;
+        bool dirty = false;
+        bool outside = false;           // on the short list instead of the grid
+    };
+    // What the overlap scan reads first, packed apart from the rest so a cell's candidates
+    // are rejected from two to a cache line.
+    struct Hot {
+        Bounds box;
+        int x0 = 0, z0 = 0;  // first grid cell the collider is listed in
+    };
+    struct Found { std::uint64_t order; Collider* collider; };
+    struct FoundHit { float distance; std::uint64_t order; RaycastHit hit; };
+
+    void Register(Collider* c);
+    void Unregister(Collider* c);
+    void MarkDirty(Collider* c);
+
+    void Rebin(std::uint32_t index);
+    void Unlist(std::uint32_t index);
+    void Rebuild();
+    int CellX(float x) const;
+    int CellZ(float z) const;
+
+    template <class Exact>
+    int CollectOverlaps(const Bounds& query, LayerMask mask, const Exact& exact, std::vector<Collider*>& out);
+    void CollectCasts(Vec3 origin, float radius, Vec3 direction, float maxDistance, LayerMask mask, bool nearestOnly,
+                      std::vector<RaycastHit>& out);
+    template <class Visit>
+    void TraverseGrid(Vec3 origin, Vec3 direction, float radius, float maxDistance, const float* best, Visit&& visit);
+
+    Settings _settings;
+    int _nx = 0, _nz = 0;
+    float _invCell = 1.0f;
+    std::vector<std::vector<std::uint32_t>> _cells;  // z-major: cell (x, z) at z * _nx + x
+    std::vector<std::uint32_t> _outside;              // colliders not in the grid
+    std::vector<Proxy> _proxies;
+    std::vector<Hot> _hot;  // same index as _proxies
+    std::vector<std::uint32_t> _freeProxies;
+    std::vector<std::uint32_t> _dirty;
+    int _count = 0;
+    int _gridCount = 0;
+    float _gridMinY = kInfinity, _gridMaxY = -kInfinity;  // height range of the grid's colliders (only grows)
+    std::uint32_t _stamp = 0;
+    std::vector<Found> _found;
+    std::vector<FoundHit> _foundHits;
+    std::vector<RaycastHit> _nearest;
+};
+
+}  // namespace engine

@@ -1,0 +1,531 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine {
+
+namespace {
+
+using Xform = SceneRenderer::Xform;
+
+enum ItemKind : std::uint8_t { kMesh, kSprite, kLine, kParticles, kShadow };
+
+Vec3 Apply(const Xform& x, Vec3 v) { return x.c0 * v.x + x.c1 * v.y + x.c2 * v.z + x.t; }
+Vec3 ApplyDir(const Xform& x, Vec3 v) { return x.c0 * v.x + x.c1 * v.y + x.c2 * v.z; }
+Xform Compose(const Xform& a, const Xform& b) { return {ApplyDir(a, b.c0), ApplyDir(a, b.c1), ApplyDir(a, b.c2), Apply(a, b.t)}; }
+Xform TRS(Vec3 p, Quat q, Vec3 s) { return {q * Vec3{s.x, 0, 0}, q * Vec3{0, s.y, 0}, q * Vec3{0, 0, s.z}, p}; }
+float Det(const Xform& x) { return Vec3::Dot(x.c0, Vec3::Cross(x.c1, x.c2)); }
+
+// The exact object-to-world map (a chain of parents with non-uniform scales included).
+Xform WorldOf(const Transform& t) {
+    Xform a = TRS(t.localPosition(), t.localRotation(), t.localScale());
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        a = Compose(TRS(p->localPosition(), p->localRotation(), p->localScale()), a);
+    return a;
+}
+
+float MaxAxis(const Xform& x) { return std::sqrt(std::max({x.c0.SqrLength(), x.c1.SqrLength(), x.c2.SqrLength()})); }
+
+Color8 Pack(float r, float g, float b, float a) { return Color8::From(Color{r, g, b, a}); }
+
+}  // namespace
+
+// Everything about the view that the emitters need, fixed for one frame.
+struct SceneRenderer::Frame {
+    const Camera* camera = nullptr;
+    bool ortho = true;
+    Xform worldToView;
+    Vec2 half;      // half extent of the view (at depth 1 for perspective)
+    float cx = 0, cy = 0, ax = 0, ay = 0;
+    float nearZ = 0.3f, farZ = 1000;
+    Vec3 lightView;  // direction of travel, view space
+    Vec3 lightWorld;
+    Color lightColor{1, 1, 1, 1};
+    float ambient = 0.48f, diffuse = 0.52f;
+
+    Vec2 Project(Vec3 v) const {
+        if (ortho) return {cx + v.x * ax, cy - v.y * ay};
+        float z = std::max(v.z, 1e-4f);
+        return {cx + v.x / z * ax, cy - v.y / z * ay};
+    }
+    float PixelsPerUnit(float depth) const { return ortho ? ay : ay / std::max(depth, 1e-4f); }
+    bool Visible(Vec3 c, float r) const {
+        if (c.z + r < nearZ || c.z - r > farZ) return false;
+        if (ortho) return std::fabs(c.x) - r < half.x && std::fabs(c.y) - r < half.y;
+        if (c.z - r < nearZ) return false;  // crossing the near plane: not worth clipping
+        return std::fabs(c.x) - r * (1 + half.x) < half.x * c.z && std::fabs(c.y) - r * (1 + half.y) < half.y * c.z;
+    }
+};
+
+bool SceneRenderer::Render(Scene& scene, int width, int height, DrawList& out) {
+    Camera* camera = Camera::Main(scene);
+    if (!camera) {
+        _stats = {};
+        return false;
+    }
+    camera->SetPixelSize(width, height);
+    Render(scene, *camera, out);
+    return true;
+}
+
+void SceneRenderer::Render(Scene& scene, Camera& camera, DrawList& out) {
+    _stats = {};
+    std::size_t trianglesBefore = out.TriangleCount();
+    Frame f;
+    f.camera = &camera;
+    f.ortho = camera.orthographic;
+    const Transform& ct = camera.transform();
+    Quat inv = ct.rotation().Inverse();
+    f.worldToView = {inv * Vec3::Right(), inv * Vec3::Up(), inv * Vec3::Forward(), inv * (-ct.position())};
+    f.half = camera.HalfExtent();
+    float w = static_cast<float>(camera.pixelWidth()), h = static_cast<float>(camera.pixelHeight());
+    f.cx = w * 0.5f;
+    f.cy = h * 0.5f;
+    f.ax = w * 0.5f / f.half.x;
+    f.ay = h * 0.5f / f.half.y;
+    f.nearZ = camera.nearClipPlane;
+    f.farZ = camera.farClipPlane;
+
+    RenderRegistry& registry = scene.System<RenderRegistry>();
+    f.lightWorld = Light::DefaultDirection();
+    for (Light* light : registry.lights()) {
+        f.lightWorld = light->transform().forward().Normalized();
+        f.lightColor = Color{light->color.r * light->intensity, light->color.g * light->intensity,
+                             light->color.b * light->intensity, 1};
+        f.ambient = std::clamp(light->ambient, 0.0f, 1.0f);
+        f.diffuse = 1.0f - f.ambient;
+        break;
+    }
+    f.lightView = ApplyDir(f.worldToView, f.lightWorld);
+
+    if (clearBackground) out.AddRect({0, 0, w, h}, Color8::From(camera.backgroundColor.WithAlpha(1)));
+
+    _items.clear();
+    _meshes.clear();
+    _sprites.clear();
+    _lines.clear();
+    _effects.clear();
+    _shadows.clear();
+    for (Renderer* r : registry.renderers()) Collect(f, r);
+
+    std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.pass != b.pass) return a.pass < b.pass;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;  // far first
+        return a.seq < b.seq;
+    });
+
+    for (const Item& it : _items) {
+        switch (it.kind) {
+            case kMesh: {
+                const MeshEntry& e = _meshes[it.data];
+                EmitMesh(f, *e.renderer, e.x, e.pixelRadius, out);
+                break;
+            }
+            case kSprite: {
+                const SpriteEntry& e = _sprites[it.data];
+                EmitSprite(f, *e.renderer, e.x, e.pixelRadius, out);
+                break;
+            }
+            case kLine: EmitLine(f, *_lines[it.data], out); break;
+            case kParticles: EmitParticles(f, *_effects[it.data], out); break;
+            case kShadow: EmitShadow(f, it.data, out); break;
+            default: break;
+        }
+    }
+    _stats.triangles = out.TriangleCount() - trianglesBefore;
+}
+
+void SceneRenderer::Collect(Frame& f, Renderer* r) {
+    ++_stats.renderers;
+    const GameObject& go = r->gameObject();
+    if (!go.activeInHierarchy()) return;
+    Item item{static_cast<std::uint8_t>(r->sortingLayer), 1, r->sortingOrder, 0, r->InstanceId(), 0, 0};
+    switch (r->kind()) {
+        case RendererKind::Mesh: {
+            auto* mr = static_cast<const MeshRenderer*>(r);
+            const MaterialPtr& m = mr->sharedMaterial();
+            float alpha = (m ? m->color.a : 1.0f) * mr->color.a;
+            if (alpha <= 0.002f) return;
+            Xform world = WorldOf(go.transform());
+            Xform view = Compose(f.worldToView, world);
+            float radius = PrimitiveMesh::Get(mr->shape).boundingRadius * MaxAxis(view);
+            if (!f.Visible(view.t, radius)) return;
+            float pixelRadius = radius * f.PixelsPerUnit(view.t.z);
+            item.kind = kMesh;
+            item.depth = view.t.z;
+            item.data = static_cast<std::uint32_t>(_meshes.size());
+            _meshes.push_back({mr, view, pixelRadius});
+            _items.push_back(item);
+            ++_stats.drawn;
+            if (shadows && mr->castShadow && r->sortingLayer == SortingLayer::Objects && mr->shape != PrimitiveShape::Plane &&
+                mr->shape != PrimitiveShape::Disc) {
+                // World-space box of the unit shape: shadows only for shapes standing on the ground.
+                float ey = 0.5f * (std::fabs(world.c0.y) + std::fabs(world.c1.y) + std::fabs(world.c2.y));
+                float bottom = world.t.y - ey, top = world.t.y + ey;
+                if (bottom <= shadowPlaneHeight + 0.08f && top > shadowPlaneHeight + 0.05f) {
+                    float ex = 0.5f * (std::fabs(world.c0.x) + std::fabs(world.c1.x) + std::fabs(world.c2.x));
+                    float ez = 0.5f * (std::fabs(world.c0.z) + std::fabs(world.c1.z) + std::fabs(world.c2.z));
+                    float height = top - shadowPlaneHeight;
+                    float lift = std::max(0.2f, std::fabs(f.lightWorld.y));
+                    float shift = std::min(height * 0.22f, std::max(ex, ez) * 0.6f);
+                    Vec3 c{world.t.x + f.lightWorld.x / lift * shift, shadowPlaneHeight, world.t.z + f.lightWorld.z / lift * shift};
+                    Item s = item;
+                    s.kind = kShadow;
+                    s.layer = static_cast<std::uint8_t>(SortingLayer::Objects);
+                    s.pass = 0;
+                    s.order = 0;
+                    s.data = static_cast<std::uint32_t>(_shadows.size());
+                    _shadows.push_back({c, ex * 1.18f, ez * 1.18f});
+                    _items.push_back(s);
+                    ++_stats.shadows;
+                }
+            }
+            break;
+        }
+        case RendererKind::Sprite: {
+            auto* sr = static_cast<const SpriteRenderer*>(r);
+            if (sr->color.a <= 0.002f) return;
+            Xform view = Compose(f.worldToView, WorldOf(go.transform()));
+            float radius = 0.5f * std::max(std::fabs(sr->size.x), std::fabs(sr->size.y)) * 1.42f * MaxAxis(view);
+            if (!f.Visible(view.t, radius)) return;
+            item.kind = kSprite;
+            item.depth = view.t.z;
+            item.data = static_cast<std::uint32_t>(_sprites.size());
+            _sprites.push_back({sr, view, radius * f.PixelsPerUnit(view.t.z)});
+            _items.push_back(item);
+            ++_stats.drawn;
+            break;
+        }
+        case RendererKind::Line: {
+            auto* lr = static_cast<const LineRenderer*>(r);
+            if (lr->points.size() < 2 || lr->color.a <= 0.002f) return;
+            Vec3 sum{};
+            for (const Vec3& p : lr->points) sum += p;
+            Vec3 c = sum / static_cast<float>(lr->points.size());
+            if (!lr->useWorldSpace) c = go.transform().TransformPoint(c);
+            item.kind = kLine;
+            item.depth = Apply(f.worldToView, c).z;
+            item.data = static_cast<std::uint32_t>(_lines.size());
+            _lines.push_back(lr);
+            _items.push_back(item);
+            ++_stats.drawn;
+            break;
+        }
+        case RendererKind::Particles: {
+            auto* pe = static_cast<const ParticleEffect*>(r);
+            if (pe->particles().empty()) return;
+            item.kind = kParticles;
+            item.depth = Apply(f.worldToView, go.transform().position()).z;
+            item.data = static_cast<std::uint32_t>(_effects.size());
+            _effects.push_back(pe);
+            _items.push_back(item);
+            ++_stats.drawn;
+            break;
+        }
+    }
+}
+
+void SceneRenderer::EmitMesh(Frame& f, const MeshRenderer& mr, const Xform& x, float pixelRadius, DrawList& out) {
+    const PrimitiveMesh& mesh = PrimitiveMesh::Get(mr.shape, pixelRadius < lowDetailBelowPixels ? 0 : 1);
+    const Material* mat = mr.sharedMaterial().get();
+    Color base = mat ? mat->color : Color{1, 1, 1, 1};
+    base = {base.r * mr.color.r, base.g * mr.color.g, base.b * mr.color.b, base.a * mr.color.a};
+    Color emission = mat ? mat->emission : Color{0, 0, 0, 0};
+    bool unlit = mat && mat->unlit;
+
+    std::size_t n = mesh.positions.size();
+    _view.resize(n);
+    _screen.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        Vec3 v = Apply(x, mesh.positions[i]);
+        _view[i] = v;
+        _screen[i] = f.Project(v);
+    }
+    float handed = Det(x) < 0 ? -1.0f : 1.0f;  // mirrored objects turn their faces inside out
+    out.ReserveExtra(mesh.indices.size(), mesh.TriangleCount() * 3);
+    const std::uint16_t* idx = mesh.indices.data();
+    for (const PrimitiveMesh::Face& face : mesh.faces) {
+        const std::uint16_t* fi = idx + face.first;
+        const Vec3& a = _view[fi[0]];
+        Vec3 nrm = Vec3::Cross(_view[fi[1]] - a, _view[fi[2]] - a) * handed;
+        bool front = f.ortho ? nrm.z < 0 : Vec3::Dot(nrm, a) < 0;
+        if (!front) {
+            if (!mesh.doubleSided) continue;
+            nrm = -nrm;
+        }
+        float len = nrm.Length();
+        if (len < 1e-20f) continue;
+        Color8 col;
+        if (unlit) {
+            col = Color8::From(base);
+        } else {
+            float lambert = std::max(0.0f, -Vec3::Dot(nrm, f.lightView) / len);
+            float k = f.ambient + f.diffuse * lambert;
+            col = Pack(base.r * k * f.lightColor.r + emission.r * emission.a, base.g * k * f.lightColor.g + emission.g * emission.a,
+                       base.b * k * f.lightColor.b + emission.b * emission.a, base.a);
+        }
+        int first = out.NextVertex();
+        for (std::uint16_t k = 0; k < face.count; ++k) out.AddVertex(_screen[fi[k]], col);
+        for (int k = 1; k + 1 < face.count; ++k) out.AddTriangleIndices(first, first + k, first + k + 1);
+    }
+}
+
+namespace {
+// Outline of a sprite shape in its own plane: x across, y along the sprite's forward (+z).
+void SpriteOutline(SpriteShape shape, int segments, std::vector<Vec2>& pts) {
+    pts.clear();
+    switch (shape) {
+        case SpriteShape::Circle:
+        case SpriteShape::Ring:
+            for (int i = 0; i < segments; ++i) {
+                float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
+                pts.push_back({0.5f * std::cos(a), 0.5f * std::sin(a)});
+            }
+            break;
+        case SpriteShape::Square: pts = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}; break;
+        case SpriteShape::Arrow:
+            // Shaft then head, pointing along +y.
+            pts = {{-0.16f, -0.5f}, {0.16f, -0.5f}, {0.16f, 0.05f}, {-0.16f, 0.05f}, {-0.42f, 0.05f}, {0.42f, 0.05f}, {0.0f, 0.5f}};
+            break;
+        case SpriteShape::Star:
+            for (int i = 0; i < 10; ++i) {
+                float a = kPi * 0.5f + kPi * static_cast<float>(i) / 5.0f;
+                float r = (i % 2 == 0) ? 0.5f : 0.2f;
+                pts.push_back({r * std::cos(a), r * std::sin(a)});
+            }
+            break;
+    }
+}
+}  // namespace
+
+void SceneRenderer::EmitSprite(Frame& f, const SpriteRenderer& sr, const Xform& x, float pixelRadius, DrawList& out) {
+    Color8 col = Color8::From(sr.color);
+    int segments = std::clamp(static_cast<int>(pixelRadius * 0.8f), 12, 72);
+    std::vector<Vec2>& outline = _outline;
+    SpriteOutline(sr.shape, segments, outline);
+    Vec3 across, along;  // view-space directions of the sprite's x and forward
+    if (sr.faceCamera) {
+        float s = MaxAxis(x);
+        across = Vec3{s * sr.size.x, 0, 0};
+        along = Vec3{0, s * sr.size.y, 0};
+    } else {
+        across = x.c0 * sr.size.x;
+        along = x.c2 * sr.size.y;
+    }
+    auto project = [&](Vec2 p, float scale = 1.0f) { return f.Project(x.t + across * (p.x * scale) + along * (p.y * scale)); };
+    _screen.resize(outline.size());
+    for (std::size_t i = 0; i < outline.size(); ++i) _screen[i] = project(outline[i]);
+    switch (sr.shape) {
+        case SpriteShape::Circle:
+        case SpriteShape::Square:
+            out.AddConvexPolygon(_screen.data(), static_cast<int>(_screen.size()), col, 1.0f);
+            break;
+        case SpriteShape::Ring: {
+            float inner = std::max(0.0f, 1.0f - 2.0f * std::clamp(sr.ringThickness, 0.0f, 0.5f));
+            int first = out.NextVertex();
+            int m = static_cast<int>(outline.size());
+            for (int i = 0; i < m; ++i) {
+                out.AddVertex(_screen[static_cast<std::size_t>(i)], col);
+                out.AddVertex(project(outline[static_cast<std::size_t>(i)], inner), col);
+            }
+            for (int i = 0; i < m; ++i) {
+                int j = (i + 1) % m;
+                out.AddTriangleIndices(first + 2 * i, first + 2 * j, first + 2 * j + 1);
+                out.AddTriangleIndices(first + 2 * i, first + 2 * j + 1, first + 2 * i + 1);
+            }
+            break;
+        }
+        case SpriteShape::Arrow:
+            out.AddConvexPolygon(_screen.data(), 4, col, 0.0f);
+            out.AddConvexPolygon(_screen.data() + 4, 3, col, 0.0f);
+            break;
+        case SpriteShape::Star: {
+            int first = out.NextVertex();
+            out.AddVertex(f.Project(x.t), col);
+            for (const Vec2& p : _screen) out.AddVertex(p, col);
+            int m = static_cast<int>(_screen.size());
+            for (int i = 0; i < m; ++i) out.AddTriangleIndices(first, first + 1 + i, first + 1 + (i + 1) % m);
+            break;
+        }
+    }
+}
+
+void SceneRenderer::EmitLine(Frame& f, const LineRenderer& lr, DrawList& out) {
+    const std::size_t n = lr.points.size();
+    _world.resize(n);
+    for (std::size_t i = 0; i < n; ++i) _world[i] = lr.useWorldSpace ? lr.points[i] : lr.gameObject().transform().TransformPoint(lr.points[i]);
+    // Drop repeated points: they have no direction.
+    std::size_t m = 1;
+    for (std::size_t i = 1; i < n; ++i)
+        if ((_world[i] - _world[m - 1]).SqrLength() > 1e-10f) _world[m++] = _world[i];
+    if (m < 2) return;
+    bool closed = lr.loop && m > 2;
+    std::size_t segs = closed ? m : m - 1;
+    auto sideOf = [&](std::size_t s) {
+        Vec3 d = _world[(s + 1) % m] - _world[s];
+        d.y = 0;
+        d = d.Normalized();
+        return Vec3{-d.z, 0, d.x};
+    };
+    Color8 col = Color8::From(lr.color);
+    Color8 clear = col.WithAlpha(0);
+    float half = lr.width * 0.5f;
+    float soft = std::max(0.0f, lr.softEdge);
+    int per = soft > 0 ? 4 : 2;
+    int first = out.NextVertex();
+    out.ReserveExtra(m * static_cast<std::size_t>(per), segs * static_cast<std::size_t>(per - 1) * 6);
+    for (std::size_t i = 0; i < m; ++i) {
+        Vec3 side;
+        if (!closed && i == 0) side = sideOf(0);
+        else if (!closed && i == m - 1) side = sideOf(m - 2);
+        else {
+            Vec3 a = sideOf((i + segs - 1) % segs), b = sideOf(i % segs);
+            float d = 1.0f + Vec3::Dot(a, b);
+            side = d > 0.25f ? (a + b) / d : (a + b).Normalized() * 2.0f;  // mitre, limited at hairpins
+        }
+        Vec3 p = _world[i];
+        if (per == 4) {
+            out.AddVertex(f.Project(Apply(f.worldToView, p - side * (half + soft))), clear);
+            out.AddVertex(f.Project(Apply(f.worldToView, p - side * half)), col);
+            out.AddVertex(f.Project(Apply(f.worldToView, p + side * half)), col);
+            out.AddVertex(f.Project(Apply(f.worldToView, p + side * (half + soft))), clear);
+        } else {
+            out.AddVertex(f.Project(Apply(f.worldToView, p - side * half)), col);
+            out.AddVertex(f.Project(Apply(f.worldToView, p + side * half)), col);
+        }
+    }
+    for (std::size_t s = 0; s < segs; ++s) {
+        int i = static_cast<int>(s), j = static_cast<int>((s + 1) % m);
+        for (int l = 0; l + 1 < per; ++l) {
+            int a0 = first + i * per + l, a1 = a0 + 1, b0 = first + j * per + l, b1 = b0 + 1;
+            out.AddTriangleIndices(a0, a1, b1);
+            out.AddTriangleIndices(a0, b1, b0);
+        }
+    }
+    if (closed || !lr.roundCaps) return;
+    // Half discs at the two ends, with the same soft fringe.
+    const int steps = 8;
+    for (int end = 0; end < 2; ++end) {
+        Vec3 p = end == 0 ? _world[0] : _world[m - 1];
+        Vec3 side = end == 0 ? sideOf(0) : sideOf(m - 2);
+        Vec3 dir = Vec3::Cross(side, Vec3::Up()) * (end == 0 ? -1.0f : 1.0f);  // outwards from the line
+        if (Vec3::Dot(dir, end == 0 ? _world[0] - _world[1] : _world[m - 1] - _world[m - 2]) < 0) dir = -dir;
+        int c = out.NextVertex();
+        out.AddVertex(f.Project(Apply(f.worldToView, p)), col);
+        for (int k = 0; k <= steps; ++k) {
+            float a = kPi * static_cast<float>(k) / static_cast<float>(steps);
+            Vec3 radial = side * std::cos(a) + dir * std::sin(a);
+            out.AddVertex(f.Project(Apply(f.worldToView, p + radial * half)), col);
+            if (per == 4) out.AddVertex(f.Project(Apply(f.worldToView, p + radial * (half + soft))), clear);
+        }
+        int stride = per == 4 ? 2 : 1;
+        for (int k = 0; k < steps; ++k) {
+            int a = c + 1 + k * stride, b = c + 1 + (k + 1) * stride;
+            out.AddTriangleIndices(c, a, b);
+            if (per == 4) {
+                out.AddTriangleIndices(a, a + 1, b + 1);
+                out.AddTriangleIndices(a, b + 1, b);
+            }
+        }
+    }
+}
+
+void SceneRenderer::EmitParticles(Frame& f, const ParticleEffect& pe, DrawList& out) {
+    ParticleShape shape = pe.settings.shape;
+    for (const ParticleEffect::Particle& p : pe.particles()) {
+        Vec3 v = Apply(f.worldToView, p.position);
+        if (v.z < f.nearZ) continue;
+        float size = pe.SizeOf(p);
+        float r = 0.5f * size * f.PixelsPerUnit(v.z);
+        if (r < 0.25f) continue;
+        Color c = pe.ColorOf(p);
+        if (c.a <= 0.004f) continue;
+        Color8 col = Color8::From(c);
+        Vec2 s = f.Project(v);
+        float rot = p.rotation * kDeg2Rad;
+        switch (shape) {
+            case ParticleShape::Circle: {
+                int segs = std::clamp(static_cast<int>(r * 0.8f), 6, 20);
+                int first = out.NextVertex();
+                for (int k = 0; k < segs; ++k) {
+                    float a = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(segs);
+                    out.AddVertex({s.x + std::cos(a) * r, s.y + std::sin(a) * r}, col);
+                }
+                for (int k = 1; k + 1 < segs; ++k) out.AddTriangleIndices(first, first + k, first + k + 1);
+                break;
+            }
+            case ParticleShape::Square: {
+                // Confetti: a spinning card, narrower as it turns edge-on.
+                float cr = std::cos(rot), sr = std::sin(rot);
+                float flip = 0.35f + 0.65f * std::fabs(std::cos(rot * 0.7f));
+                Vec2 ux{cr * r, sr * r}, uy{-sr * r * flip, cr * r * flip};
+                Vec2 q[4] = {s - ux - uy, s + ux - uy, s + ux + uy, s - ux + uy};
+                out.AddConvexPolygon(q, 4, col, 0.0f);
+                break;
+            }
+            case ParticleShape::Star: {
+                int first = out.NextVertex();
+                out.AddVertex(s, col);
+                for (int k = 0; k < 8; ++k) {
+                    float a = rot + kPi * static_cast<float>(k) / 4.0f;
+                    float rr = (k % 2 == 0) ? r : r * 0.35f;
+                    out.AddVertex({s.x + std::cos(a) * rr, s.y + std::sin(a) * rr}, col);
+                }
+                for (int k = 0; k < 8; ++k) out.AddTriangleIndices(first, first + 1 + k, first + 1 + (k + 1) % 8);
+                break;
+            }
+            case ParticleShape::Spark: {
+                Vec2 tail = f.Project(Apply(f.worldToView, p.position - p.velocity * 0.06f));
+                Vec2 d = s - tail;
+                float len = d.Length();
+                Vec2 dir = len > 1e-3f ? d / len : Vec2{1, 0};
+                Vec2 nrm{-dir.y * r * 0.5f, dir.x * r * 0.5f};
+                Vec2 q[4] = {tail - nrm, s - nrm + dir * r, s + nrm + dir * r, tail + nrm};
+                out.AddConvexPolygon(q, 4, col, 0.0f);
+                break;
+            }
+        }
+    }
+}
+
+void SceneRenderer::EmitShadow(Frame& f, std::uint32_t index, DrawList& out) {
+    const ShadowEntry& s = _shadows[index];
+    Color8 dark = Pack(0, 0, 0, shadowOpacity);
+    Color8 clear = Pack(0, 0, 0, 0);
+    float pixelRadius = std::max(s.rx, s.rz) * f.PixelsPerUnit(Apply(f.worldToView, s.center).z);
+    int segs = std::clamp(static_cast<int>(pixelRadius * 0.5f), 8, 28);
+    bool core = pixelRadius > 10;  // big shadows get a solid core, small ones are just a soft dot
+    int first = out.NextVertex();
+    out.AddVertex(f.Project(Apply(f.worldToView, s.center)), dark);
+    for (int k = 0; k < segs; ++k) {
+        float a = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(segs);
+        Vec3 dir{std::cos(a) * s.rx, 0, std::sin(a) * s.rz};
+        if (core) out.AddVertex(f.Project(Apply(f.worldToView, s.center + dir * 0.62f)), dark);
+        out.AddVertex(f.Project(Apply(f.worldToView, s.center + dir)), clear);
+    }
+    int stride = core ? 2 : 1;
+    for (int k = 0; k < segs; ++k) {
+        int a = first + 1 + k * stride, b = first + 1 + ((k + 1) % segs) * stride;
+        out.AddTriangleIndices(first, a, b);
+        if (core) {
+            out.AddTriangleIndices(a, a + 1, b + 1);
+            out.AddTriangleIndices(a, b + 1, b);
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+// Turns what a scene holds into a draw list as one camera sees it: every enabled renderer
+// on an active object (meshes, sprites, lines, particle effects), culled to the view,
+// ordered painter-style (sorting layer, sorting order, then back to front by view depth)
+// and tessellated into screen-space triangles. Primitive shapes are flat shaded by the
+// scene's Light (or a fixed light from above and in front); shapes standing on the ground
+// get a soft round shadow.
+//
+// One SceneRenderer is meant to live as long as the window: it keeps its scratch buffers,
+// so steady-state frames do not allocate.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+class Scene;
+class Camera;
+class Renderer;
+class MeshRenderer;
+class SpriteRenderer;
+class LineRenderer;
+class ParticleEffect;
+
+struct RenderStats {
+    int renderers = 0;  // enabled renderers looked at
+    int drawn = 0;      // of those, inside the view
+    int shadows = 0;
+    std::size_t triangles = 0;
+};
+
+class SceneRenderer {
+public:
+    // Draws the scene through its main camera onto an output of width x height pixels (the
+    // camera's pixel size is set to it). Without an enabled camera nothing is drawn and the
+    // result is false.
+    bool Render(Scene& scene, int width, int height, DrawList& out);
+    // Draws through the given camera at its current pixel size. Appends to `out`.
+    void Render(Scene& scene, Camera& camera, DrawList& out);
+
+    bool clearBackground = true;      // fill the output with the camera's background colour first
+    bool shadows = true;
+    float shadowPlaneHeight = 0.0f;   // the ground the blob shadows lie on
+    float shadowOpacity = 0.22f;
+    float lowDetailBelowPixels = 9.0f;  // shapes whose screen radius is smaller use coarse meshes
+
+    const RenderStats& stats() const { return _stats; }
+
+    // Internal: one thing to draw, with its sort key.
+    struct Item {
+        std::uint8_t layer;
+        std::uint8_t pass;   // 0 shadows, 1 everything else
+        int order;
+        float depth;
+        std::uint64_t seq;
+        std::uint32_t data;  // index into the per-kind buffers
+        std::uint8_t kind;
+    };
+    struct Xform {           // object-to-view affine map: columns and translation
+        Vec3 c0, c1, c2, t;
+    };
+
+private:
+    struct Frame;
+    void Collect(Frame& f, Renderer* r);
+    void EmitMesh(Frame& f, const MeshRenderer& mr, const Xform& x, float pixelRadius, DrawList& out);
+    void EmitSprite(Frame& f, const SpriteRenderer& sr, const Xform& x, float pixelRadius, DrawList& out);
+    void EmitLine(Frame& f, const LineRenderer& lr, DrawList& out);
+    void EmitParticles(Frame& f, const ParticleEffect& pe, DrawList& out);
+    void EmitShadow(Frame& f, std::uint32_t index, DrawList& out);
+
+    struct MeshEntry { const MeshRenderer* renderer; Xform x; float pixelRadius; };
+    struct SpriteEntry { const SpriteRenderer* renderer; Xform x; float pixelRadius; };
+    struct ShadowEntry { Vec3 center; float rx, rz; };
+
+    std::vector<Item> _items;
+    std::vector<MeshEntry> _meshes;
+    std::vector<SpriteEntry> _sprites;
+    std::vector<const LineRenderer*> _lines;
+    std::vector<const ParticleEffect*> _effects;
+    std::vector<ShadowEntry> _shadows;
+    std::vector<Vec3> _view;
+    std::vector<Vec2> _screen;
+    std::vector<Vec3> _world;
+    std::vector<Vec2> _outline;
+    RenderStats _stats;
+};
+
+}  // namespace engine

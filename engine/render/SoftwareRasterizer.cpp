@@ -1,0 +1,92 @@
+#include "engine/render/SoftwareRasterizer.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+// Pixels on an edge belong to the triangle only for top and left edges, so triangles that
+// share an edge never blend it twice.
+bool TopLeft(Vec2 from, Vec2 to) { return (from.y == to.y && to.x < from.x) || to.y > from.y; }
+float Edge(Vec2 a, Vec2 b, Vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+}  // namespace
+
+void SoftwareRasterizer::Draw(const DrawList& list, Image& target) {
+    if (target.Empty()) return;
+    int s = supersample >= 2 ? 2 : 1;
+    if (s == 1) {
+        _work = target;
+    } else {
+        _work = Image(target.width * 2, target.height * 2);
+        for (int y = 0; y < _work.height; ++y)
+            for (int x = 0; x < _work.width; ++x) _work.Set(x, y, target.At(x / 2, y / 2));
+    }
+    int cx0 = 0, cy0 = 0, cx1 = _work.width, cy1 = _work.height;
+    const auto& v = list.vertices();
+    const auto& idx = list.indices();
+    for (const DrawCommand& cmd : list.commands()) {
+        switch (cmd.kind) {
+            case DrawCommand::Kind::Clip:
+                if (cmd.clipped) {
+                    cx0 = std::clamp(static_cast<int>(std::floor(cmd.clip.x * s)), 0, _work.width);
+                    cy0 = std::clamp(static_cast<int>(std::floor(cmd.clip.y * s)), 0, _work.height);
+                    cx1 = std::clamp(static_cast<int>(std::ceil(cmd.clip.xMax() * s)), 0, _work.width);
+                    cy1 = std::clamp(static_cast<int>(std::ceil(cmd.clip.yMax() * s)), 0, _work.height);
+                } else {
+                    cx0 = cy0 = 0;
+                    cx1 = _work.width;
+                    cy1 = _work.height;
+                }
+                break;
+            case DrawCommand::Kind::Triangles:
+                for (std::uint32_t i = cmd.first; i + 2 < cmd.first + cmd.count + 0u; i += 3)
+                    FillTriangle(v[static_cast<std::size_t>(idx[i])], v[static_cast<std::size_t>(idx[i + 1])],
+                                 v[static_cast<std::size_t>(idx[i + 2])], static_cast<float>(s), cx0, cy0, cx1, cy1);
+                break;
+            case DrawCommand::Kind::Text: break;
+        }
+    }
+    target = s == 2 ? _work.Downsample2x() : _work;
+}
+
+void SoftwareRasterizer::FillTriangle(const DrawVertex& va, const DrawVertex& vb, const DrawVertex& vc, float scale, int x0,
+                                      int y0, int x1, int y1) {
+    Vec2 a = va.position * scale, b = vb.position * scale, c = vc.position * scale;
+    Color ca = va.color.ToColor(), cb = vb.color.ToColor(), cc = vc.color.ToColor();
+    float area = Edge(a, b, c);
+    if (std::fabs(area) < 1e-8f) return;
+    if (area < 0) {
+        std::swap(b, c);
+        std::swap(cb, cc);
+        area = -area;
+    }
+    int minX = std::max(x0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
+    int maxX = std::min(x1 - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+    int minY = std::max(y0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
+    int maxY = std::min(y1 - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+    if (minX > maxX || minY > maxY) return;
+    // With area > 0 in y-down screen space, the inside of each edge has a positive edge value.
+    bool tl0 = TopLeft(b, c), tl1 = TopLeft(c, a), tl2 = TopLeft(a, b);
+    for (int y = minY; y <= maxY; ++y) {
+        for (int x = minX; x <= maxX; ++x) {
+            Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            float w0 = Edge(b, c, p), w1 = Edge(c, a, p), w2 = Edge(a, b, p);
+            if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+            if ((w0 == 0 && !tl0) || (w1 == 0 && !tl1) || (w2 == 0 && !tl2)) continue;
+            float l0 = w0 / area, l1 = w1 / area, l2 = w2 / area;
+            float sa = ca.a * l0 + cb.a * l1 + cc.a * l2;
+            if (sa <= 0) continue;
+            float sr = ca.r * l0 + cb.r * l1 + cc.r * l2;
+            float sg = ca.g * l0 + cb.g * l1 + cc.g * l2;
+            float sb = ca.b * l0 + cb.b * l1 + cc.b * l2;
+            Color8 d = _work.At(x, y);
+            auto mix = [sa](float src, std::uint8_t dst) {
+                return static_cast<std::uint8_t>(std::clamp(src * 255.0f * sa + dst * (1.0f - sa) + 0.5f, 0.0f, 255.0f));
+            };
+            _work.Set(x, y, {mix(sr, d.r), mix(sg, d.g), mix(sb, d.b),
+                             static_cast<std::uint8_t>(std::clamp(sa * 255.0f + d.a * (1.0f - sa) + 0.5f, 0.0f, 255.0f))});
+        }
+    }
+}
+
+}  // namespace engine

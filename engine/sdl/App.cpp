@@ -1,0 +1,189 @@
+#include "engine/sdl/App.h"
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/MixerAudioManager.h"
+
+namespace engine::sdl {
+
+namespace {
+// The font library measures text for layout while the window lives, without owning it.
+class BorrowedMeasurer : public TextMeasurer {
+public:
+    explicit BorrowedMeasurer(FontLibrary& fonts) : _fonts(fonts) {}
+    Vec2 Measure(std::string_view utf8, float pixelSize, bool bold, float wrapWidth) override {
+        return _fonts.Measure(utf8, pixelSize, bold, wrapWidth);
+    }
+
+private:
+    FontLibrary& _fonts;
+};
+
+double Seconds(Uint64 from, Uint64 to) { return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+}  // namespace
+
+App::App(AppOptions options) : _options(std::move(options)), _window(_options.window) {}
+
+App::~App() {
+    if (_opened) TextMetrics::SetMeasurer(std::move(_previousMeasurer));
+}
+
+bool App::Open() {
+    if (!_window.Open(&_error)) return false;
+    _opened = true;
+    if (_window.fonts().available()) _previousMeasurer = TextMetrics::SetMeasurer(std::make_shared<BorrowedMeasurer>(_window.fonts()));
+    if (_options.audio && !_window.offscreen()) _audio = MixerAudioManager::Create();
+    if (!_audio) _audio = std::make_unique<NullAudioManager>();
+    if (!_window.offscreen()) SDL_StartTextInput();
+    return true;
+}
+
+void App::PumpEvents() {
+    Input& in = Input::Instance();
+    SDL_Event e;
+    float rx = _window.pixelRatioX(), ry = _window.pixelRatioY();
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                _quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED: _window.RefreshSize(); break;
+                    case SDL_WINDOWEVENT_LEAVE: in.PointerLeft(); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        in.PointerCancel();
+                        if (onFocusChanged) onFocusChanged(false);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        if (onFocusChanged) onFocusChanged(true);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        if (onPause) onPause(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        if (onPause) onPause(false);
+                        break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    in.PointerDown({static_cast<float>(e.button.x) * rx, static_cast<float>(e.button.y) * ry});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    in.PointerUp({static_cast<float>(e.button.x) * rx, static_cast<float>(e.button.y) * ry});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    in.PointerMove({static_cast<float>(e.motion.x) * rx, static_cast<float>(e.motion.y) * ry});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Only the first finger is the game's touch.
+                if (e.tfinger.fingerId != 0 && e.type == SDL_FINGERDOWN && in.TouchInProgress()) break;
+                Vec2 p{e.tfinger.x * static_cast<float>(_window.width()), e.tfinger.y * static_cast<float>(_window.height())};
+                if (e.type == SDL_FINGERDOWN) in.PointerDown(p);
+                else if (e.type == SDL_FINGERMOTION) in.PointerMove(p);
+                else in.PointerUp(p);
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) {
+                    if (e.key.keysym.sym == SDLK_AC_BACK) in.BackDown();
+                    in.KeyDown(SDL_GetKeyName(e.key.keysym.sym));
+                }
+                break;
+            default: break;
+        }
+    }
+}
+
+void App::Draw(bool capture, Image* shot) {
+    Uint64 t0 = SDL_GetPerformanceCounter();
+    _list.Clear();
+    int w = _window.width(), h = _window.height();
+    if (_scene) {
+        if (!_sceneRenderer.Render(*_scene, w, h, _list)) _list.AddRect({0, 0, static_cast<float>(w), static_cast<float>(h)}, {0, 0, 0, 255});
+    }
+    Uint64 t1 = SDL_GetPerformanceCounter();
+    if (onOverlay) onOverlay(_list, screenSize());
+    Image img = _window.Present(_list, capture);
+    Uint64 t2 = SDL_GetPerformanceCounter();
+    _sceneMs = Seconds(t0, t1) * 1000.0;
+    _drawMs = Seconds(t1, t2) * 1000.0;
+    if (shot) *shot = std::move(img);
+}
+
+bool App::Step(float frameTime, Image* shot) {
+    if (!Advance(frameTime)) return false;
+    Draw(shot != nullptr, shot);
+    return !_quit;
+}
+
+bool App::Advance(float frameTime) {
+    if (!_window.offscreen()) PumpEvents();
+    if (_quit) return false;
+    Input::Instance().BeginFrame(frameTime);
+    if (_scene) {
+        // Cameras project onto this frame's output, also for game code that asks during the tick.
+        if (Camera* cam = Camera::Main(*_scene)) cam->SetPixelSize(_window.width(), _window.height());
+    }
+    if (onFrame) onFrame(frameTime);
+    if (_scene) _scene->Tick(frameTime);
+    return !_quit;
+}
+
+bool App::SaveScreenshot(const std::string& path, std::string* error) {
+    Image shot;
+    Draw(true, &shot);
+    std::string why;
+    if (!shot.WritePng(path, &why)) {
+        if (error) *error = why;
+        return false;
+    }
+    return true;
+}
+
+int App::Run(int maxFrames) {
+    Uint64 last = SDL_GetPerformanceCounter();
+    int frames = 0;
+    float dt = 1.0f / 60.0f;
+    while (!_quit) {
+        Uint64 frameStart = SDL_GetPerformanceCounter();
+        bool wantShot = _shotFrames >= 0 && frames >= _shotFrames;
+        Image shot;
+        if (!Step(dt, wantShot ? &shot : nullptr)) break;
+        ++frames;
+        if (wantShot) {
+            std::string why;
+            if (!shot.WritePng(_shotPath, &why)) {
+                Log::Error(why);
+                return 1;
+            }
+            return 0;
+        }
+        if (maxFrames > 0 && frames >= maxFrames) break;
+        // Hold the scene's frame rate (vsync usually does it already).
+        int target = _scene ? _scene->time().targetFrameRate : 60;
+        if (target > 0) {
+            double budget = 1.0 / target;
+            double spent = Seconds(frameStart, SDL_GetPerformanceCounter());
+            if (spent < budget - 0.0015) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+        }
+        Uint64 now = SDL_GetPerformanceCounter();
+        dt = std::min(static_cast<float>(Seconds(last, now)), _options.maxFrameTime);
+        last = now;
+    }
+    if (onQuit) onQuit();
+    return 0;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,105 @@
+#pragma once
+// The desktop frame loop: pump SDL events into the touch input, tick the scene with the
+// real frame time (capped at 1/20 s), draw the scene and the overlay, present, and wait
+// for the scene's target frame rate. Off screen it needs no display: frames are stepped
+// with a fixed frame time and can be captured as images.
+//
+//   engine::sdl::App app({.offscreen = false});
+//   if (!app.Open()) { ... app.error() ... }
+//   app.SetScene(&scene);
+//   app.onOverlay = [&](engine::DrawList& list, engine::Vec2 size) { ... };
+//   return app.Run();
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Image.h"
+#include "engine/render/Input.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/TextMetrics.h"
+#include "engine/services/AudioManager.h"
+#include "engine/sdl/Window.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace engine::sdl {
+
+struct AppOptions {
+    WindowOptions window;
+    bool audio = true;                  // off screen there is never audio
+    float maxFrameTime = 1.0f / 20.0f;  // longer frames (a stall, a breakpoint) tick as this
+};
+
+class App {
+public:
+    explicit App(AppOptions options = {});
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Opens the window or the off-screen surface, the fonts and the sound; false when there
+    // is nothing to draw on (the reason is in error()).
+    bool Open();
+    const std::string& error() const { return _error; }
+    bool offscreen() const { return _window.offscreen(); }
+
+    void SetScene(Scene* scene) { _scene = scene; }
+    Scene* scene() const { return _scene; }
+
+    // --- hooks for the game -------------------------------------------------------------
+    std::function<void(float frameTime)> onFrame;                 // after input, before the scene ticks
+    std::function<void(DrawList& list, Vec2 screenSize)> onOverlay;  // after the scene is drawn
+    std::function<void(bool focused)> onFocusChanged;             // the window gained or lost focus
+    std::function<void(bool paused)> onPause;                     // minimised / restored
+    std::function<void()> onQuit;                                 // the window is closing
+
+    // Frames until the window closes (or `maxFrames` frames when > 0); returns the exit status.
+    int Run(int maxFrames = 0);
+    // One frame with the given frame time (Advance, then Render); false once quitting. With
+    // `shot` the frame's picture is returned through it.
+    bool Step(float frameTime, Image* shot = nullptr);
+    // The first half of a frame: events, touch input, the frame hook and the scene's tick.
+    bool Advance(float frameTime);
+    // The second half: the scene and the overlay drawn and presented (and captured into `shot`).
+    void Render(Image* shot = nullptr) { Draw(shot != nullptr, shot); }
+    void Quit() { _quit = true; }
+    bool quitting() const { return _quit; }
+
+    // Saves the next presented frame (windowed: during the next Step) or renders one now (off screen).
+    bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
+    // After `frames` frames Run saves a screenshot to `path` and stops.
+    void ScreenshotAfter(int frames, std::string path) { _shotFrames = frames; _shotPath = std::move(path); }
+
+    Vec2 screenSize() const { return {static_cast<float>(_window.width()), static_cast<float>(_window.height())}; }
+    Window& window() { return _window; }
+    Input& input() { return Input::Instance(); }
+    AudioManager& audio() { return *_audio; }
+    SceneRenderer& sceneRenderer() { return _sceneRenderer; }
+    const DrawList& drawList() const { return _list; }
+    double lastSceneMs() const { return _sceneMs; }  // building the scene's draw list
+    double lastDrawMs() const { return _drawMs; }    // drawing and presenting it
+
+private:
+    void PumpEvents();
+    void Draw(bool capture, Image* shot);
+
+    AppOptions _options;
+    Window _window;
+    std::unique_ptr<AudioManager> _audio;
+    Scene* _scene = nullptr;
+    SceneRenderer _sceneRenderer;
+    DrawList _list;
+    std::shared_ptr<TextMeasurer> _previousMeasurer;
+    std::string _error;
+    bool _quit = false;
+    bool _opened = false;
+    int _shotFrames = -1;
+    std::string _shotPath;
+    double _sceneMs = 0, _drawMs = 0;
+};
+
+}  // namespace engine::sdl

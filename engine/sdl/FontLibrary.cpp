@@ -1,0 +1,253 @@
+#include "engine/sdl/FontLibrary.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+
+namespace engine::sdl {
+
+namespace {
+constexpr const char* kFallbackRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kFallbackBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+std::vector<unsigned char> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+}  // namespace
+
+std::string FontLibrary::FindFontFile(bool bold) {
+    std::string found;
+    if (FcInit()) {
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
+        if (pattern) {
+            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+            FcDefaultSubstitute(pattern);
+            FcResult result = FcResultNoMatch;
+            if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+                FcChar8* file = nullptr;
+                if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+                    std::string path = reinterpret_cast<const char*>(file);
+                    // Only scalable faces SDL_ttf can open.
+                    if (path.size() > 4 && (path.ends_with(".ttf") || path.ends_with(".otf") || path.ends_with(".TTF")) && Exists(path))
+                        found = path;
+                }
+                FcPatternDestroy(match);
+            }
+            FcPatternDestroy(pattern);
+        }
+    }
+    if (found.empty()) {
+        const char* fallback = bold ? kFallbackBold : kFallbackRegular;
+        if (Exists(fallback)) found = fallback;
+    }
+    return found;
+}
+
+FontLibrary::FontLibrary() {
+    _ttfReady = TTF_WasInit() > 0 || TTF_Init() == 0;
+    if (!_ttfReady) {
+        Log::Warning(std::string("Text: SDL_ttf could not start (") + TTF_GetError() + "); text will not be drawn");
+        return;
+    }
+    _regularFile = FindFontFile(false);
+    if (!_regularFile.empty()) _regular = ReadFile(_regularFile);
+    if (_regular.empty()) {
+        Log::Warning(std::string("Text: no font found (fontconfig has no \"DejaVu Sans\" and ") + kFallbackRegular +
+                     " is missing; install fonts-dejavu-core); text will not be drawn");
+        _regularFile.clear();
+        return;
+    }
+    std::string boldFile = FindFontFile(true);
+    if (!boldFile.empty() && boldFile != _regularFile) _bold = ReadFile(boldFile);
+}
+
+FontLibrary::~FontLibrary() {
+    DropTextures();
+    for (auto& [key, font] : _fonts) TTF_CloseFont(font);
+    _fonts.clear();
+}
+
+void FontLibrary::SetRenderer(SDL_Renderer* renderer) {
+    if (renderer == _renderer) return;
+    DropTextures();
+    _renderer = renderer;
+}
+
+void FontLibrary::DropTextures() {
+    for (auto& [key, entry] : _cache) {
+        if (entry.first.fill) SDL_DestroyTexture(entry.first.fill);
+        if (entry.first.outline) SDL_DestroyTexture(entry.first.outline);
+    }
+    _cache.clear();
+    _lru.clear();
+}
+
+TTF_Font* FontLibrary::Font(int px, bool bold, int outline) {
+    if (!available()) return nullptr;
+    px = std::clamp(px, 4, 512);
+    auto key = std::make_tuple(px, bold, outline);
+    auto it = _fonts.find(key);
+    if (it != _fonts.end()) return it->second;
+    const std::vector<unsigned char>& data = (bold && !_bold.empty()) ? _bold : _regular;
+    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+    if (!font) return nullptr;
+    // No bold face installed: let FreeType embolden the regular one.
+    if (bold && _bold.empty()) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    // Fonts of many sizes pile up when text is animated; keep the set bounded.
+    if (_fonts.size() > 48) {
+        for (auto& [k, f] : _fonts) TTF_CloseFont(f);
+        _fonts.clear();
+    }
+    _fonts[key] = font;
+    return font;
+}
+
+std::vector<std::string> FontLibrary::Wrap(std::string_view utf8, float pixelSize, bool bold, float wrapWidth) {
+    std::vector<std::string> lines;
+    TTF_Font* font = Font(static_cast<int>(std::lround(pixelSize)), bold, 0);
+    std::size_t start = 0;
+    while (start <= utf8.size()) {
+        std::size_t end = utf8.find('\n', start);
+        if (end == std::string_view::npos) end = utf8.size();
+        std::string_view para = utf8.substr(start, end - start);
+        if (wrapWidth <= 0 || !font) {
+            lines.emplace_back(para);
+        } else {
+            // Greedy word wrap: as many words per line as fit.
+            std::string line;
+            std::size_t p = 0;
+            while (p <= para.size()) {
+                std::size_t q = para.find(' ', p);
+                if (q == std::string_view::npos) q = para.size();
+                std::string word(para.substr(p, q - p));
+                std::string candidate = line.empty() ? word : line + " " + word;
+                int w = 0, h = 0;
+                TTF_SizeUTF8(font, candidate.c_str(), &w, &h);
+                if (static_cast<float>(w) > wrapWidth && !line.empty()) {
+                    lines.push_back(line);
+                    line = word;
+                } else {
+                    line = candidate;
+                }
+                p = q + 1;
+            }
+            lines.push_back(line);
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+Vec2 FontLibrary::Measure(std::string_view utf8, float pixelSize, bool bold, float wrapWidth) {
+    TTF_Font* font = Font(static_cast<int>(std::lround(pixelSize)), bold, 0);
+    if (!font) return TextMetrics::Estimate(utf8, pixelSize, bold, wrapWidth);
+    float widest = 0;
+    std::vector<std::string> lines = Wrap(utf8, pixelSize, bold, wrapWidth);
+    for (const std::string& line : lines) {
+        int w = 0, h = 0;
+        if (!line.empty()) TTF_SizeUTF8(font, line.c_str(), &w, &h);
+        widest = std::max(widest, static_cast<float>(w));
+    }
+    // Sizes of fonts opened at a rounded size, scaled back to the size asked for.
+    float k = pixelSize / static_cast<float>(std::max(1L, std::lround(pixelSize)));
+    return {widest * k, static_cast<float>(TTF_FontLineSkip(font)) * static_cast<float>(lines.size()) * k};
+}
+
+FontLibrary::Cached* FontLibrary::Get(const TextItem& item, int px, int outlinePx, float scale) {
+    int wrapPx = item.wrapWidth > 0 ? static_cast<int>(item.wrapWidth * scale) : 0;
+    int align = static_cast<int>(item.anchor) % 3;  // 0 left, 1 centre, 2 right
+    Key key;
+    key.reserve(item.text.size() + 24);
+    key.append(std::to_string(px)).append(item.bold ? "b" : "r").append(std::to_string(outlinePx)).append("w")
+        .append(std::to_string(wrapPx)).append("a").append(std::to_string(align)).append("|").append(item.text);
+    auto it = _cache.find(key);
+    if (it != _cache.end()) {
+        _lru.splice(_lru.begin(), _lru, it->second.second);
+        return &it->second.first;
+    }
+    TTF_Font* font = Font(px, item.bold, 0);
+    if (!font) return nullptr;
+    std::string text = item.text;
+    if (wrapPx > 0) {
+        std::vector<std::string> lines = Wrap(item.text, static_cast<float>(px), item.bold, static_cast<float>(wrapPx));
+        text.clear();
+        for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
+    }
+    const SDL_Color white{255, 255, 255, 255};
+    auto render = [&](TTF_Font* f) -> SDL_Texture* {
+        TTF_SetFontWrappedAlign(f, align == 0 ? TTF_WRAPPED_ALIGN_LEFT : align == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, 0);
+        if (!s) return nullptr;
+        SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, s);
+        SDL_FreeSurface(s);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return t;
+    };
+    Cached c;
+    c.fill = render(font);
+    if (!c.fill) return nullptr;
+    SDL_QueryTexture(c.fill, nullptr, nullptr, &c.width, &c.height);
+    if (outlinePx > 0)
+        if (TTF_Font* of = Font(px, item.bold, outlinePx)) {
+            c.outline = render(of);
+            c.outlinePx = outlinePx;
+        }
+    _lru.push_front(key);
+    auto& slot = _cache[key];
+    slot = {c, _lru.begin()};
+    Evict();
+    return &_cache[key].first;
+}
+
+void FontLibrary::Evict() {
+    while (_lru.size() > cacheCapacity) {
+        auto it = _cache.find(_lru.back());
+        if (it != _cache.end()) {
+            if (it->second.first.fill) SDL_DestroyTexture(it->second.first.fill);
+            if (it->second.first.outline) SDL_DestroyTexture(it->second.first.outline);
+            _cache.erase(it);
+        }
+        _lru.pop_back();
+    }
+}
+
+void FontLibrary::Draw(const TextItem& item, float scale) {
+    if (!_renderer || !available() || item.text.empty()) return;
+    int px = static_cast<int>(std::lround(item.pixelSize * scale));
+    if (px < 3) return;
+    int outlinePx = item.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(item.outlineWidth * scale))) : 0;
+    Cached* c = Get(item, px, outlinePx, scale);
+    if (!c) return;
+    int col = static_cast<int>(item.anchor) % 3, row = static_cast<int>(item.anchor) / 3;
+    float x = item.position.x * scale - static_cast<float>(c->width) * 0.5f * static_cast<float>(col);
+    float y = item.position.y * scale - static_cast<float>(c->height) * 0.5f * static_cast<float>(row);
+    x = std::round(x);
+    y = std::round(y);
+    if (c->outline && item.outlineColor.a > 0) {
+        int ow = 0, oh = 0;
+        SDL_QueryTexture(c->outline, nullptr, nullptr, &ow, &oh);
+        SDL_SetTextureColorMod(c->outline, item.outlineColor.r, item.outlineColor.g, item.outlineColor.b);
+        SDL_SetTextureAlphaMod(c->outline, static_cast<Uint8>(item.outlineColor.a * item.color.a / 255));
+        SDL_FRect dst{x - static_cast<float>(c->outlinePx), y - static_cast<float>(c->outlinePx), static_cast<float>(ow), static_cast<float>(oh)};
+        SDL_RenderCopyF(_renderer, c->outline, nullptr, &dst);
+    }
+    SDL_SetTextureColorMod(c->fill, item.color.r, item.color.g, item.color.b);
+    SDL_SetTextureAlphaMod(c->fill, item.color.a);
+    SDL_FRect dst{x, y, static_cast<float>(c->width), static_cast<float>(c->height)};
+    SDL_RenderCopyF(_renderer, c->fill, nullptr, &dst);
+}
+
+}  // namespace engine::sdl

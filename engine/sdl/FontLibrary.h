@@ -1,0 +1,71 @@
+#pragma once
+// Text for the SDL backend: the font found through fontconfig (DejaVu Sans, regular and
+// bold) with a fixed-path fallback, text rendered by SDL_ttf into textures kept in a
+// least-recently-used cache, and text measurement for layout. With no font at all it says
+// so once and draws no text.
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/TextMetrics.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine::sdl {
+
+class FontLibrary : public TextMeasurer {
+public:
+    FontLibrary();
+    ~FontLibrary() override;
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    // The file fontconfig (or the fallback path) gives for the face; empty when there is none.
+    static std::string FindFontFile(bool bold);
+
+    bool available() const { return !_regular.empty(); }
+    const std::string& regularFile() const { return _regularFile; }
+
+    // Textures belong to one renderer; switching drops the cache.
+    void SetRenderer(SDL_Renderer* renderer);
+    // Draws one text item; `scale` multiplies its position and size (supersampled targets).
+    void Draw(const TextItem& item, float scale);
+
+    Vec2 Measure(std::string_view utf8, float pixelSize, bool bold, float wrapWidth) override;
+    // Lines of the text after wrapping at wrapWidth pixels (0: only at '\n').
+    std::vector<std::string> Wrap(std::string_view utf8, float pixelSize, bool bold, float wrapWidth);
+
+    std::size_t cachedTextures() const { return _lru.size(); }
+    std::size_t cacheCapacity = 768;
+
+private:
+    struct Cached {
+        SDL_Texture* fill = nullptr;
+        SDL_Texture* outline = nullptr;
+        int width = 0, height = 0;   // of the fill
+        int outlinePx = 0;
+    };
+    using Key = std::string;
+    TTF_Font* Font(int px, bool bold, int outline);
+    Cached* Get(const TextItem& item, int px, int outlinePx, float scale);
+    void Evict();
+    void DropTextures();
+
+    std::vector<unsigned char> _regular, _bold;  // the font files, kept in memory
+    std::string _regularFile;
+    std::map<std::tuple<int, bool, int>, TTF_Font*> _fonts;
+    SDL_Renderer* _renderer = nullptr;
+    std::list<Key> _lru;  // most recent first
+    std::unordered_map<Key, std::pair<Cached, std::list<Key>::iterator>> _cache;
+    bool _ttfReady = false;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,155 @@
+#include "engine/sdl/Window.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/SdlCanvas.h"
+
+namespace engine::sdl {
+
+Window::Window(WindowOptions options) : _options(std::move(options)) {}
+
+Window::~Window() {
+    _canvas.reset();
+    _fonts.reset();
+    if (_target) SDL_DestroyTexture(_target);
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_surface) SDL_FreeSurface(_surface);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::DefaultWindowSize(int& width, int& height) {
+    SDL_Rect usable{0, 0, 1280, 800};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1280, 800};
+    height = static_cast<int>(usable.h * 0.9f);
+    width = static_cast<int>(std::lround(height * 9.0 / 19.5));
+    if (width > usable.w * 0.9f) {
+        width = static_cast<int>(usable.w * 0.9f);
+        height = static_cast<int>(std::lround(width * 19.5 / 9.0));
+    }
+    width = std::max(width, 200);
+    height = std::max(height, 400);
+}
+
+bool Window::Open(std::string* error) {
+    _scale = _options.supersample >= 2 ? 2 : 1;
+    if (_options.offscreen) {
+        _width = _options.width > 0 ? _options.width : 1080;
+        _height = _options.height > 0 ? _options.height : 2340;
+        _surface = SDL_CreateRGBSurfaceWithFormat(0, _width * _scale, _height * _scale, 32, SDL_PIXELFORMAT_RGBA32);
+        if (_surface) _renderer = SDL_CreateSoftwareRenderer(_surface);
+        if (!_renderer) {
+            if (error) *error = std::string("cannot draw off screen: ") + SDL_GetError();
+            return false;
+        }
+        _rendererName = "software (off screen)";
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        _videoStarted = true;
+        int w = _options.width, h = _options.height;
+        if (w <= 0 || h <= 0) DefaultWindowSize(w, h);
+        _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!_window) {
+            if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (_options.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
+        _renderer = SDL_CreateRenderer(_window, -1, flags);
+        if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        if (!_renderer) {
+            if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
+            return false;
+        }
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(_renderer, &info) == 0) _rendererName = info.name;
+    }
+    _fonts = std::make_unique<FontLibrary>();
+    _fonts->SetRenderer(_renderer);
+    _canvas = std::make_unique<SdlCanvas>(_renderer, _fonts.get());
+    RefreshSize();
+    return true;
+}
+
+void Window::RefreshSize() {
+    if (_options.offscreen || !_renderer) return;
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(_renderer, &ow, &oh);
+    SDL_GetWindowSize(_window, &ww, &wh);
+    _width = std::max(1, ow);
+    _height = std::max(1, oh);
+    _ratioX = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
+    _ratioY = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.0f;
+}
+
+bool Window::EnsureTarget() {
+    int tw = _width * _scale, th = _height * _scale;
+    if (_target && _targetW == tw && _targetH == th) return true;
+    if (_target) SDL_DestroyTexture(_target);
+    _target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+    if (!_target) {
+        _scale = 1;  // the renderer cannot: draw straight to the window instead
+        return false;
+    }
+    SDL_SetTextureScaleMode(_target, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(_target, SDL_BLENDMODE_NONE);
+    _targetW = tw;
+    _targetH = th;
+    return true;
+}
+
+Image Window::ReadSurface() const {
+    Image img;
+    img.width = _surface->w;
+    img.height = _surface->h;
+    img.pixels.resize(static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4);
+    SDL_LockSurface(_surface);
+    for (int y = 0; y < img.height; ++y)
+        std::memcpy(&img.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) * 4],
+                    static_cast<const std::uint8_t*>(_surface->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(_surface->pitch),
+                    static_cast<std::size_t>(img.width) * 4);
+    SDL_UnlockSurface(_surface);
+    for (std::size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
+    return img;
+}
+
+Image Window::Present(const DrawList& list, bool capture) {
+    Image shot;
+    if (!_renderer) return shot;
+    if (_options.offscreen) {
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(_renderer);
+        _canvas->Draw(list, static_cast<float>(_scale));
+        SDL_RenderFlush(_renderer);
+        if (capture) {
+            shot = ReadSurface();
+            if (_scale == 2) shot = shot.Downsample2x();
+        }
+        return shot;
+    }
+    bool super = _scale > 1 && EnsureTarget();
+    if (super) SDL_SetRenderTarget(_renderer, _target);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+    _canvas->Draw(list, super ? static_cast<float>(_scale) : 1.0f);
+    if (super) {
+        SDL_SetRenderTarget(_renderer, nullptr);
+        SDL_RenderCopy(_renderer, _target, nullptr, nullptr);
+    }
+    if (capture) {
+        shot = Image(_width, _height);
+        SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot.pixels.data(), _width * 4);
+        for (std::size_t i = 3; i < shot.pixels.size(); i += 4) shot.pixels[i] = 255;
+    }
+    SDL_RenderPresent(_renderer);
+    return shot;
+}
+
+}  // namespace engine::sdl

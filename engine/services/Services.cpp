@@ -1,0 +1,49 @@
+#include "engine/services/Services.h"
+
+namespace engine {
+namespace {
+
+struct Installed {
+    std::unique_ptr<AudioManager> audio = std::make_unique<NullAudioManager>();
+    std::unique_ptr<engine::Haptics> haptics = std::make_unique<NullHaptics>();
+    std::unique_ptr<engine::Platform> platform = std::make_unique<DesktopPlatform>();
+    std::unique_ptr<engine::Localization> localization = std::make_unique<engine::Localization>();
+};
+
+// Never destroyed: components torn down by static destructors at exit may still ask.
+Installed& State() {
+    static Installed* installed = new Installed;
+    return *installed;
+}
+
+}  // namespace
+
+AudioManager& Services::Audio() { return *State().audio; }
+engine::Haptics& Services::Haptics() { return *State().haptics; }
+engine::Platform& Services::Platform() { return *State().platform; }
+engine::Localization& Services::Localization() { return *State().localization; }
+
+void Services::SetAudio(std::unique_ptr<AudioManager> audio) {
+    State().audio = audio ? std::move(audio) : std::make_unique<NullAudioManager>();
+}
+
+void Services::SetHaptics(std::unique_ptr<engine::Haptics> haptics) {
+    State().haptics = haptics ? std::move(haptics) : std::make_unique<NullHaptics>();
+}
+
+void Services::SetPlatform(std::unique_ptr<engine::Platform> platform) {
+    State().platform = platform ? std::move(platform) : std::make_unique<DesktopPlatform>();
+}
+
+void Services::SetLocalization(std::unique_ptr<engine::Localization> localization) {
+    State().localization = localization ? std::move(localization) : std::make_unique<engine::Localization>();
+}
+
+void Services::ResetAll() {
+    SetAudio(nullptr);
+    SetHaptics(nullptr);
+    SetPlatform(nullptr);
+    SetLocalization(nullptr);
+}
+
+}  // namespace engine

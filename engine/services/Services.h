@@ -1,0 +1,39 @@
+#pragma once
+// The one place the engine's device services are reached through. Each service has a
+// settable implementation; until one is installed the headless default serves (no sound,
+// no vibration, a desktop, empty localization tables). The window front end installs the
+// SDL ones at start-up; tests install recording doubles and call ResetAll() afterwards.
+//
+//   auto audio = std::make_unique<engine::RecordingAudioManager>();
+//   auto* played = audio.get();
+//   engine::Services::SetAudio(std::move(audio));
+//
+// Install services before the scene starts: code may hold on to what it was handed
+// (a language-changed subscription, for instance) and replacing the service drops that.
+#include <memory>
+
+#include "engine/services/AudioManager.h"
+#include "engine/services/Haptics.h"
+#include "engine/services/Localization.h"
+#include "engine/services/Platform.h"
+
+namespace engine {
+
+class Services {
+public:
+    static engine::AudioManager& Audio();
+    static engine::Haptics& Haptics();
+    static engine::Platform& Platform();
+    static engine::Localization& Localization();
+
+    // A null pointer puts the default back.
+    static void SetAudio(std::unique_ptr<engine::AudioManager> audio);
+    static void SetHaptics(std::unique_ptr<engine::Haptics> haptics);
+    static void SetPlatform(std::unique_ptr<engine::Platform> platform);
+    static void SetLocalization(std::unique_ptr<engine::Localization> localization);
+
+    // Every service back to its default.
+    static void ResetAll();
+};
+
+}  // namespace engine

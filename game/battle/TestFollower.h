@@ -1,0 +1,123 @@
+#pragma once
+// One soldier on the map. It walks its route road by road at its owner's speed, turning to
+// face its heading, and every 0.2 s checks what its contact box touches: a building (arrival
+// or attack), a shield dome, or an enemy soldier (both die). When it ends, for whatever
+// reason, it leaves the map's list and its object is destroyed shortly after.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Template.h"
+#include "engine/events/EventHub.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tween/Tween.h"
+#include "game/battle/Path.h"
+
+namespace engine { class BoxCollider; }
+
+namespace Korvane::InGame {
+
+class Map;
+class MapGraph;
+class MapNode;
+
+class TestFollower : public engine::Component {
+public:
+    // A plain soldier: body, head and helmet in the owner's colours, contact box on the unit layer.
+    static const engine::Template& DefaultTemplate();
+
+    void Setup(Map* map, int playerId, int capacity, int startEnvironmentId, int finishEnvironmentId,
+               engine::Vec3 offset, int unitSkinId);
+    // Starts the walk along `currentPath` from `startNode`.
+    void SetPath(MapGraph* map, MapNode* startNode, const Path& currentPath);
+    engine::Routine StartMoving(MapNode* startNode, Path currentPath);
+    static float GetUnitSpeed(int playerId);
+    // A point `additionDistance` ahead on the route (the cannon's aim).
+    engine::Vec3 GetPosition(float additionDistance) const;
+    void OnEndMoving(bool withFight);
+    void OnDeathArea() { OnEndMoving(true); }
+    void OnProjectileArrived() { OnEndMoving(true); }
+    void Jump();
+    void OnFreezeEnemies();
+    // The per-frame contact checks.
+    virtual void OnUpdate();
+
+    engine::BoxCollider* Collider() const { return _collider.get(); }
+    bool Jumping() const { return _jumping; }
+    int PlayerId() const { return _playerId; }
+    bool Destroyed() const { return _destroyed; }
+    int Capacity() const { return _capacity; }
+    int StartEnvironmentId() const { return _startEnvironmentId; }
+    int FinishEnvironmentId() const { return _finishEnvironmentId; }
+    float LifeTime() const { return _lifeTime; }
+    engine::GameObject* Body() const { return _meshTransform.get(); }
+    engine::GameObject* FreezeObject() const { return _freezeObject.get(); }
+    // The run animation: speed 0 stands still, 1 runs; the phase keeps a line out of step.
+    float RunAnimationSpeed() const { return _runAnimationSpeed; }
+    float RunAnimationPhase() const { return _runAnimationPhase; }
+
+    bool IsTargetedByProjectile = false;
+    bool WithinMagicTower = false;
+    float MagicTowerFactor = 1.0f;
+
+    // Authoring (templates).
+    void SetBody(engine::GameObject* body) { _meshTransform = body; }
+    void SetBodyRenderers(std::vector<engine::Ref<engine::MeshRenderer>> renderers) { _bodyRenderers = std::move(renderers); }
+    void SetCollider(engine::BoxCollider* collider);
+    void SetParticleSystem(engine::Template effect) { _particleSystem = std::move(effect); }
+    void SetOnFreezeObject(engine::Template t) { _onFreezeObject = std::move(t); }
+    void SetOnFreezeEffect(engine::Template t) { _onFreezeEffect = std::move(t); }
+
+    // Position in the map's soldier list (kept by the map).
+    int MapIndex() const { return _mapIndex; }
+    void SetMapIndex(int index) { _mapIndex = index; }
+
+protected:
+    void Update() override { OnUpdate(); }
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void FaceHeading();
+    void RetargetMove();
+    float FrameTime() const;
+
+    engine::Ref<engine::GameObject> _meshTransform;
+    std::vector<engine::Ref<engine::MeshRenderer>> _bodyRenderers;
+    engine::Ref<engine::BoxCollider> _collider;
+    engine::Template _particleSystem;
+    engine::Template _onFreezeObject;
+    engine::Template _onFreezeEffect;
+    MapGraph* _mapGraph = nullptr;
+    int _playerId = 0;
+    int _capacity = 1;
+    bool _started = false;
+    int _finishEnvironmentId = -1;
+    int _startEnvironmentId = -1;
+    bool _destroyed = false;
+    engine::Vec3 _offset{};
+    engine::Vec3 _pathPosition{};
+    engine::Vec3 _currentDirection{0, 0, 1};
+    engine::Tween _rotationTween;
+    engine::Vec3 _position{};
+    engine::Tween _moveTween;
+    float _runAnimationSpeed = 1.0f;
+    float _runAnimationPhase = 0.0f;
+    Map* _map = nullptr;
+    engine::Ref<engine::Component> _mapRef;
+    std::vector<engine::Vec3> _currentRoadPoints;
+    std::size_t _roadPointIndex = 0;  // the first point still ahead (the destination)
+    engine::Vec3 _currentDestinationRoadPoint{};
+    int _unitSkinId = 1;
+    float _checkCollisionTimer = 0.0f;
+    engine::Ref<engine::GameObject> _freezeObject;
+    float _lifeTime = 0.0f;
+    bool _jumping = false;
+    int _mapIndex = -1;
+    engine::SubscriptionId _freezeSubscription = 0;
+};
+
+}  // namespace Korvane::InGame

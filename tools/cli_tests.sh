@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Command-line contract of siegeroads: help, version, and bad usage exiting with status 2.
+# usage: cli_tests.sh SIEGEROADS_BINARY REPO_DIR
+set -u
+BIN=$1
+REPO=$2
+fails=0
+expect() {  # expect STATUS DESCRIPTION -- command...
+  local want=$1 what=$2; shift 3
+  "$@" >/tmp/cli_out.$$ 2>&1
+  local got=$?
+  if [ "$got" != "$want" ]; then
+    echo "FAIL: $what: exit $got, expected $want"; sed 's/^/  | /' /tmp/cli_out.$$ | head -20
+    fails=$((fails + 1))
+  else
+    echo "ok: $what"
+  fi
+}
+expect 0 "--help" -- "$BIN" --help
+expect 0 "--version" -- "$BIN" --version
+expect 2 "unknown command" -- "$BIN" conquer
+for cmd in sim profile levels demo play; do
+  expect 0 "$cmd --help" -- "$BIN" $cmd --help
+  expect 2 "$cmd with an unknown flag" -- "$BIN" $cmd --no-such-flag
+done
+rm -f /tmp/cli_out.$$
+[ $fails -eq 0 ]
