@@ -102,8 +102,8 @@ int RunDemo(const Args& args) {
                     app.window().width(), app.window().height(), opt.framesDir.c_str(), static_cast<double>(opt.seconds),
                     totalFrames);
     }
-    PlaceholderReport r = PlaceholderBattleReport(scene);
-    std::printf("siegeroads demo: %d soldiers sent, %d arrived, %d buildings changed hands\n", r.sent, r.arrived, r.captures);
+    if (auto r = PlaceholderBattleReport(scene))
+        std::printf("siegeroads demo: soldiers sent %d, arrived %d; buildings captured %d\n", r->sent, r->arrived, r->captures);
     return 0;
 }
 

@@ -103,7 +103,7 @@ public:
     std::vector<Road> roads;
     std::vector<Building> buildings;
     std::vector<Send> sends;
-    std::vector<MaterialPtr> ownerMaterials, trimMaterials, helmetMaterials;
+    std::vector<MaterialPtr> ownerMaterials, trimMaterials;
     MaterialPtr skin, steel, stone, dark, gold, wood, leaf, leafDark, orb;
     PlaceholderReport report;
     GameObject* arrow = nullptr;
@@ -212,6 +212,8 @@ void PlaceholderBattle::MakeBuilding(engine::Scene& scene, Building& b) {
             b.height = 4.6f;
             break;
         case Kind::Turret:
+            // Turned a little so two walls catch the light differently.
+            b.object->transform().SetLocalEulerAngles({0, 35, 0});
             Part(b.object, PrimitiveShape::Cylinder, {0, 0.2f, 0}, {1.9f, 0.4f, 1.9f}, stone);
             ownerPart(PrimitiveShape::Cube, {0, 1.45f, 0}, {1.1f, 2.1f, 1.1f});
             Part(b.object, PrimitiveShape::Cube, {0, 2.6f, 0}, {1.4f, 0.22f, 1.4f}, stone);
@@ -234,7 +236,7 @@ void PlaceholderBattle::MakeBuilding(engine::Scene& scene, Building& b) {
             ownerPart(PrimitiveShape::Cylinder, {0, 1.0f, 0}, {1.7f, 0.8f, 1.7f});
             trimPart(PrimitiveShape::Cylinder, {0, 1.5f, 0}, {1.9f, 0.2f, 1.9f});
             Part(b.object, PrimitiveShape::Sphere, {0, 1.7f, 0}, {0.9f, 0.9f, 0.9f}, steel, {}, false);
-            Part(b.object, PrimitiveShape::Cylinder, {0, 1.85f, -0.65f}, {0.32f, 1.1f, 0.32f}, dark, {70, 0, 0}, false);
+            Part(b.object, PrimitiveShape::Cylinder, {-0.55f, 1.9f, -0.25f}, {0.34f, 1.2f, 0.34f}, dark, {0, 30, 68}, false);
             b.height = 2.4f;
             break;
         case Kind::GoldMine:
@@ -255,7 +257,6 @@ void PlaceholderBattle::Build(engine::Scene& scene) {
         Color c = OwnerColor(o);
         ownerMaterials.push_back(mat("Owner", c));
         trimMaterials.push_back(mat("Trim", Mix(c, {0.1f, 0.1f, 0.16f, 1}, 0.35f)));
-        helmetMaterials.push_back(mat("Helmet", Mix(c, {1, 1, 1, 1}, 0.35f)));
     }
     skin = mat("Skin", {0.98f, 0.80f, 0.64f, 1});
     steel = mat("Steel", {0.72f, 0.75f, 0.80f, 1});
@@ -276,7 +277,7 @@ void PlaceholderBattle::Build(engine::Scene& scene) {
     camera->orthographicSize = 14;
     camera->backgroundColor = {0.36f, 0.58f, 0.30f, 1};
     Quat look = Quat::Euler(55, 0, 0);
-    Vec3 target{0, 0, 0.6f};
+    Vec3 target{0, 0, 2.4f};  // the field sits a little low, under the title
     camObj->transform().SetPositionAndRotation(target - look * Vec3::Forward() * 60.0f, look);
 
     // Ground: a biome green with lighter and darker patches.
@@ -476,9 +477,9 @@ void PlaceholderBattle::SpawnMarcher(Send& s) {
     GameObject* body = scene().CreateObject("Body", &root->transform());
     const MaterialPtr& own = ownerMaterials[static_cast<std::size_t>(s.owner)];
     Part(body, PrimitiveShape::Capsule, {0, 0.26f, 0}, {0.5f, 0.52f, 0.5f}, own);
-    Part(body, PrimitiveShape::Sphere, {0, 0.62f, 0}, {0.26f, 0.26f, 0.26f}, skin, {}, false);
-    Part(body, PrimitiveShape::Sphere, {0, 0.68f, 0}, {0.3f, 0.2f, 0.3f}, helmetMaterials[static_cast<std::size_t>(s.owner)], {}, false);
-    Part(body, PrimitiveShape::Cube, {0.17f, 0.3f, 0.05f}, {0.06f, 0.26f, 0.22f}, steel, {}, false);
+    Part(body, PrimitiveShape::Sphere, {0, 0.66f, 0}, {0.27f, 0.27f, 0.27f}, skin, {}, false);
+    Part(body, PrimitiveShape::Sphere, {0, 0.77f, 0.02f}, {0.3f, 0.17f, 0.3f}, steel, {}, false);
+    Part(body, PrimitiveShape::Cube, {0.17f, 0.3f, 0.05f}, {0.06f, 0.26f, 0.22f}, trimMaterials[static_cast<std::size_t>(s.owner)], {}, false);
     auto* m = root->AddComponent<Marcher>();
     m->path = s.path;
     m->owner = s.owner;
@@ -683,9 +684,10 @@ void BuildPlaceholderBattle(engine::Scene& scene, engine::sdl::App& app, const S
     if (!options.demo) app.audio().Play("Music", 0.8f);
 }
 
-PlaceholderReport PlaceholderBattleReport(engine::Scene& scene) {
+std::optional<PlaceholderReport> PlaceholderBattleReport(engine::Scene& scene) {
     auto* battle = scene.FindObjectOfType<PlaceholderBattle>();
-    return battle ? battle->report : PlaceholderReport{};
+    if (!battle) return std::nullopt;
+    return battle->report;
 }
 
 __attribute__((weak)) void BuildPlayScene(engine::Scene& scene, engine::sdl::App& app, const SceneOptions& options) {

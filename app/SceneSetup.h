@@ -4,6 +4,7 @@
 // weak: a file of the game that defines BuildPlayScene or BuildDemoScene replaces them at
 // link time without touching the commands.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -31,12 +32,12 @@ void BuildDemoScene(engine::Scene& scene, engine::sdl::App& app, const SceneOpti
 // colour, soldiers marching between them and labels with their counts.
 void BuildPlaceholderBattle(engine::Scene& scene, engine::sdl::App& app, const SceneOptions& options);
 
-// What the placeholder battle did, for the demo's report.
+// What the placeholder battle did, for the demo's report (nothing when it is not running).
 struct PlaceholderReport {
     int sent = 0;
     int arrived = 0;
     int captures = 0;
 };
-PlaceholderReport PlaceholderBattleReport(engine::Scene& scene);
+std::optional<PlaceholderReport> PlaceholderBattleReport(engine::Scene& scene);
 
 }  // namespace app

@@ -3,14 +3,29 @@
 // a plain scan over every collider in the same run, and the ratio is printed at the end.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+
+// Counts heap allocations, to show the query path allocates nothing once warmed up.
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using engine::BoxCollider;
 using engine::Collider;
@@ -116,6 +131,13 @@ void BM_FrameBruteForce(benchmark::State& state) {
                                                    benchmark::Counter::kIsRate);
 }
 
+// The walk alone, to show what the queries add to a frame.
+void BM_FrameWalkOnly(benchmark::State& state) {
+    Battlefield b(static_cast<int>(state.range(0)), 1.0f);
+    for (auto _ : state)
+        for (BoxCollider* soldier : b.soldiers) benchmark::DoNotOptimize(b.Step(soldier));
+}
+
 // Touch picking over a full battlefield: a picking sphere along a camera ray from high above
 // against the buildings, then a ray to the ground.
 void BM_TouchPick(benchmark::State& state) {
@@ -145,11 +167,13 @@ void BM_TouchPick(benchmark::State& state) {
 
 BENCHMARK(BM_FrameGrid)->Args({5000, 5})->Args({5000, 10})->Args({5000, 20})->Args({10000, 10})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameBruteForce)->Args({5000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameWalkOnly)->Args({5000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TouchPick)->Unit(benchmark::kMicrosecond);
 
 // Keeps the per-frame times so the ratio can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration && !r.error_occurred)
@@ -163,6 +187,13 @@ public:
 bool SameAnswers() {
     Battlefield grid(5000, 1.0f);
     Battlefield plain(5000, 1.0f);
+    auto indexer = [](const Battlefield& b) {
+        std::map<const Collider*, std::size_t> index;
+        for (std::size_t i = 0; i < b.everything.size(); ++i) index[b.everything[i]] = i;
+        return index;
+    };
+    auto gridIndex = indexer(grid);
+    auto plainIndex = indexer(plain);
     for (int frame = 0; frame < 3; ++frame) {
         std::vector<std::vector<Collider*>> a, b;
         Frame<true>(grid, &a);
@@ -171,7 +202,7 @@ bool SameAnswers() {
         for (std::size_t i = 0; i < a.size(); ++i) {
             if (a[i].size() != b[i].size()) return false;
             for (std::size_t k = 0; k < a[i].size(); ++k)
-                if (a[i][k]->gameObject().transform().position() != b[i][k]->gameObject().transform().position()) return false;
+                if (gridIndex.at(a[i][k]) != plainIndex.at(b[i][k])) return false;
         }
     }
     return true;
@@ -185,6 +216,23 @@ int main(int argc, char** argv) {
     if (!SameAnswers()) {
         std::fprintf(stderr, "physics_broadphase_bench: the grid and the plain scan disagree\n");
         return 1;
+    }
+    {
+        // Steady state: the queries themselves never touch the heap; moves only do when a cell
+        // holds more colliders than it ever has before.
+        Battlefield b(5000, 1.0f);
+        for (int i = 0; i < 300; ++i) Frame<true>(b);
+        long long before = g_allocations.load();
+        for (int i = 0; i < 10; ++i)
+            for (BoxCollider* soldier : b.soldiers)
+                b.world.OverlapBoxNonAlloc(soldier->transform().position() + kSoldierCenter, kSoldierSize * 0.5f,
+                                           b.results, kUnitsMask);
+        long long queries = g_allocations.load() - before;
+        before = g_allocations.load();
+        for (int i = 0; i < 100; ++i) Frame<true>(b);
+        std::printf("heap allocations: %lld in 50,000 queries; %lld in 100 frames of moves and queries after 300 "
+                    "warm-up frames (cells reaching a new peak)\n",
+                    queries, g_allocations.load() - before);
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

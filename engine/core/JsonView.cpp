@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace engine {
@@ -60,7 +61,7 @@ double JsonView::Double() const {
 
 float JsonView::Float() const {
     double v = Double();
-    if (std::fabs(v) > 3.4e38) Fail("number is out of range");
+    if (std::fabs(v) > std::numeric_limits<float>::max()) Fail("number is out of range");
     return static_cast<float>(v);
 }
 

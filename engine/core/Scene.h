@@ -10,9 +10,10 @@
 //
 // Destroying an object tree: OnDisable for every enabled component of the tree (parent
 // first, then its children depth first), then OnDestroy for every component that woke,
-// in the same order. Every reference to the tree reads as gone right afterwards; the memory
-// itself is released only at the end of the frame, so a component that destroys its own
-// object from inside a callback never runs on freed memory.
+// in the same order. While that runs the tree keeps its shape: nothing can be re-parented
+// into or out of it. Every reference to the tree reads as gone right afterwards; the memory
+// itself is released only at the end of the frame (or by Clear outside a frame), so a
+// component that destroys its own object from inside a callback never runs on freed memory.
 #include <memory>
 #include <string_view>
 #include <typeindex>

@@ -8,10 +8,11 @@
 
 namespace engine {
 
-inline std::string ShortTypeName(const std::type_info& info) {
+// From a compiler type name as std::type_info::name() and std::type_index::name() give it.
+inline std::string ShortTypeName(const char* mangled) {
     int status = 0;
-    char* demangled = abi::__cxa_demangle(info.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : info.name();
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
     std::free(demangled);
     // Drop template arguments' namespaces only at the top level: take what follows the last "::"
     // outside angle brackets.
@@ -24,6 +25,8 @@ inline std::string ShortTypeName(const std::type_info& info) {
     }
     return name.substr(start);
 }
+
+inline std::string ShortTypeName(const std::type_info& info) { return ShortTypeName(info.name()); }
 
 template <class T>
 std::string ShortTypeName() { return ShortTypeName(typeid(T)); }

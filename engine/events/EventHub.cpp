@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
 
 namespace engine {
 namespace {
@@ -12,7 +13,7 @@ std::string TypeList(const std::vector<std::type_index>& sig) {
         if (t == typeid(float)) return "float";
         if (t == typeid(bool)) return "bool";
         if (t == typeid(std::string)) return "string";
-        return t.name();
+        return ShortTypeName(t.name());
     };
     std::string s = "(";
     for (std::size_t i = 0; i < sig.size(); ++i) s += (i ? ", " : "") + name(sig[i]);

@@ -98,11 +98,18 @@ void PhysicsWorld::Register(Collider* c) {
         index = static_cast<std::uint32_t>(_proxies.size());
         _proxies.emplace_back();
         _hot.emplace_back();
+        _warm.emplace_back();
     }
     Proxy& p = _proxies[index];
     p = Proxy{};
     p.collider = c;
     p.order = c->InstanceId();
+    _hot[index] = Hot{};
+    Warm& w = _warm[index];
+    w = Warm{};
+    w.object = &c->gameObject();
+    w.collider = c;
+    w.order = p.order;
     p.alive = true;
     p.dirty = true;
     _dirty.push_back(index);
@@ -173,6 +180,7 @@ void PhysicsWorld::Rebin(std::uint32_t index) {
     p.shape = p.collider->WorldShape();
     const Bounds& b = p.shape.Box;
     _hot[index].box = b;
+    _warm[index].kind = p.shape.Kind;
     const Settings& s = _settings;
     float minX = b.Min.x - kBinMargin, maxX = b.Max.x + kBinMargin;
     float minZ = b.Min.z - kBinMargin, maxZ = b.Max.z + kBinMargin;
@@ -217,7 +225,9 @@ void PhysicsWorld::Rebin(std::uint32_t index) {
 // ---- overlaps ----
 
 template <class Exact>
-int PhysicsWorld::CollectOverlaps(const Bounds& q, LayerMask mask, const Exact& exact, std::vector<Collider*>& out) {
+int PhysicsWorld::CollectOverlaps(const Bounds& q, LayerMask mask, bool boxQuery, const Exact& exact,
+                                  std::vector<Collider*>& out) {
+    // A box found by a box query has passed the exact test with its bounds already.
     out.clear();
     if (mask.Value == 0 || _count == 0) return 0;
     SyncTransforms();
@@ -233,20 +243,20 @@ int PhysicsWorld::CollectOverlaps(const Bounds& q, LayerMask mask, const Exact& 
                     const Hot& h = _hot[index];
                     // A collider spanning several cells is looked at only in the first cell
                     // the query and the collider share.
-                    if (std::max(h.x0, qx0) != x || std::max(h.z0, qz0) != z) continue;
-                    if (!h.box.Intersects(q)) continue;
-                    const Proxy& p = _proxies[index];
-                    if (!LayerMatches(mask, p.collider) || !exact(p.shape)) continue;
-                    _found.push_back({p.order, p.collider});
+                    if (std::max(h.x0, qx0) != x || std::max(h.z0, qz0) != z || !h.box.Intersects(q)) continue;
+                    const Warm& w = _warm[index];
+                    if (!mask.Contains(w.object->layer())) continue;
+                    if (!(boxQuery && w.kind == ShapeKind::Box) && !exact(_proxies[index].shape)) continue;
+                    _found.push_back({w.order, w.collider});
                 }
             }
         }
     }
     for (std::uint32_t index : _outside) {
-        const Proxy& p = _proxies[index];
-        if (!p.shape.Box.Intersects(q)) continue;
-        if (!LayerMatches(mask, p.collider) || !exact(p.shape)) continue;
-        _found.push_back({p.order, p.collider});
+        const Warm& w = _warm[index];
+        if (!_hot[index].box.Intersects(q) || !mask.Contains(w.object->layer())) continue;
+        if (!(boxQuery && w.kind == ShapeKind::Box) && !exact(_proxies[index].shape)) continue;
+        _found.push_back({w.order, w.collider});
     }
     std::sort(_found.begin(), _found.end(), [](const Found& a, const Found& b) { return a.order < b.order; });
     for (const Found& f : _found) out.push_back(f.collider);
@@ -255,9 +265,7 @@ int PhysicsWorld::CollectOverlaps(const Bounds& q, LayerMask mask, const Exact& 
 
 int PhysicsWorld::OverlapBoxNonAlloc(Vec3 center, Vec3 halfExtents, std::vector<Collider*>& results, LayerMask mask) {
     Bounds q = Bounds::FromCenterExtents(center, halfExtents);
-    // Boxes have passed the exact test already with their bounds.
-    return CollectOverlaps(
-        q, mask, [&q](const ColliderShape& s) { return s.Kind == ShapeKind::Box || s.OverlapsBox(q); }, results);
+    return CollectOverlaps(q, mask, true, [&q](const ColliderShape& s) { return s.OverlapsBox(q); }, results);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, LayerMask mask) {
@@ -269,7 +277,7 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, L
 int PhysicsWorld::OverlapSphereNonAlloc(Vec3 center, float radius, std::vector<Collider*>& results, LayerMask mask) {
     radius = std::fabs(radius);
     Bounds q = Bounds::FromCenterExtents(center, {radius, radius, radius});
-    return CollectOverlaps(q, mask, [&](const ColliderShape& s) { return s.OverlapsSphere(center, radius); }, results);
+    return CollectOverlaps(q, mask, false, [&](const ColliderShape& s) { return s.OverlapsSphere(center, radius); }, results);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask) {

@@ -27,6 +27,8 @@
 
 namespace engine {
 
+class GameObject;
+
 class PhysicsWorld final : public SceneSystem {
 public:
     struct Settings {
@@ -100,11 +102,17 @@ private:
         bool dirty = false;
         bool outside = false;           // on the short list instead of the grid
     };
-    // What the overlap scan reads first, packed apart from the rest so a cell's candidates
-    // are rejected from two to a cache line.
+    // What an overlap scan reads of every candidate, packed two to a cache line...
     struct Hot {
         Bounds box;
         int x0 = 0, z0 = 0;  // first grid cell the collider is listed in
+    };
+    // ...and what it reads of those whose bounds touch the query.
+    struct Warm {
+        const GameObject* object = nullptr;  // for its layer
+        Collider* collider = nullptr;
+        std::uint64_t order = 0;
+        ShapeKind kind = ShapeKind::Box;
     };
     struct Found { std::uint64_t order; Collider* collider; };
     struct FoundHit { float distance; std::uint64_t order; RaycastHit hit; };
@@ -120,7 +128,8 @@ private:
     int CellZ(float z) const;
 
     template <class Exact>
-    int CollectOverlaps(const Bounds& query, LayerMask mask, const Exact& exact, std::vector<Collider*>& out);
+    int CollectOverlaps(const Bounds& query, LayerMask mask, bool boxQuery, const Exact& exact,
+                        std::vector<Collider*>& out);
     void CollectCasts(Vec3 origin, float radius, Vec3 direction, float maxDistance, LayerMask mask, bool nearestOnly,
                       std::vector<RaycastHit>& out);
     template <class Visit>
@@ -132,7 +141,8 @@ private:
     std::vector<std::vector<std::uint32_t>> _cells;  // z-major: cell (x, z) at z * _nx + x
     std::vector<std::uint32_t> _outside;              // colliders not in the grid
     std::vector<Proxy> _proxies;
-    std::vector<Hot> _hot;  // same index as _proxies
+    std::vector<Hot> _hot;    // same index as _proxies
+    std::vector<Warm> _warm;  // same index as _proxies
     std::vector<std::uint32_t> _freeProxies;
     std::vector<std::uint32_t> _dirty;
     int _count = 0;

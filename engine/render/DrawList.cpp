@@ -23,6 +23,27 @@ void DrawList::ReserveExtra(std::size_t vertices, std::size_t indices) {
     if (_indices.capacity() < _indices.size() + indices) _indices.reserve((_indices.size() + indices) * 3 / 2);
 }
 
+DrawVertex* DrawList::AppendVertices(std::size_t count) {
+    std::size_t at = _vertices.size();
+    if (_vertices.capacity() < at + count) _vertices.reserve(std::max(at + count, _vertices.capacity() * 3 / 2));
+    _vertices.resize(at + count);
+    return _vertices.data() + at;
+}
+
+int* DrawList::AppendIndices(std::size_t count) {
+    if (_commands.empty() || _commands.back().kind != DrawCommand::Kind::Triangles) {
+        DrawCommand cmd;
+        cmd.kind = DrawCommand::Kind::Triangles;
+        cmd.first = static_cast<std::uint32_t>(_indices.size());
+        _commands.push_back(cmd);
+    }
+    std::size_t at = _indices.size();
+    if (_indices.capacity() < at + count) _indices.reserve(std::max(at + count, _indices.capacity() * 3 / 2));
+    _indices.resize(at + count);
+    _commands.back().count += static_cast<std::uint32_t>(count);
+    return _indices.data() + at;
+}
+
 void DrawList::AddTriangleIndices(int a, int b, int c) {
     if (_commands.empty() || _commands.back().kind != DrawCommand::Kind::Triangles) {
         DrawCommand cmd;

@@ -83,6 +83,10 @@ public:
     void AddVertex(Vec2 position, Color8 color, Vec2 uv = {}) { _vertices.push_back({position, color, uv}); }
     void AddTriangleIndices(int a, int b, int c);
     void ReserveExtra(std::size_t vertices, std::size_t indices);
+    // Bulk writing for hot paths: room for `count` more vertices or indices, to be filled in
+    // by the caller (indices are absolute vertex numbers, three per triangle).
+    DrawVertex* AppendVertices(std::size_t count);
+    int* AppendIndices(std::size_t count);
 
     void AddTriangle(Vec2 a, Vec2 b, Vec2 c, Color8 color);
     void AddTriangle(Vec2 a, Color8 ca, Vec2 b, Color8 cb, Vec2 c, Color8 cc);

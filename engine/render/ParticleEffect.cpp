@@ -122,7 +122,7 @@ ParticleSettings ParticleEffect::Burst(Color color) {
     s.drag = 1.5f;
     s.startColor = color;
     s.endColor = color.WithAlpha(0);
-    s.startSize = {0.18f, 0.32f};
+    s.startSize = {0.25f, 0.42f};
     s.endSizeFactor = 0.2f;
     s.shape = ParticleShape::Circle;
     return s;
@@ -160,8 +160,8 @@ ParticleSettings ParticleEffect::Explosion(Color tint) {
     s.palette = {tint, {1.0f, 0.9f, 0.45f, 1}, {0.45f, 0.4f, 0.38f, 1}};
     s.startColor = {1, 1, 1, 1};
     s.endColor = {0.55f, 0.5f, 0.5f, 0};
-    s.startSize = {0.35f, 0.6f};
-    s.endSizeFactor = 1.4f;
+    s.startSize = {0.5f, 0.85f};
+    s.endSizeFactor = 1.5f;
     s.shape = ParticleShape::Circle;
     return s;
 }

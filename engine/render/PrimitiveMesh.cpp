@@ -195,16 +195,18 @@ PrimitiveMesh Capsule(int n, int rings) {
 }
 
 PrimitiveMesh Build(PrimitiveShape shape, int detail) {
-    bool high = detail > 0;
+    // Sides of round shapes by detail: a few pixels across, small (soldiers), large (buildings).
+    static constexpr int kSides[3] = {6, 10, 16};
+    int sides = kSides[std::clamp(detail, 0, 2)];
     switch (shape) {
         case PrimitiveShape::Cube: return Cube();
-        case PrimitiveShape::Cylinder: return Cylinder(high ? 16 : 8);
-        case PrimitiveShape::Cone: return Cone(high ? 16 : 8);
-        case PrimitiveShape::Sphere: return Sphere(high ? 1 : 0);
+        case PrimitiveShape::Cylinder: return Cylinder(sides);
+        case PrimitiveShape::Cone: return Cone(sides);
+        case PrimitiveShape::Sphere: return Sphere(detail >= 2 ? 1 : 0);
         case PrimitiveShape::Pyramid: return Pyramid();
         case PrimitiveShape::Plane: return Plane();
-        case PrimitiveShape::Disc: return Disc(high ? 32 : 12);
-        case PrimitiveShape::Capsule: return Capsule(high ? 12 : 6, high ? 3 : 2);
+        case PrimitiveShape::Disc: return Disc(sides * 2);
+        case PrimitiveShape::Capsule: return Capsule(detail >= 2 ? 12 : detail == 1 ? 8 : 6, detail >= 2 ? 3 : detail == 1 ? 2 : 1);
     }
     return Cube();
 }
@@ -213,14 +215,14 @@ PrimitiveMesh Build(PrimitiveShape shape, int detail) {
 
 const PrimitiveMesh& PrimitiveMesh::Get(PrimitiveShape shape, int detail) {
     constexpr int kShapes = 8;
-    static const std::array<PrimitiveMesh, kShapes * 2> meshes = [] {
-        std::array<PrimitiveMesh, kShapes * 2> all;
+    static const std::array<PrimitiveMesh, kShapes * kDetails> meshes = [] {
+        std::array<PrimitiveMesh, kShapes * kDetails> all;
         for (int s = 0; s < kShapes; ++s)
-            for (int d = 0; d < 2; ++d) all[static_cast<std::size_t>(s * 2 + d)] = Build(static_cast<PrimitiveShape>(s), d);
+            for (int d = 0; d < kDetails; ++d) all[static_cast<std::size_t>(s * kDetails + d)] = Build(static_cast<PrimitiveShape>(s), d);
         return all;
     }();
     int s = std::clamp(static_cast<int>(shape), 0, kShapes - 1);
-    return meshes[static_cast<std::size_t>(s * 2 + (detail > 0 ? 1 : 0))];
+    return meshes[static_cast<std::size_t>(s * kDetails + std::clamp(detail, 0, kDetails - 1))];
 }
 
 }  // namespace engine

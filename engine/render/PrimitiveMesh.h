@@ -22,8 +22,10 @@ struct PrimitiveMesh {
     float boundingRadius = 0;  // around the origin
     std::size_t TriangleCount() const;
 
-    // Detail 0 is for shapes only a few pixels across, 1 for everything else.
-    static const PrimitiveMesh& Get(PrimitiveShape shape, int detail = 1);
+    // Round shapes come in three levels of detail: 0 for shapes a few pixels across, 1 for
+    // small ones (soldiers), 2 for everything bigger.
+    static constexpr int kDetails = 3;
+    static const PrimitiveMesh& Get(PrimitiveShape shape, int detail = kDetails - 1);
 };
 
 }  // namespace engine

@@ -240,7 +240,8 @@ void SceneRenderer::Collect(Frame& f, Renderer* r) {
 }
 
 void SceneRenderer::EmitMesh(Frame& f, const MeshRenderer& mr, const Xform& x, float pixelRadius, DrawList& out) {
-    const PrimitiveMesh& mesh = PrimitiveMesh::Get(mr.shape, pixelRadius < lowDetailBelowPixels ? 0 : 1);
+    int detail = pixelRadius < tinyBelowPixels ? 0 : pixelRadius < smallBelowPixels ? 1 : 2;
+    const PrimitiveMesh& mesh = PrimitiveMesh::Get(mr.shape, detail);
     const Material* mat = mr.sharedMaterial().get();
     Color base = mat ? mat->color : Color{1, 1, 1, 1};
     base = {base.r * mr.color.r, base.g * mr.color.g, base.b * mr.color.b, base.a * mr.color.a};
@@ -256,31 +257,49 @@ void SceneRenderer::EmitMesh(Frame& f, const MeshRenderer& mr, const Xform& x, f
         _screen[i] = f.Project(v);
     }
     float handed = Det(x) < 0 ? -1.0f : 1.0f;  // mirrored objects turn their faces inside out
-    out.ReserveExtra(mesh.indices.size(), mesh.TriangleCount() * 3);
+    // First the faces that face the camera and their shades, then everything written at once.
+    _faces.clear();
+    std::size_t vertexCount = 0, indexCount = 0;
     const std::uint16_t* idx = mesh.indices.data();
-    for (const PrimitiveMesh::Face& face : mesh.faces) {
-        const std::uint16_t* fi = idx + face.first;
-        const Vec3& a = _view[fi[0]];
-        Vec3 nrm = Vec3::Cross(_view[fi[1]] - a, _view[fi[2]] - a) * handed;
+    const float er = emission.r * emission.a, eg = emission.g * emission.a, eb = emission.b * emission.a;
+    const float lr = base.r * f.lightColor.r, lg = base.g * f.lightColor.g, lb = base.b * f.lightColor.b;
+    const Color8 flat = Color8::From(base);
+    for (std::size_t fi = 0; fi < mesh.faces.size(); ++fi) {
+        const PrimitiveMesh::Face& face = mesh.faces[fi];
+        const std::uint16_t* corner = idx + face.first;
+        const Vec3& a = _view[corner[0]];
+        Vec3 nrm = Vec3::Cross(_view[corner[1]] - a, _view[corner[2]] - a) * handed;
         bool front = f.ortho ? nrm.z < 0 : Vec3::Dot(nrm, a) < 0;
         if (!front) {
             if (!mesh.doubleSided) continue;
             nrm = -nrm;
         }
-        float len = nrm.Length();
-        if (len < 1e-20f) continue;
-        Color8 col;
-        if (unlit) {
-            col = Color8::From(base);
-        } else {
-            float lambert = std::max(0.0f, -Vec3::Dot(nrm, f.lightView) / len);
+        float len2 = nrm.SqrLength();
+        if (len2 < 1e-30f) continue;
+        Color8 col = flat;
+        if (!unlit) {
+            float lambert = std::max(0.0f, -Vec3::Dot(nrm, f.lightView)) / std::sqrt(len2);
             float k = f.ambient + f.diffuse * lambert;
-            col = Pack(base.r * k * f.lightColor.r + emission.r * emission.a, base.g * k * f.lightColor.g + emission.g * emission.a,
-                       base.b * k * f.lightColor.b + emission.b * emission.a, base.a);
+            col = Pack(lr * k + er, lg * k + eg, lb * k + eb, base.a);
         }
-        int first = out.NextVertex();
-        for (std::uint16_t k = 0; k < face.count; ++k) out.AddVertex(_screen[fi[k]], col);
-        for (int k = 1; k + 1 < face.count; ++k) out.AddTriangleIndices(first, first + k, first + k + 1);
+        _faces.push_back({static_cast<std::uint32_t>(fi), col});
+        vertexCount += face.count;
+        indexCount += static_cast<std::size_t>(face.count - 2) * 3;
+    }
+    if (_faces.empty()) return;
+    int first = out.NextVertex();
+    DrawVertex* v = out.AppendVertices(vertexCount);
+    int* ix = out.AppendIndices(indexCount);
+    for (const VisibleFace& vf : _faces) {
+        const PrimitiveMesh::Face& face = mesh.faces[vf.face];
+        const std::uint16_t* corner = idx + face.first;
+        for (std::uint16_t k = 0; k < face.count; ++k) *v++ = {_screen[corner[k]], vf.color, {}};
+        for (int k = 1; k + 1 < face.count; ++k) {
+            *ix++ = first;
+            *ix++ = first + k;
+            *ix++ = first + k + 1;
+        }
+        first += face.count;
     }
 }
 
@@ -459,13 +478,23 @@ void SceneRenderer::EmitParticles(Frame& f, const ParticleEffect& pe, DrawList& 
         float rot = p.rotation * kDeg2Rad;
         switch (shape) {
             case ParticleShape::Circle: {
+                // A soft puff: solid in the middle, fading out over the outer part.
                 int segs = std::clamp(static_cast<int>(r * 0.8f), 6, 20);
+                Color8 rim = col.WithAlpha(0);
                 int first = out.NextVertex();
+                out.AddVertex(s, col);
                 for (int k = 0; k < segs; ++k) {
                     float a = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(segs);
-                    out.AddVertex({s.x + std::cos(a) * r, s.y + std::sin(a) * r}, col);
+                    Vec2 d{std::cos(a), std::sin(a)};
+                    out.AddVertex(s + d * (r * 0.55f), col);
+                    out.AddVertex(s + d * r, rim);
                 }
-                for (int k = 1; k + 1 < segs; ++k) out.AddTriangleIndices(first, first + k, first + k + 1);
+                for (int k = 0; k < segs; ++k) {
+                    int a = first + 1 + 2 * k, b = first + 1 + 2 * ((k + 1) % segs);
+                    out.AddTriangleIndices(first, a, b);
+                    out.AddTriangleIndices(a, a + 1, b + 1);
+                    out.AddTriangleIndices(a, b + 1, b);
+                }
                 break;
             }
             case ParticleShape::Square: {
@@ -507,8 +536,8 @@ void SceneRenderer::EmitShadow(Frame& f, std::uint32_t index, DrawList& out) {
     Color8 dark = Pack(0, 0, 0, shadowOpacity);
     Color8 clear = Pack(0, 0, 0, 0);
     float pixelRadius = std::max(s.rx, s.rz) * f.PixelsPerUnit(Apply(f.worldToView, s.center).z);
-    int segs = std::clamp(static_cast<int>(pixelRadius * 0.5f), 8, 28);
-    bool core = pixelRadius > 10;  // big shadows get a solid core, small ones are just a soft dot
+    int segs = std::clamp(static_cast<int>(pixelRadius * 0.4f), 8, 28);
+    bool core = pixelRadius > 30;  // big shadows get a solid core, small ones are just a soft dot
     int first = out.NextVertex();
     out.AddVertex(f.Project(Apply(f.worldToView, s.center)), dark);
     for (int k = 0; k < segs; ++k) {

@@ -45,7 +45,9 @@ public:
     bool shadows = true;
     float shadowPlaneHeight = 0.0f;   // the ground the blob shadows lie on
     float shadowOpacity = 0.22f;
-    float lowDetailBelowPixels = 9.0f;  // shapes whose screen radius is smaller use coarse meshes
+    // Shapes whose radius on screen is smaller than these use coarser meshes.
+    float tinyBelowPixels = 6.0f;
+    float smallBelowPixels = 26.0f;
 
     const RenderStats& stats() const { return _stats; }
 
@@ -86,6 +88,8 @@ private:
     std::vector<Vec2> _screen;
     std::vector<Vec3> _world;
     std::vector<Vec2> _outline;
+    struct VisibleFace { std::uint32_t face; Color8 color; };
+    std::vector<VisibleFace> _faces;
     RenderStats _stats;
 };
 

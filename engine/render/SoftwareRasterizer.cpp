@@ -17,9 +17,15 @@ void SoftwareRasterizer::Draw(const DrawList& list, Image& target) {
     if (s == 1) {
         _work = target;
     } else {
-        _work = Image(target.width * 2, target.height * 2);
+        _work.width = target.width * 2;
+        _work.height = target.height * 2;
+        _work.pixels.resize(static_cast<std::size_t>(_work.width) * static_cast<std::size_t>(_work.height) * 4);
+        auto* dst = reinterpret_cast<std::uint32_t*>(_work.pixels.data());
+        const auto* src = reinterpret_cast<const std::uint32_t*>(target.pixels.data());
         for (int y = 0; y < _work.height; ++y)
-            for (int x = 0; x < _work.width; ++x) _work.Set(x, y, target.At(x / 2, y / 2));
+            for (int x = 0; x < _work.width; ++x)
+                dst[static_cast<std::size_t>(y) * static_cast<std::size_t>(_work.width) + static_cast<std::size_t>(x)] =
+                    src[static_cast<std::size_t>(y / 2) * static_cast<std::size_t>(target.width) + static_cast<std::size_t>(x / 2)];
     }
     int cx0 = 0, cy0 = 0, cx1 = _work.width, cy1 = _work.height;
     const auto& v = list.vertices();
@@ -39,14 +45,15 @@ void SoftwareRasterizer::Draw(const DrawList& list, Image& target) {
                 }
                 break;
             case DrawCommand::Kind::Triangles:
-                for (std::uint32_t i = cmd.first; i + 2 < cmd.first + cmd.count + 0u; i += 3)
+                for (std::uint32_t i = cmd.first; i + 2 < cmd.first + cmd.count; i += 3)
                     FillTriangle(v[static_cast<std::size_t>(idx[i])], v[static_cast<std::size_t>(idx[i + 1])],
                                  v[static_cast<std::size_t>(idx[i + 2])], static_cast<float>(s), cx0, cy0, cx1, cy1);
                 break;
             case DrawCommand::Kind::Text: break;
         }
     }
-    target = s == 2 ? _work.Downsample2x() : _work;
+    if (s == 2) target = _work.Downsample2x();
+    else target = _work;
 }
 
 void SoftwareRasterizer::FillTriangle(const DrawVertex& va, const DrawVertex& vb, const DrawVertex& vc, float scale, int x0,
@@ -67,24 +74,40 @@ void SoftwareRasterizer::FillTriangle(const DrawVertex& va, const DrawVertex& vb
     if (minX > maxX || minY > maxY) return;
     // With area > 0 in y-down screen space, the inside of each edge has a positive edge value.
     bool tl0 = TopLeft(b, c), tl1 = TopLeft(c, a), tl2 = TopLeft(a, b);
+    bool flat = va.color == vb.color && vb.color == vc.color;
+    // Edge values step by a constant per pixel along a row.
+    float dx0 = -(c.y - b.y), dx1 = -(a.y - c.y), dx2 = -(b.y - a.y);
+    const float inv = 1.0f / area;
+    std::uint8_t* base = _work.pixels.data();
+    const std::size_t stride = static_cast<std::size_t>(_work.width) * 4;
     for (int y = minY; y <= maxY; ++y) {
-        for (int x = minX; x <= maxX; ++x) {
-            Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-            float w0 = Edge(b, c, p), w1 = Edge(c, a, p), w2 = Edge(a, b, p);
-            if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-            if ((w0 == 0 && !tl0) || (w1 == 0 && !tl1) || (w2 == 0 && !tl2)) continue;
-            float l0 = w0 / area, l1 = w1 / area, l2 = w2 / area;
-            float sa = ca.a * l0 + cb.a * l1 + cc.a * l2;
+        Vec2 p{static_cast<float>(minX) + 0.5f, static_cast<float>(y) + 0.5f};
+        float w0 = Edge(b, c, p), w1 = Edge(c, a, p), w2 = Edge(a, b, p);
+        std::uint8_t* px = base + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(minX) * 4;
+        bool entered = false;
+        for (int x = minX; x <= maxX; ++x, w0 += dx0, w1 += dx1, w2 += dx2, px += 4) {
+            bool inside = w0 >= 0 && w1 >= 0 && w2 >= 0 && !(w0 == 0 && !tl0) && !(w1 == 0 && !tl1) && !(w2 == 0 && !tl2);
+            if (!inside) {
+                if (entered) break;  // a triangle's row is one span
+                continue;
+            }
+            entered = true;
+            float sr, sg, sb, sa;
+            if (flat) {
+                sr = ca.r, sg = ca.g, sb = ca.b, sa = ca.a;
+            } else {
+                float l0 = w0 * inv, l1 = w1 * inv, l2 = w2 * inv;
+                sr = ca.r * l0 + cb.r * l1 + cc.r * l2;
+                sg = ca.g * l0 + cb.g * l1 + cc.g * l2;
+                sb = ca.b * l0 + cb.b * l1 + cc.b * l2;
+                sa = ca.a * l0 + cb.a * l1 + cc.a * l2;
+            }
             if (sa <= 0) continue;
-            float sr = ca.r * l0 + cb.r * l1 + cc.r * l2;
-            float sg = ca.g * l0 + cb.g * l1 + cc.g * l2;
-            float sb = ca.b * l0 + cb.b * l1 + cc.b * l2;
-            Color8 d = _work.At(x, y);
-            auto mix = [sa](float src, std::uint8_t dst) {
-                return static_cast<std::uint8_t>(std::clamp(src * 255.0f * sa + dst * (1.0f - sa) + 0.5f, 0.0f, 255.0f));
-            };
-            _work.Set(x, y, {mix(sr, d.r), mix(sg, d.g), mix(sb, d.b),
-                             static_cast<std::uint8_t>(std::clamp(sa * 255.0f + d.a * (1.0f - sa) + 0.5f, 0.0f, 255.0f))});
+            float keep = 1.0f - sa;
+            px[0] = static_cast<std::uint8_t>(std::clamp(sr * 255.0f * sa + px[0] * keep + 0.5f, 0.0f, 255.0f));
+            px[1] = static_cast<std::uint8_t>(std::clamp(sg * 255.0f * sa + px[1] * keep + 0.5f, 0.0f, 255.0f));
+            px[2] = static_cast<std::uint8_t>(std::clamp(sb * 255.0f * sa + px[2] * keep + 0.5f, 0.0f, 255.0f));
+            px[3] = static_cast<std::uint8_t>(std::clamp(sa * 255.0f + px[3] * keep + 0.5f, 0.0f, 255.0f));
         }
     }
 }

@@ -171,6 +171,16 @@ int App::Run(int maxFrames) {
             return 0;
         }
         if (maxFrames > 0 && frames >= maxFrames) break;
+        // Smooth edges cost four times the fill; a machine that cannot afford them loses them
+        // rather than its frame rate. Screenshot runs keep them.
+        if (_options.slowDrawMs > 0 && _shotFrames < 0 && !_window.offscreen() && _window.supersample() > 1) {
+            _slowFrames = _drawMs > _options.slowDrawMs ? _slowFrames + 1 : 0;
+            if (_slowFrames >= 45) {
+                Log::Info("Window: drawing takes " + std::to_string(static_cast<int>(_drawMs)) +
+                          " ms a frame; edges are no longer smoothed");
+                _window.SetSupersample(1);
+            }
+        }
         // Hold the scene's frame rate (vsync usually does it already).
         int target = _scene ? _scene->time().targetFrameRate : 60;
         if (target > 0) {

@@ -32,6 +32,9 @@ struct AppOptions {
     WindowOptions window;
     bool audio = true;                  // off screen there is never audio
     float maxFrameTime = 1.0f / 20.0f;  // longer frames (a stall, a breakpoint) tick as this
+    // A window whose supersampled drawing keeps taking longer than this (milliseconds a frame,
+    // typical of software OpenGL) goes over to plain drawing; 0 never does.
+    double slowDrawMs = 14.0;
 };
 
 class App {
@@ -100,6 +103,7 @@ private:
     int _shotFrames = -1;
     std::string _shotPath;
     double _sceneMs = 0, _drawMs = 0;
+    int _slowFrames = 0;
 };
 
 }  // namespace engine::sdl

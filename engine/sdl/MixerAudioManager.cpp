@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdio>
 #include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/sdl/SoundSynth.h"
@@ -17,14 +21,44 @@ constexpr const char* kMusic = "Music";
 constexpr const char* kEffects = "Effects";
 }  // namespace
 
-std::unique_ptr<AudioManager> MixerAudioManager::Create() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Info(std::string("Audio: no audio device (") + SDL_GetError() + "); playing silently");
-        return std::make_unique<NullAudioManager>();
+namespace {
+// The sound libraries under SDL print pages of their own complaints on machines without a
+// sound card; while the device is opened they go nowhere, and we say it once ourselves.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        _saved = dup(2);
+        int null = open("/dev/null", O_WRONLY);
+        if (_saved >= 0 && null >= 0) dup2(null, 2);
+        if (null >= 0) close(null);
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Info(std::string("Audio: no audio device (") + Mix_GetError() + "); playing silently");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (_saved >= 0) {
+            dup2(_saved, 2);
+            close(_saved);
+        }
+    }
+
+private:
+    int _saved = -1;
+};
+}  // namespace
+
+std::unique_ptr<AudioManager> MixerAudioManager::Create() {
+    std::string failure;
+    {
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failure = SDL_GetError();
+        } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            failure = Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+    if (!failure.empty()) {
+        Log::Info("Audio: no audio device (" + failure + "); playing silently");
         return std::make_unique<NullAudioManager>();
     }
     std::unique_ptr<MixerAudioManager> m(new MixerAudioManager());

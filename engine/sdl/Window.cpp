@@ -93,6 +93,7 @@ bool Window::EnsureTarget() {
     int tw = _width * _scale, th = _height * _scale;
     if (_target && _targetW == tw && _targetH == th) return true;
     if (_target) SDL_DestroyTexture(_target);
+    _target = nullptr;
     _target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, tw, th);
     if (!_target) {
         _scale = 1;  // the renderer cannot: draw straight to the window instead

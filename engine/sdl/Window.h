@@ -53,6 +53,10 @@ public:
     // Draws the list as the frame's picture and shows it; with `capture` also returns it.
     Image Present(const DrawList& list, bool capture = false);
 
+    // 2 draws every frame at twice the size and filters it down (smooth edges), 1 draws directly.
+    int supersample() const { return _scale; }
+    void SetSupersample(int factor) { _scale = factor >= 2 ? 2 : 1; }
+
     FontLibrary& fonts() { return *_fonts; }
     const std::string& rendererName() const { return _rendererName; }
     SDL_Window* sdlWindow() const { return _window; }

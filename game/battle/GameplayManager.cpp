@@ -1,6 +1,23 @@
 #include "game/battle/GameplayManager.h"
 
+#include <algorithm>
+
+#include "engine/core/DestroyAfterTime.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/services/Services.h"
+#include "game/battle/EnvironmentBase.h"
+#include "game/battle/Map.h"
 #include "game/battle/PlayersManager.h"
+#include "game/battle/TestFollower.h"
+#include "game/common/ArrayExtensions.h"
+#include "game/common/InGameEvents.h"
+#include "game/common/TransformExtension.h"
+#include "game/device/SoundNames.h"
+#include "game/flow/GameManager.h"
+#include "game/interface/UIManager.h"
 #include "game/common/SingletonAsset.h"
 #include "game/progress/PlayerData.h"
 
@@ -8,7 +25,9 @@ namespace Korvane::Managers {
 
 using InGame::EnvironmentType;
 
-void GameplayManager::OnAwake() { _ais.clear(); }
+void GameplayManager::OnAwake() {
+    _ais.clear();
+}
 
 const Data::GameplaySettings& GameplayManager::GameplaySettings() const {
     if (_gameplaySettings) return *_gameplaySettings;
@@ -73,6 +92,332 @@ int GameplayManager::GetUnitSkinId(int playerId) const {
 const engine::Template* GameplayManager::GetUnitTemplate(int playerId) const {
     PlayersManager* players = PlayersManager::Instance();
     return players ? players->GetUnitTemplateBySkinId(GetUnitSkinId(playerId)) : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The match
+
+void GameplayManager::OnEnable() {
+    auto& hub = engine::EventHub::Instance();
+    _goldSubscription = hub.Subscribe(InGame::InGameEvents::OnGoldMineGatheringTick,
+                                      [this](int playerId, int gold) { OnGoldMineGatheringTick(playerId, gold); });
+    _ownerSubscription = hub.Subscribe(InGame::InGameEvents::OnEnvironmentPlayerIdChanged,
+                                       [this](int envId, int playerId, bool changed) {
+                                           OnEnvironmentPlayerIdChanged(envId, playerId, changed);
+                                       });
+}
+
+void GameplayManager::OnDisable() {
+    auto& hub = engine::EventHub::Instance();
+    hub.Unsubscribe(_goldSubscription);
+    hub.Unsubscribe(_ownerSubscription);
+    _goldSubscription = _ownerSubscription = 0;
+}
+
+void GameplayManager::StartMap(InGame::Map* map, const std::vector<EnvironmentType>& environmentTypeUpgraded,
+                               int mapSkinId, bool boost, bool tutorial) {
+    (void)boost;
+    _tutorial = tutorial;
+    _restarting = false;
+    _gameInProgress = true;
+    _mapBoostEnabled = false;
+    _frozen = false;
+    _currentMap = map;
+    InitializeAI(tutorial, environmentTypeUpgraded);
+    if (map) {
+        map->InitializeMap(mapSkinId);
+        map->UpdateVisuals();
+    }
+    ClearSelection();
+    if (map && map->BonusLevel()) {
+        _bonusLevelReward = 0;
+        _bonusLevelMaxReward = map->GetBonusReward();
+        _bonusLevelTimer = BonusLevelTime;
+    }
+    _levelTimer = 0;
+    _freezeOfferShown = false;
+    _boostShown = false;
+    _restartButtonTimeout = 5.0f;
+}
+
+void GameplayManager::Update() {
+    GameManager* game = GameManager::Instance();
+    if (!_gameInProgress || (game && game->FlowState() == GameFlowState::Pause)) return;
+    InGame::Map* map = _currentMap.get();
+    if (!map) return;
+    const float dt = scene().time().deltaTime;
+    _levelTimer += dt;
+    if (!game || game->UpdateAI) {
+        HandleAI(dt);
+        HandleRestartButton(dt);
+        HandlePlayersJump(dt);
+    }
+    if (!game || game->UpdatePlayerInput) {
+        HandleTouch(dt);
+        HandleSelection(dt);
+    }
+    if (!game || game->UpdateEnvironments) {
+        _bonusLevelTimer -= dt;
+        HandleEnvironmentUpdate(dt);
+    }
+    if (!game || game->UpdateFollowers) map->UpdateUnitsCreation(dt);
+    CheckMapCompletion();
+}
+
+void GameplayManager::HandleAI(float deltaTime) {
+    InGame::Map* map = _currentMap.get();
+    if (!map) return;
+    const int humanBuildings = static_cast<int>(map->GetEnvironmentsForPlayerId(1).size());
+    // An opponent that owns nothing leaves the match for good.
+    for (std::size_t i = 0; i < _ais.size();) {
+        InGame::IGameAI* ai = _ais[i].get();
+        std::vector<InGame::EnvironmentBase*> own = map->GetEnvironmentsForPlayerId(ai->PlayerId());
+        if (own.empty()) {
+            _ais.erase(_ais.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        ai->UpdateAI(*map, own, deltaTime, humanBuildings);
+        ++i;
+    }
+    if (_lastAICaptureGlobalTimer > 0) _lastAICaptureGlobalTimer -= deltaTime;
+}
+
+void GameplayManager::HandleRestartButton(float deltaTime) {
+    InGame::Map* map = _currentMap.get();
+    if (!map || map->BonusLevel()) return;
+    if (_restartButtonTimeout > 0) {
+        _restartButtonTimeout -= deltaTime;
+        return;
+    }
+    auto* ui = InGame::UIManager::Instance();
+    if (ui && !ui->IsRestartButtonShowed()) ui->ShowRestartButtonUI();
+}
+
+void GameplayManager::HandleEnvironmentUpdate(float deltaTime) {
+    InGame::Map* map = _currentMap.get();
+    map->UpdateEnvironmentCapacity(deltaTime);
+    map->UpdateArrowTowerAttack(deltaTime);
+    map->UpdateCannonTowerAttack(deltaTime);
+    map->UpdateMagicTower(deltaTime);
+    map->UpdateGoldMine(deltaTime);
+}
+
+void GameplayManager::HandleUnitsCreation(float deltaTime) {
+    if (InGame::Map* map = _currentMap.get()) map->UpdateUnitsCreation(deltaTime);
+}
+
+void GameplayManager::CheckMapCompletion() {
+    InGame::Map* map = _currentMap.get();
+    if (!map || map->DisableCompletion()) return;
+    const std::vector<int> owners = map->GetCurrentPlayersIds();
+    const auto& soldiers = map->CurrentFollowers();
+    auto humanSoldier = [](const InGame::TestFollower* f) { return f->PlayerId() == 1; };
+    const bool humanHasSoldiers = std::any_of(soldiers.begin(), soldiers.end(), humanSoldier);
+    const bool humanOwns = std::find(owners.begin(), owners.end(), 1) != owners.end();
+    if (map->BonusLevel()) {
+        if (_bonusLevelTimer > 0 && map->GetCurrentMinesCapacity() > 0 && (humanOwns || humanHasSoldiers)) return;
+        CompleteBonusMap();
+        return;
+    }
+    if (humanOwns) {
+        const bool noOpponent = std::all_of(owners.begin(), owners.end(), [](int id) { return id < 2; });
+        if (noOpponent && std::all_of(soldiers.begin(), soldiers.end(), humanSoldier)) CompleteMap(true);
+    } else if (!humanHasSoldiers) {
+        CompleteMap(false);
+    }
+}
+
+void GameplayManager::CompleteMap(bool win) {
+    if (!_gameInProgress) return;
+    _gameInProgress = false;
+    if (auto* ui = InGame::UIManager::Instance()) {
+        ui->HideFreezeOffer(true);
+        ui->HideBoostOffer(true);
+    }
+    ClearSelection();
+    StartRoutine(WaitForUnitsAndShowUI(win));
+}
+
+void GameplayManager::CompleteBonusMap() {
+    if (!_gameInProgress) return;
+    _gameInProgress = false;
+    ClearSelection();
+    StartRoutine(WaitForTimeAndShowBonusLevelVictoryUI());
+}
+
+void GameplayManager::WinGame() {
+    InGame::Map* map = _currentMap.get();
+    if (map && map->BonusLevel()) CompleteBonusMap();
+    else CompleteMap(true);
+}
+
+bool GameplayManager::SoldiersOfSeveralOwners() const {
+    InGame::Map* map = _currentMap.get();
+    if (!map) return false;
+    const auto& soldiers = map->CurrentFollowers();
+    for (const InGame::TestFollower* f : soldiers)
+        if (f->PlayerId() != soldiers.front()->PlayerId()) return true;
+    return false;
+}
+
+engine::Routine GameplayManager::WaitForUnitsAndShowUI(bool win) {
+    // The last fights play out first.
+    while (SoldiersOfSeveralOwners()) co_await engine::NextFrame{};
+    co_await engine::WaitForSeconds{0.5f};
+    if (GameManager* game = GameManager::Instance()) game->OnMapCompleted(win, false);
+    co_await engine::WaitForSeconds{0.5f};
+    if (auto* ui = InGame::UIManager::Instance()) {
+        ui->HideMapProgressionUI();
+        if (win) ui->ShowVictoryUI();
+        else ui->ShowDefeatUI();
+    }
+    engine::Services::Audio().Play(win ? Scripts::Sounds::SoundNames::Victory : Scripts::Sounds::SoundNames::Defeat, 1.0f);
+}
+
+engine::Routine GameplayManager::WaitForTimeAndShowBonusLevelVictoryUI() {
+    co_await engine::WaitForSeconds{0.5f};
+    if (GameManager* game = GameManager::Instance()) game->OnMapCompleted(true, true);
+    co_await engine::WaitForSeconds{0.5f};
+    if (auto* ui = InGame::UIManager::Instance()) {
+        ui->HideBonusLevelProgressionUI();
+        ui->HideBonusRewardUI();
+        ui->ShowBonusLevelVictoryUi();
+    }
+    engine::Services::Audio().Play(Scripts::Sounds::SoundNames::Victory, 1.0f);
+}
+
+void GameplayManager::FinishMap() {
+    if (InGame::Map* map = _currentMap.get()) {
+        map->DeinitializeMap();
+        scene().Destroy(&map->gameObject(), 0.001f);
+        for (auto* leftover : scene().FindObjectsOfType<engine::DestroyAfterTime>())
+            scene().DestroyImmediate(&leftover->gameObject());
+    }
+    if (_frozen)
+        if (GameManager* game = GameManager::Instance()) game->UpdateAI = true;
+    if (auto* ui = InGame::UIManager::Instance()) {
+        ui->HideFreezeOffer(true);
+        ui->HideBoostOffer(true);
+    }
+    _bonusLevelReward = 0;
+    _bonusLevelMaxReward = 0;
+    _bonusLevelTimer = 0;
+    _gameInProgress = false;
+}
+
+int GameplayManager::GerReward() const {
+    GameManager* game = GameManager::Instance();
+    if (game && game->TutorialStarted()) return GameplaySettings().TutorialReward;
+    InGame::Map* map = _currentMap.get();
+    if (!map) return GameplaySettings().BaseRewardForMap;
+    if (map->BonusLevel()) return _bonusLevelReward;
+    return map->Reward();
+}
+
+std::vector<int> GameplayManager::GetPlayerIds() const {
+    InGame::Map* map = _currentMap.get();
+    return map ? map->GetCurrentPlayersIds() : std::vector<int>{};
+}
+
+void GameplayManager::OnGoldMineGatheringTick(int playerId, int goldCount) {
+    if (playerId == 1) _bonusLevelReward += goldCount;
+}
+
+void GameplayManager::OnEnvironmentPlayerIdChanged(int envId, int playerId, bool idIsChanged) {
+    if (!idIsChanged) return;
+    UpdateMapBoost();
+    InGame::Map* map = _currentMap.get();
+    if (!_onEnvironmentPlayerChangedVfx || !map) return;
+    InGame::EnvironmentBase* building = nullptr;
+    for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(playerId))
+        if (b->EnvironmentId() == envId) building = b;
+    if (!building) return;
+    engine::GameObject* fx = scene().Instantiate(_onEnvironmentPlayerChangedVfx,
+                                                 building->transform().position() + engine::Vec3::Up(),
+                                                 engine::Quat::Identity());
+    if (engine::Transform* flag = Plumwick::Base::TransformExtension::FindDeepChild(&fx->transform(), "Flag")) {
+        if (auto* particles = flag->gameObject().GetComponent<engine::ParticleEffect>()) {
+            if (auto* players = PlayersManager::Instance())
+                if (const auto* info = players->GetPlayerInfoById(playerId)) particles->settings.startColor = info->EnvironmentColor();
+        }
+    }
+    if (auto* particles = fx->GetComponentInChildren<engine::ParticleEffect>()) particles->Play();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Boosts
+
+void GameplayManager::EnableMapBoost() {
+    _mapBoostEnabled = true;
+    UpdateMapBoost();
+}
+
+void GameplayManager::UpdateMapBoost() {
+    InGame::Map* map = _currentMap.get();
+    if (!map) return;
+    for (int owner : map->GetCurrentPlayersIds())
+        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(owner)) b->SetMapBoost(owner == 1 && _mapBoostEnabled);
+}
+
+void GameplayManager::FreezeEnemies() {
+    if (!_gameInProgress) return;
+    _frozen = true;
+    if (GameManager* game = GameManager::Instance()) game->UpdateAI = false;
+    if (InGame::Map* map = _currentMap.get())
+        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(1)) b->ChangeCapacity(b->MaxCapacity(), false);
+    engine::Services::Audio().Play(Scripts::Sounds::SoundNames::Freezing, 1.0f);
+    engine::EventHub::Instance().Publish(InGame::InGameEvents::OnFreezeEnemies);
+}
+
+void GameplayManager::ShowBoostOffer() {
+    _boostShown = true;
+    if (auto* ui = InGame::UIManager::Instance()) ui->ShowBoostOffer();
+}
+
+void GameplayManager::ShowFreezeOffer() {
+    _freezeOfferShown = true;
+    if (auto* ui = InGame::UIManager::Instance()) ui->ShowFreezeOffer();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Selection
+
+void GameplayManager::ClearSelection() {
+    for (auto& entry : _selectedEnvironment)
+        if (InGame::EnvironmentBase* b = entry.Environment.get()) b->Unselect();
+    _selectedEnvironment.clear();
+    engine::EventHub::Instance().Publish(InGame::InGameEvents::OnPlayerSelectionChanged, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cosmetic jumps of the human's soldiers
+
+void GameplayManager::HandlePlayersJump(float deltaTime) {
+    if (_jumpTimer > 0) {
+        _jumpTimer -= deltaTime;
+        return;
+    }
+    InGame::Map* map = _currentMap.get();
+    if (!map) return;
+    std::vector<InGame::TestFollower*> candidates;
+    for (InGame::TestFollower* f : map->CurrentFollowers())
+        if (f->PlayerId() == 1 && !f->Jumping() && f != _lastJumpFollower.get()) candidates.push_back(f);
+    engine::Random& random = engine::Random::Shared();
+    if (!candidates.empty()) {
+        if (_lastUnitsJumpCount == 0)
+            _lastUnitsJumpCount = candidates.size() > 3 ? static_cast<int>(candidates.size() / 4) : 1;
+        InGame::TestFollower* chosen = *Plumwick::Base::ArrayExtensions::PopRandomElement(candidates, random);
+        chosen->Jump();
+        _lastJumpFollower = chosen;
+        --_lastUnitsJumpCount;
+    }
+    _jumpTimer = _lastUnitsJumpCount >= 1 ? random.Range(0.2f, 0.3f) : random.Range(0.3f, 0.8f);
+}
+
+void GameplayManager::InitializeAI(bool tutorial, const std::vector<EnvironmentType>& environmentTypeUpgraded) {
+    (void)tutorial;
+    (void)environmentTypeUpgraded;
+    _ais.clear();
 }
 
 }  // namespace Korvane::Managers

@@ -1,14 +1,26 @@
 #pragma once
-// The match driver. For now it holds the match constants, the computer opponents of the
-// match and the per-player lookups the buildings, soldiers and level runtime read.
+// The match driver: starts and finishes a level, runs each frame of the match in a fixed
+// order (opponents, restart countdown, cosmetic jumps, the human's input, growth and towers,
+// release of soldier lines, completion test), waits for the battlefield to settle and
+// reports the result. It also carries the map boost and the freeze, the bonus-level coins,
+// the match constants and the per-player lookups the battle reads.
 #include <memory>
 #include <vector>
 
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Template.h"
+#include "engine/events/EventHub.h"
 #include "game/battle/GameplaySettings.h"
 #include "game/common/EnvironmentType.h"
 #include "game/common/Singleton.h"
 #include "game/opponents/IGameAI.h"
+
+namespace Korvane::InGame {
+class EnvironmentBase;
+class Map;
+class TestFollower;
+}  // namespace Korvane::InGame
 
 namespace Korvane::Managers {
 
@@ -42,12 +54,103 @@ public:
     int GetUnitSkinId(int playerId) const;
     const engine::Template* GetUnitTemplate(int playerId) const;
 
+    // --- The match ---
+    // A level begins (also the tutorial level and a restart).
+    void StartMap(InGame::Map* map, const std::vector<InGame::EnvironmentType>& environmentTypeUpgraded, int mapSkinId,
+                  bool boost, bool tutorial);
+    // The game flow leaves the level.
+    void FinishMap();
+    void StartRestarting() { _restarting = true; }
+    bool Restarting() const { return _restarting; }
+    void CompleteMap(bool win);
+    void CompleteBonusMap();
+    // Ends the level as won at once (from the pause panel).
+    void WinGame();
+    int GerReward() const;
+    std::vector<int> GetPlayerIds() const;
+
+    InGame::Map* CurrentMap() const { return _currentMap.get(); }
+    bool GameInProgress() const { return _gameInProgress; }
+    int BonusLevelReward() const { return _bonusLevelReward; }
+    int BonusLevelMaxReward() const { return _bonusLevelMaxReward; }
+    float BonusLevelProgression() const { return (BonusLevelTime - _bonusLevelTimer) / BonusLevelTime; }
+    float BonusLevelTimer() const { return _bonusLevelTimer; }
+    float LevelTimer() const { return _levelTimer; }
+    float LastAiCaptureGlobalTimer() const { return _lastAICaptureGlobalTimer; }
+    void SetLastAiCaptureGlobalTimer(float t) { _lastAICaptureGlobalTimer = t; }
+    bool Tutorial() const { return _tutorial; }
+
+    // --- Boosts ---
+    bool MapBoostEnabled() const { return _mapBoostEnabled; }
+    bool Frozen() const { return _frozen; }
+    bool BoostStarted = false;
+    bool FreezeStarted = false;
+    void EnableMapBoost();
+    void UpdateMapBoost();
+    void FreezeEnemies();
+    bool CanShowBoostOffer() const { return false; }
+    bool CanShowFreezeOffer() const { return false; }
+    void ShowBoostOffer();
+    void ShowFreezeOffer();
+
+    // --- Selection and jumps (the human's input) ---
+    struct SelectedEnvironment {
+        engine::Ref<InGame::EnvironmentBase> Environment;
+        bool CanMove = false;
+    };
+    const std::vector<SelectedEnvironment>& Selection() const { return _selectedEnvironment; }
+    void ClearSelection();
+    void HandlePlayersJump(float deltaTime);
+
+    // The capture effect played at a building that changed owner.
+    void SetCaptureEffect(engine::Template effect) { _onEnvironmentPlayerChangedVfx = std::move(effect); }
+
 protected:
     void OnAwake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
 
 private:
+    // One frame of the match, in order (see Update).
+    void HandleAI(float deltaTime);
+    void HandleRestartButton(float deltaTime);
+    void HandleTouch(float deltaTime) { (void)deltaTime; }
+    void HandleSelection(float deltaTime) { (void)deltaTime; }
+    void HandleEnvironmentUpdate(float deltaTime);
+    void HandleUnitsCreation(float deltaTime);
+    void CheckMapCompletion();
+    // Creates the computer opponents of the match (one per opponent start owner).
+    void InitializeAI(bool tutorial, const std::vector<InGame::EnvironmentType>& environmentTypeUpgraded);
+    bool SoldiersOfSeveralOwners() const;
+    engine::Routine WaitForUnitsAndShowUI(bool win);
+    engine::Routine WaitForTimeAndShowBonusLevelVictoryUI();
+    void OnGoldMineGatheringTick(int playerId, int goldCount);
+    void OnEnvironmentPlayerIdChanged(int envId, int playerId, bool idIsChanged);
+
+    engine::Template _onEnvironmentPlayerChangedVfx;
     std::shared_ptr<Data::GameplaySettings> _gameplaySettings;
+    engine::Ref<InGame::Map> _currentMap;
+    bool _boostShown = false;
+    bool _gameInProgress = false;
     std::vector<std::unique_ptr<InGame::IGameAI>> _ais;
+    std::vector<SelectedEnvironment> _selectedEnvironment;
+    bool _tutorial = false;
+    int _bonusLevelReward = 0;
+    int _bonusLevelMaxReward = 0;
+    float _bonusLevelTimer = 0;
+    float _restartButtonTimeout = 0;
+    float _lastAICaptureGlobalTimer = 0;
+    bool _mapBoostEnabled = false;
+    bool _frozen = false;
+    float _levelTimer = 0;
+    bool _freezeOfferShown = false;
+    bool _restarting = false;
+    float _jumpTimer = 0;
+    engine::Ref<InGame::TestFollower> _lastJumpFollower;
+    int _lastUnitsJumpCount = 0;
+    engine::SubscriptionId _goldSubscription = 0;
+    engine::SubscriptionId _ownerSubscription = 0;
 };
 
 }  // namespace Korvane::Managers

@@ -83,4 +83,15 @@ std::shared_ptr<GameplaySettings> GameplaySettings::LoadAsset(const std::string&
     return asset;
 }
 
+std::optional<std::string> GameplaySettings::TryLoadAsset(const std::string& file) {
+    try {
+        LoadAsset(file);
+        return std::nullopt;
+    } catch (const engine::DataError& e) {
+        return std::string(e.what());
+    }
+}
+
+std::string GameplaySettings::DefaultFile() { return std::string(SIEGE_DATA_DIR) + "/settings/gameplay.json"; }
+
 }  // namespace Korvane::Data

@@ -2,6 +2,7 @@
 // Match constants: one read-only asset of design data shared by every match. A field left
 // out of the file keeps the value written here, so a new asset starts playable.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/AnimationCurve.h"
@@ -36,6 +37,10 @@ struct GameplaySettings {
     static GameplaySettings LoadFile(const std::string& file);
     // Loads a file and registers the result as a settings asset (throws engine::DataError).
     static std::shared_ptr<GameplaySettings> LoadAsset(const std::string& file);
+    // As LoadAsset, without throwing: the one-line problem, or nothing when it loaded.
+    static std::optional<std::string> TryLoadAsset(const std::string& file);
+    // The file shipped with the game.
+    static std::string DefaultFile();
 };
 
 }  // namespace Korvane::Data

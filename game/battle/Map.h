@@ -13,10 +13,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Template.h"
 #include "engine/events/EventHub.h"
 #include "game/battle/Path.h"
 
 namespace Korvane::Data { struct SimpleAiSettings; }
+namespace engine { class GameObject; }
 
 namespace Korvane::InGame {
 
@@ -41,7 +43,7 @@ public:
     struct EnvironmentAndNode {
         int PlayerIdOnStart = 0;
         int CapacityOnStart = 10;
-        engine::Ref<EnvironmentBase> EnvironmentBase;
+        engine::Ref<InGame::EnvironmentBase> EnvironmentBase;
         engine::Ref<MapNode> Node;
     };
     struct UnitsToNode {
@@ -137,10 +139,11 @@ protected:
 private:
     void OnEnvironmentPlayerIdChanged(int envId, int playerId, bool idIsChanged);
     std::vector<EnvironmentWithPath> FindTargets(EnvironmentBase* startEnv, int playerId, bool reinforce) const;
-    std::vector<GoldMine*> GoldMines() const;
+    void PrepareGround(engine::GameObject& ground, const SkinInformation* skin);
 
     std::vector<TestFollower*> _currentFollowers;  // holes (nullptr) until the next read
     std::size_t _followerHoles = 0;
+    int _followersCreated = 0;
     int _levelNumber = 0;
     bool _bossLevel = false;
     bool _inRandomRotation = true;

@@ -5,7 +5,7 @@
 namespace Korvane::Data {
 
 PlayerHelmetSkinInformation PlayerHelmetSkinInformation::FromJson(const engine::JsonView& view) {
-    view.RejectUnknownKeys({"Id", "Name", "Rarity", "Materials", "UnitTemplate", "TextureInShop"});
+    view.RejectUnknownKeys({"Id", "Name", "Rarity", "Materials", "UnitTemplate", "TextureInShop", "Helmet"});
     PlayerHelmetSkinInformation s;
     s._id = view["Id"].Int();
     s._name = view.String("Name", "");
@@ -27,6 +27,7 @@ PlayerHelmetSkinInformation PlayerHelmetSkinInformation::FromJson(const engine::
     }
     s._unitTemplate.name = view.String("UnitTemplate", "");
     s._textureInShop = view.String("TextureInShop", "");
+    if (auto helmet = view.Optional("Helmet")) s._look = HelmetLook::FromJson(*helmet);
     return s;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Template.h"
+#include "game/battle/HelmetLook.h"
 #include "game/battle/PlayerInformation.h"
 
 namespace Korvane::InGame {
@@ -32,6 +33,8 @@ public:
     // function is bound by whoever owns the soldier templates.
     const engine::Template& UnitTemplate() const { return _unitTemplate; }
     const std::string& TextureInShop() const { return _textureInShop; }
+    // The helmet the soldier template of this skin is built with.
+    const HelmetLook& Look() const { return _look; }
 
     // Authoring (the loader, tools and tests).
     void SetId(int id) { _id = id; }
@@ -40,6 +43,7 @@ public:
     std::vector<MaterialsByPlayerId>& MutableMaterials() { return _materials; }
     engine::Template& MutableUnitTemplate() { return _unitTemplate; }
     void SetTextureInShop(std::string sprite) { _textureInShop = std::move(sprite); }
+    void SetLook(HelmetLook look) { _look = std::move(look); }
 
     static PlayerHelmetSkinInformation FromJson(const engine::JsonView& view);
 
@@ -50,6 +54,7 @@ private:
     std::vector<MaterialsByPlayerId> _materials;
     engine::Template _unitTemplate;
     std::string _textureInShop;
+    HelmetLook _look;
 };
 
 }  // namespace Korvane::Data

@@ -48,4 +48,15 @@ std::shared_ptr<PlayersInformation> PlayersInformation::LoadAsset(const std::str
     return asset;
 }
 
+std::optional<std::string> PlayersInformation::TryLoadAsset(const std::string& file) {
+    try {
+        LoadAsset(file);
+        return std::nullopt;
+    } catch (const engine::DataError& e) {
+        return std::string(e.what());
+    }
+}
+
+std::string PlayersInformation::DefaultFile() { return std::string(SIEGE_DATA_DIR) + "/settings/players.json"; }
+
 }  // namespace Korvane::Data

@@ -2,6 +2,7 @@
 // The players settings asset: one look entry per player id that can appear (0 included)
 // and the soldier skin catalogue.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ public:
     static PlayersInformation LoadFile(const std::string& file);
     // Loads a file and registers the result as a settings asset (throws engine::DataError).
     static std::shared_ptr<PlayersInformation> LoadAsset(const std::string& file);
+    // As LoadAsset, without throwing: the one-line problem, or nothing when it loaded.
+    static std::optional<std::string> TryLoadAsset(const std::string& file);
+    // The file shipped with the game.
+    static std::string DefaultFile();
 
 private:
     std::vector<PlayerInformation> _playersInfos;

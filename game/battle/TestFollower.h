@@ -52,6 +52,8 @@ public:
     int StartEnvironmentId() const { return _startEnvironmentId; }
     int FinishEnvironmentId() const { return _finishEnvironmentId; }
     float LifeTime() const { return _lifeTime; }
+    // Displacement from the route line in the soldier's own frame (x sideways, z forward).
+    engine::Vec3 Offset() const { return _offset; }
     engine::GameObject* Body() const { return _meshTransform.get(); }
     engine::GameObject* FreezeObject() const { return _freezeObject.get(); }
     // The run animation: speed 0 stands still, 1 runs; the phase keeps a line out of step.
@@ -70,6 +72,9 @@ public:
     void SetOnFreezeObject(engine::Template t) { _onFreezeObject = std::move(t); }
     void SetOnFreezeEffect(engine::Template t) { _onFreezeEffect = std::move(t); }
 
+    // Which soldier of the match this is, counted from 1 in the order they were made.
+    int SpawnNumber() const { return _spawnNumber; }
+    void SetSpawnNumber(int n) { _spawnNumber = n; }
     // Position in the map's soldier list (kept by the map).
     int MapIndex() const { return _mapIndex; }
     void SetMapIndex(int index) { _mapIndex = index; }
@@ -117,6 +122,7 @@ private:
     float _lifeTime = 0.0f;
     bool _jumping = false;
     int _mapIndex = -1;
+    int _spawnNumber = 0;
     engine::SubscriptionId _freezeSubscription = 0;
 };
 

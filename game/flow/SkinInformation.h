@@ -1,5 +1,6 @@
 #pragma once
 // One map skin (biome): the look a level takes from the player's progress, not from itself.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct SkinInformation {
     engine::MaterialPtr LevelMaterial;
     // Tint of every building's range indicator.
     engine::Color RangeUIColor{1, 1, 1, 1};
+    // The roads' own tint on this ground; none leaves roads in LevelMaterial.
+    engine::MaterialPtr RoadMaterial;
+    // What the camera shows past the edge of the ground; none leaves the camera's own.
+    std::optional<engine::Color> BackgroundColor;
 };
 
 }  // namespace Korvane::InGame

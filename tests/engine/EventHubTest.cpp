@@ -79,6 +79,11 @@ TEST_F(EventHubTest, TheFirstUseFixesTheTypesWithoutADeclaration) {
     engine::LogCapture capture;
     EXPECT_FALSE(hub.Publish("Sent", 2.0f));
     EXPECT_TRUE(capture.ContainsText("\"Sent\""));
+
+    // An enum is its own type, not an int; the message names both lists readably.
+    hub.Subscribe("Bought", [](Kind) {});
+    EXPECT_FALSE(hub.Publish("Bought", 1));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Event \"Bought\" carries (Kind) but the publisher uses (int); refused"));
 }
 
 TEST_F(EventHubTest, TextInAnyFormTravelsAsString) {

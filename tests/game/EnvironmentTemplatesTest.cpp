@@ -109,7 +109,7 @@ void Advance(engine::Scene& scene, float seconds) {
     for (float t = 0; t < seconds; t += 0.02f) scene.Tick(0.02f);
 }
 
-TEST_F(EnvironmentOnScene, SelectionMarkerGrowsAndShrinksAndTheLastOrderWins) {
+TEST_F(EnvironmentOnScene, SelectionMarkerGrowsAndShrinks) {
     EnvironmentBase* b = MakeBuilding(EnvironmentType::CastleBoss, 1, 5);
     engine::Transform& marker = b->SelectionObject()->transform();
     const float selected = EnvironmentTemplates::Info(EnvironmentType::CastleBoss).selectionScale;

@@ -1,6 +1,7 @@
 // Loading the match constants and the players asset from their files.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Assets.h"
@@ -13,8 +14,6 @@ namespace {
 
 using Korvane::Data::GameplaySettings;
 using Korvane::Data::PlayersInformation;
-
-const std::string kDataDir = SIEGE_DATA_DIR;
 
 template <class T>
 std::string ErrorOf(const std::string& text, const std::string& file) {
@@ -33,7 +32,7 @@ std::string Player(int id, const std::string& extra = "") {
 }
 
 TEST(PlayersSettings, ShippedFilesLoadWithTheirAuthoredValues) {
-    GameplaySettings g = GameplaySettings::LoadFile(kDataDir + "/settings/gameplay.json");
+    GameplaySettings g = GameplaySettings::LoadFile(GameplaySettings::DefaultFile());
     EXPECT_EQ(g.UnitsCountInLine, 3);
     EXPECT_FLOAT_EQ(g.DelayBetweenUnitsLine, 0.15f);
     EXPECT_LE(g.CannonTowerFireRate.x, g.CannonTowerFireRate.y);
@@ -42,7 +41,7 @@ TEST(PlayersSettings, ShippedFilesLoadWithTheirAuthoredValues) {
     EXPECT_FLOAT_EQ(g.JumpEase.Evaluate(1.0f), 0.0f);
     EXPECT_FLOAT_EQ(g.JumpEaseRotation.Evaluate(1.0f), 1.0f);
 
-    PlayersInformation p = PlayersInformation::LoadFile(kDataDir + "/settings/players.json");
+    PlayersInformation p = PlayersInformation::LoadFile(PlayersInformation::DefaultFile());
     ASSERT_EQ(p.PlayersInfos().size(), 5u);
     const engine::Color expected[] = {{0x8e / 255.f, 0x93 / 255.f, 0x99 / 255.f},  // grey: nobody
                                       {0x2f / 255.f, 0x6f / 255.f, 0xdb / 255.f},  // blue: the human
@@ -152,23 +151,21 @@ TEST(PlayersSettings, BadPlayersFilesAreRefusedWithOneMessage) {
     for (const Case& c : cases) EXPECT_EQ(ErrorOf<PlayersInformation>(c.json, "players.json"), c.message) << c.json;
 }
 
-TEST(PlayersSettings, UnreadableFilesNameTheFile) {
-    std::string message;
-    try {
-        GameplaySettings::LoadFile("/nonexistent/gameplay.json");
-    } catch (const engine::DataError& e) {
-        message = e.what();
-    }
-    EXPECT_EQ(message, "/nonexistent/gameplay.json: cannot open the file");
-}
-
-TEST(PlayersSettings, LoadedAssetsAreTheSettingsInstances) {
+TEST(PlayersSettings, LoadedAssetsAreTheSettingsInstancesAndBadFilesRegisterNothing) {
     engine::Assets::Remove<GameplaySettings>();
     engine::Assets::Remove<PlayersInformation>();
-    auto gameplay = GameplaySettings::LoadAsset(kDataDir + "/settings/gameplay.json");
-    auto players = PlayersInformation::LoadAsset(kDataDir + "/settings/players.json");
-    EXPECT_EQ(Plumwick::Base::SingletonAsset<GameplaySettings>::Instance(), gameplay.get());
-    EXPECT_EQ(Plumwick::Base::SingletonAsset<PlayersInformation>::Instance(), players.get());
+    EXPECT_EQ(GameplaySettings::TryLoadAsset("/nonexistent/gameplay.json"),
+              std::optional<std::string>("/nonexistent/gameplay.json: cannot open the file"));
+    EXPECT_EQ(Plumwick::Base::SingletonAsset<GameplaySettings>::Instance(), nullptr);
+
+    EXPECT_EQ(GameplaySettings::TryLoadAsset(GameplaySettings::DefaultFile()), std::nullopt);
+    EXPECT_EQ(PlayersInformation::TryLoadAsset(PlayersInformation::DefaultFile()), std::nullopt);
+    auto* gameplay = Plumwick::Base::SingletonAsset<GameplaySettings>::Instance();
+    auto* players = Plumwick::Base::SingletonAsset<PlayersInformation>::Instance();
+    ASSERT_NE(gameplay, nullptr);
+    ASSERT_NE(players, nullptr);
+    EXPECT_EQ(gameplay->UnitsCountInLine, 3);
+    EXPECT_EQ(players->PlayersInfos().size(), 5u);
     engine::Assets::Remove<GameplaySettings>();
     engine::Assets::Remove<PlayersInformation>();
 }

@@ -7,12 +7,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/battle/EnvironmentBase.h"
 #include "game/battle/GameplayManager.h"
 #include "game/battle/MapGraph.h"
 #include "game/battle/MapNode.h"
 #include "game/battle/TestFollower.h"
 #include "game/common/ArrayExtensions.h"
+#include "game/common/GameLayers.h"
 #include "game/common/InGameEvents.h"
 #include "game/common/TransformExtension.h"
 #include "game/flow/MapSkinManager.h"
@@ -85,6 +88,7 @@ void Map::InitializeMap(int mapSkinId) {
         if (f) f->SetMapIndex(-1);
     _currentFollowers.clear();
     _followerHoles = 0;
+    _followersCreated = 0;
 
     for (std::size_t i = 0; i < _environments.size(); ++i) {
         EnvironmentAndNode& entry = _environments[i];
@@ -234,7 +238,8 @@ void Map::CreateLineOfUnits(EnvironmentUnitsCreationInfo& unitsInfo, const Envir
         float forward = engine::Random::Shared().Range(-0.25f, 0.25f);
         engine::Vec3 offset{-firstLeft + e * d, 0.0f, forward};
         TestFollower* follower =
-            CreateFollower(unitTemplate ? *unitTemplate : TestFollower::DefaultTemplate(), startNode->transform().position(),
+            CreateFollower(unitTemplate && *unitTemplate ? *unitTemplate : TestFollower::DefaultTemplate(),
+                           startNode->transform().position(),
                            owner, 1, source->EnvironmentId(), destination->EnvironmentBase->EnvironmentId(), offset, skinId);
         if (follower) follower->SetPath(_mapGraph.get(), startNode, path);
     }
@@ -253,6 +258,7 @@ TestFollower* Map::CreateFollower(const engine::Template& followerTemplate, engi
     }
     follower->Setup(this, playerId, capacity, startEnvironmentId, finishEnvironmentId, offset, unitSkinId);
     follower->SetMapIndex(static_cast<int>(_currentFollowers.size()));
+    follower->SetSpawnNumber(++_followersCreated);
     _currentFollowers.push_back(follower);
     return follower;
 }
@@ -398,6 +404,29 @@ void Map::ForceStartFollowersToEnvironment(EnvironmentBase* startEnv, Environmen
     EnvironmentUnitsCreationInfo info(start);
     info.UnitsToNodes.push_back({n, std::move(*route), end});
     _unitsInfo.push_back(std::move(info));
+}
+
+}  // namespace Korvane::InGame
+
+namespace Korvane::InGame {
+
+std::optional<Path> Map::ChooseRoute(const MapNode* from, const MapNode* to, int playerId) const {
+    MapGraph* graph = _mapGraph.get();
+    if (!graph || !from || !to) return std::nullopt;
+    return graph->FindRoute(from, to, playerId, [this](const MapNode* node) -> std::optional<int> {
+        if (const EnvironmentBase* b = EnvironmentOnNode(node)) return b->PlayerId();
+        return std::nullopt;
+    });
+}
+
+void Map::PrepareGround(engine::GameObject& ground, const SkinInformation* skin) {
+    if (skin && skin->LevelMaterial)
+        if (auto* mesh = ground.GetComponent<engine::MeshRenderer>()) mesh->SetSharedMaterial(skin->LevelMaterial);
+    ground.SetLayer(GameLayers::Ground);
+    auto* box = ground.GetComponent<engine::BoxCollider>();
+    if (!box) box = ground.AddComponent<engine::BoxCollider>();
+    box->SetSize({20.0f, 0.05f, 20.0f});
+    box->SetCenter({0.0f, -0.025f, 0.0f});
 }
 
 }  // namespace Korvane::InGame

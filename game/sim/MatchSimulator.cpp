@@ -1,0 +1,256 @@
+#include "game/sim/MatchSimulator.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "engine/core/Assets.h"
+#include "engine/core/JsonView.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/events/EventHub.h"
+#include "game/battle/EnvironmentBase.h"
+#include "game/battle/GameplayManager.h"
+#include "game/battle/GameplaySettings.h"
+#include "game/battle/LevelBuilder.h"
+#include "game/battle/LevelFile.h"
+#include "game/battle/Map.h"
+#include "game/battle/PlayersInformation.h"
+#include "game/battle/PlayersManager.h"
+#include "game/battle/TestFollower.h"
+#include "game/common/InGameEvents.h"
+#include "game/common/LayersManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/MapSkinManager.h"
+#include "game/interface/UIManager.h"
+#include "game/progress/PlayerData.h"
+#include "game/progress/TowerUpgradesManager.h"
+#include "game/progress/TowerUpgradesSettings.h"
+#include "game/sim/SimScript.h"
+
+namespace Korvane::Sim {
+
+using json = nlohmann::ordered_json;
+using InGame::EnvironmentBase;
+using InGame::Map;
+
+namespace {
+// Times and positions are printed rounded, so the lines stay short and readable.
+double Round(double v, double step) {
+    const double scale = std::round(1.0 / step);
+    return std::round(v * scale) / scale;
+}
+
+json EventValueJson(const engine::EventValue& v) {
+    return std::visit([](const auto& x) -> json { return x; }, v);
+}
+}  // namespace
+
+struct MatchSimulator::State {
+    std::unique_ptr<engine::Scene> scene;
+    Map* map = nullptr;
+    SimScript script;
+    std::vector<bool> done;
+    bool reported = false;
+    bool won = false;
+    engine::SubscriptionId observer = 0;
+    std::filesystem::path tempProfile;
+    int humanSent = 0;
+
+    ~State() {
+        if (observer) engine::EventHub::Instance().RemoveObserver(observer);
+        scene.reset();
+        Data::PlayerData::ResetInstance();
+        if (!tempProfile.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(tempProfile, ec);
+        }
+    }
+};
+
+MatchSimulator::MatchSimulator(SimOptions options) : _options(std::move(options)) {}
+MatchSimulator::~MatchSimulator() = default;
+
+std::string MatchSimulator::DefaultDataDir() { return SIEGE_DATA_DIR; }
+
+void MatchSimulator::Load() {
+    _state = std::make_unique<State>();
+    State& s = *_state;
+    const std::string data = _options.dataDir.empty() ? DefaultDataDir() : _options.dataDir;
+
+    // A fresh world: no assets, handlers or draws left over from an earlier match.
+    engine::Assets::Clear();
+    engine::EventHub::Instance().Clear();
+    InGame::InGameEvents::DeclareAll();
+    engine::Random::Shared().Seed(_options.seed);
+
+    // The human's upgrade levels come from a profile: the given one, else a new one that
+    // lives in a scratch folder for the length of the match.
+    Data::PlayerData::ResetInstance();
+    if (_options.saveDir.empty()) {
+        char pattern[] = "/tmp/siegeroads-sim-XXXXXX";
+        if (char* dir = mkdtemp(pattern)) s.tempProfile = dir;
+        Data::PlayerData::SetSaveFolder(s.tempProfile.string());
+    } else {
+        Data::PlayerData::SetSaveFolder(_options.saveDir);
+    }
+
+    Data::GameplaySettings::LoadAsset(_options.gameplayFile.empty() ? data + "/settings/gameplay.json"
+                                                                     : _options.gameplayFile);
+    Data::PlayersInformation::LoadAsset(data + "/settings/players.json");
+    Data::TowerUpgradesSettings::LoadAsset(data + "/settings/tower_upgrades.json");
+    const InGame::LevelFile level = InGame::LevelFile::Load(_options.levelPath);
+    if (!_options.scriptPath.empty()) {
+        s.script = SimScript::Load(_options.scriptPath);
+        s.script.Validate(static_cast<int>(level.Environments.size()), _options.scriptPath);
+    }
+    s.done.assign(s.script.Orders().size(), false);
+
+    s.scene = std::make_unique<engine::Scene>(_options.seed);
+    engine::Scene& scene = *s.scene;
+    scene.MakeCurrent();
+    engine::GameObject* managers = scene.CreateObject("Managers");
+    managers->AddComponent<Managers::GameManager>();
+    managers->AddComponent<Managers::LayersManager>();
+    managers->AddComponent<Managers::PlayersManager>();
+    managers->AddComponent<Managers::TowerUpgradesManager>();
+    managers->AddComponent<Managers::MapSkinManager>();
+    managers->AddComponent<InGame::UIManager>();
+    managers->AddComponent<Managers::GameplayManager>();
+    Data::PlayerData::Instance();
+
+    Managers::GameManager* game = Managers::GameManager::Instance();
+    game->UpdateAI = !_options.noAi;
+    game->AddCompletionListener([&s](bool win, bool) {
+        s.reported = true;
+        s.won = win;
+    });
+
+    auto& hub = engine::EventHub::Instance();
+    if (_options.events) {
+        s.observer = hub.AddObserver([this](std::string_view name, const std::vector<engine::EventValue>& args) {
+            json line;
+            line["t"] = Round(_state->scene->time().time, 1e-4);
+            line["event"] = std::string(name);
+            line["args"] = json::array();
+            for (const auto& a : args) line["args"].push_back(EventValueJson(a));
+            _pendingLines.push_back(line.dump());
+        });
+    }
+
+    s.map = InGame::LevelBuilder::Build(scene, level);
+    Managers::GameplayManager::Instance()->StartMap(s.map, {}, 1, false, false);
+}
+
+json MatchSimulator::Snapshot() const {
+    json buildings = json::array();
+    Map* map = _state->map;
+    for (const auto& entry : map->Environments()) {
+        const EnvironmentBase* b = entry.EnvironmentBase.get();
+        if (!b) continue;
+        buildings.push_back({{"id", b->EnvironmentId()},
+                             {"type", std::string(InGame::ToString(b->EnvironmentType()))},
+                             {"owner", b->PlayerId()},
+                             {"capacity", b->CurrentCapacity()},
+                             {"maxCapacity", b->MaxCapacity()}});
+    }
+    json soldiers = json::array();
+    for (const InGame::TestFollower* f : map->CurrentFollowers()) {
+        engine::Vec3 p = f->transform().position();
+        soldiers.push_back({{"id", f->SpawnNumber()},
+                            {"owner", f->PlayerId()},
+                            {"start", f->StartEnvironmentId()},
+                            {"finish", f->FinishEnvironmentId()},
+                            {"position", {Round(p.x, 1e-3), Round(p.z, 1e-3)}}});
+    }
+    json queued = json::array();
+    for (const auto& info : map->UnitsInfo()) {
+        const EnvironmentBase* from = info.EnvironmentNode ? info.EnvironmentNode->EnvironmentBase.get() : nullptr;
+        for (const auto& batch : info.UnitsToNodes) {
+            const EnvironmentBase* to = batch.EnvironmentNode ? batch.EnvironmentNode->EnvironmentBase.get() : nullptr;
+            queued.push_back({{"from", from ? from->EnvironmentId() : -1},
+                              {"to", to ? to->EnvironmentId() : -1},
+                              {"units", batch.UnitsCount}});
+        }
+    }
+    return {{"buildings", buildings}, {"soldiers", soldiers}, {"queued", queued}};
+}
+
+SimResult MatchSimulator::Run(std::ostream& out) {
+    State& s = *_state;
+    engine::Scene& scene = *s.scene;
+    Map* map = s.map;
+    auto* gm = Managers::GameplayManager::Instance();
+    auto* game = Managers::GameManager::Instance();
+    auto flush = [&] {
+        for (const auto& line : _pendingLines) out << line << '\n';
+        _pendingLines.clear();
+    };
+    auto find = [&](int id) -> EnvironmentBase* {
+        const auto& envs = map->Environments();
+        return id >= 0 && id < static_cast<int>(envs.size()) ? envs[static_cast<std::size_t>(id)].EnvironmentBase.get()
+                                                              : nullptr;
+    };
+    flush();
+    SimResult r;
+    for (;;) {
+        const double now = scene.time().time;
+        if (_options.seconds) {
+            if (now >= *_options.seconds - 1e-9) break;
+        } else if (s.reported) {
+            break;
+        }
+        if (now >= _options.maxSeconds) break;
+
+        const double next = now + static_cast<double>(_options.dt) * scene.time().timeScale;
+        const auto& orders = s.script.Orders();
+        for (std::size_t i = 0; i < orders.size(); ++i) {
+            if (s.done[i] || orders[i].time > next + 1e-9) continue;
+            s.done[i] = true;
+            const SimOrder& o = orders[i];
+            switch (o.kind) {
+                case SimOrder::Kind::Send: {
+                    std::vector<EnvironmentBase*> sources;
+                    for (int id : o.sources) sources.push_back(find(id));
+                    map->StartFollowers(sources, find(o.target), false);
+                    break;
+                }
+                case SimOrder::Kind::Order: map->StartFollowers(find(o.sources.front()), find(o.target)); break;
+                case SimOrder::Kind::Force:
+                    map->ForceStartFollowersToEnvironment(find(o.sources.front()), find(o.target), o.count);
+                    break;
+                case SimOrder::Kind::Boost: gm->EnableMapBoost(); break;
+                case SimOrder::Kind::Freeze: gm->FreezeEnemies(); break;
+                case SimOrder::Kind::Pause: game->SetFlowState(Managers::GameFlowState::Pause); break;
+                case SimOrder::Kind::Resume: game->SetFlowState(Managers::GameFlowState::Update); break;
+                case SimOrder::Kind::Dump: {
+                    flush();
+                    json line{{"t", Round(next, 1e-4)}, {"dump", Snapshot()}};
+                    out << line.dump() << '\n';
+                    break;
+                }
+            }
+        }
+        flush();
+        scene.Tick(_options.dt);
+        ++r.frames;
+        flush();
+    }
+    r.seconds = scene.time().time;
+    if (s.reported) r.result = s.won ? "win" : "lose";
+    out << Summary(r).dump() << '\n';
+    return r;
+}
+
+json MatchSimulator::Summary(const SimResult& r) const {
+    json snapshot = Snapshot();
+    return {{"result", r.result},
+            {"seconds", Round(r.seconds, 1e-3)},
+            {"frames", r.frames},
+            {"buildings", snapshot["buildings"]},
+            {"soldiers", snapshot["soldiers"]}};
+}
+
+}  // namespace Korvane::Sim
