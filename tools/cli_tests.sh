@@ -23,5 +23,13 @@ for cmd in sim profile levels demo play; do
   expect 0 "$cmd --help" -- "$BIN" $cmd --help
   expect 2 "$cmd with an unknown flag" -- "$BIN" $cmd --no-such-flag
 done
-rm -f /tmp/cli_out.$$
+# The simulator refuses bad input with one message and status 2.
+LEVEL=$REPO/data/levels/level_01.json
+printf '1 send 0\n' > /tmp/cli_script.$$
+expect 2 "sim without a level" -- "$BIN" sim
+expect 2 "sim with a missing level" -- "$BIN" sim /nonexistent/level.json
+expect 2 "sim with a bad seed" -- "$BIN" sim "$LEVEL" --seed many
+expect 2 "sim with a bad script line" -- "$BIN" sim "$LEVEL" --script /tmp/cli_script.$$
+expect 0 "sim for ten seconds" -- "$BIN" sim "$LEVEL" --seconds 10
+rm -f /tmp/cli_out.$$ /tmp/cli_script.$$
 [ $fails -eq 0 ]

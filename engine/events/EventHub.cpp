@@ -62,11 +62,13 @@ bool EventHub::Unsubscribe(SubscriptionId id) {
     _owners.erase(it);
     if (ch == _channels.end()) return false;
     Channel& channel = *ch->second;
-    for (auto& h : channel.handlers) {
-        if (h.id == id) {
-            h.removed = true;
-            channel.hasRemoved = true;
-        }
+    // Handlers are appended with rising ids, so the one to remove is found by bisection.
+    auto h = std::lower_bound(channel.handlers.begin(), channel.handlers.end(), id,
+                              [](const Handler& handler, SubscriptionId value) { return handler.id < value; });
+    if (h != channel.handlers.end() && h->id == id && !h->removed) {
+        h->removed = true;
+        channel.hasRemoved = true;
+        ++channel.removedCount;
     }
     Sweep(channel);
     return true;
@@ -74,8 +76,12 @@ bool EventHub::Unsubscribe(SubscriptionId id) {
 
 void EventHub::Sweep(Channel& ch) {
     if (ch.publishing > 0 || !ch.hasRemoved) return;
+    // Compacting on every removal would make tearing down thousands of listeners quadratic;
+    // removed entries are skipped until they are a good share of the list.
+    if (ch.removedCount * 4 < ch.handlers.size() && ch.removedCount < 16) return;
     std::erase_if(ch.handlers, [](const Handler& h) { return h.removed; });
     ch.hasRemoved = false;
+    ch.removedCount = 0;
 }
 
 SubscriptionId EventHub::AddObserver(Observer observer) {
@@ -105,6 +111,7 @@ void EventHub::Clear() {
     for (auto& [name, ch] : _channels) {
         for (auto& h : ch->handlers) h.removed = true;
         ch->hasRemoved = true;
+        ch->removedCount = ch->handlers.size();
         Sweep(*ch);
     }
     _channels.clear();

@@ -89,6 +89,7 @@ private:
         std::vector<Handler> handlers;
         int publishing = 0;
         bool hasRemoved = false;
+        std::size_t removedCount = 0;
     };
     // Counts a publish in progress and tidies the channel afterwards, even if a handler throws.
     struct PublishScope {

@@ -11,6 +11,9 @@
 // and the next query re-reads the shapes of the marked colliders (cost linear in the number
 // that moved), so a query always sees the current positions without an explicit sync.
 //
+// A collider leaves the queries as soon as it is disabled, its object deactivated or torn down;
+// an object given to Destroy stays findable until the end of the frame, like the object itself.
+//
 // Results come in a stable order: overlaps in collider creation order, casts by distance and
 // then creation order. The *NonAlloc variants clear and fill the caller's vector and return the
 // count; once the vectors have grown to their working sizes they allocate nothing.

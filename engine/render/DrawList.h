@@ -58,6 +58,7 @@ struct TextItem {
     Color8 color;
     TextAnchor anchor = TextAnchor::MiddleCenter;
     bool bold = false;
+    bool italic = false;         // slanted (rich-text <i>)
     float outlineWidth = 0;      // pixels; 0 draws no outline
     Color8 outlineColor{0, 0, 0, 255};
     float wrapWidth = 0;         // pixels; 0 never wraps

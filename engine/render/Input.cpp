@@ -66,7 +66,6 @@ void Input::BeginFrame(float dt) {
         _touch.phase = TouchPhase::Began;
         _touch.startPosition = p;
         _touch.position = p;
-        _lastPosition = p;
         return;
     }
 

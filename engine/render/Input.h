@@ -76,7 +76,6 @@ private:
     bool _hasTouch = false;
     bool _down = false;          // the finger is down as far as the processed events go
     Touch _touch;
-    Vec2 _lastPosition;
     bool _hasPointer = false;
     bool _pendingPointer = false;
     Vec2 _pointer;

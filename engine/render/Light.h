@@ -1,6 +1,7 @@
 #pragma once
 // The scene's directional light: rays travel along the object's forward direction (the
-// first enabled one counts). Without one, the renderer uses a fixed light from above and in front of the player.
+// first enabled one counts). Without one the renderer uses a fixed light from above and in
+// front of the player, a little from the left.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

@@ -159,7 +159,7 @@ ParticleSettings ParticleEffect::Explosion(Color tint) {
     s.drag = 3.5f;
     s.palette = {tint, {1.0f, 0.9f, 0.45f, 1}, {0.45f, 0.4f, 0.38f, 1}};
     s.startColor = {1, 1, 1, 1};
-    s.endColor = {0.55f, 0.5f, 0.5f, 0};
+    s.endColor = {0.8f, 0.74f, 0.7f, 0};
     s.startSize = {0.5f, 0.85f};
     s.endSizeFactor = 1.5f;
     s.shape = ParticleShape::Circle;

@@ -166,7 +166,16 @@ void SceneRenderer::Collect(Frame& f, Renderer* r) {
             if (!f.Visible(view.t, radius)) return;
             float pixelRadius = radius * f.PixelsPerUnit(view.t.z);
             item.kind = kMesh;
-            item.depth = view.t.z;
+            if (mr->shape == PrimitiveShape::Plane || mr->shape == PrimitiveShape::Disc) {
+                // Flat shapes lie under what stands on them: sorted by their farthest edge.
+                item.depth = view.t.z + 0.5f * (std::fabs(view.c0.z) + std::fabs(view.c2.z));
+            } else {
+                // Standing shapes sort by their foot rather than their middle: a soldier just in
+                // front of a tall tower is nearer than the tower's foot, but not nearer than the
+                // tower's middle, which stands high and so close to a camera looking down.
+                float ey = 0.5f * (std::fabs(world.c0.y) + std::fabs(world.c1.y) + std::fabs(world.c2.y));
+                item.depth = view.t.z - f.worldToView.c1.z * ey;
+            }
             item.data = static_cast<std::uint32_t>(_meshes.size());
             _meshes.push_back({mr, view, pixelRadius});
             _items.push_back(item);
@@ -443,8 +452,9 @@ void SceneRenderer::EmitLine(Frame& f, const LineRenderer& lr, DrawList& out) {
         Vec3 side = end == 0 ? sideOf(0) : sideOf(m - 2);
         Vec3 dir = Vec3::Cross(side, Vec3::Up()) * (end == 0 ? -1.0f : 1.0f);  // outwards from the line
         if (Vec3::Dot(dir, end == 0 ? _world[0] - _world[1] : _world[m - 1] - _world[m - 2]) < 0) dir = -dir;
+        // A fan from the first rim corner, so the cap meets the band along one shared edge
+        // (a centre vertex would sit on the band's edge and leave cracks).
         int c = out.NextVertex();
-        out.AddVertex(f.Project(Apply(f.worldToView, p)), col);
         for (int k = 0; k <= steps; ++k) {
             float a = kPi * static_cast<float>(k) / static_cast<float>(steps);
             Vec3 radial = side * std::cos(a) + dir * std::sin(a);
@@ -452,14 +462,13 @@ void SceneRenderer::EmitLine(Frame& f, const LineRenderer& lr, DrawList& out) {
             if (per == 4) out.AddVertex(f.Project(Apply(f.worldToView, p + radial * (half + soft))), clear);
         }
         int stride = per == 4 ? 2 : 1;
-        for (int k = 0; k < steps; ++k) {
-            int a = c + 1 + k * stride, b = c + 1 + (k + 1) * stride;
-            out.AddTriangleIndices(c, a, b);
-            if (per == 4) {
+        for (int k = 1; k + 1 <= steps; ++k) out.AddTriangleIndices(c, c + k * stride, c + (k + 1) * stride);
+        if (per == 4)
+            for (int k = 0; k < steps; ++k) {
+                int a = c + k * stride, b = c + (k + 1) * stride;
                 out.AddTriangleIndices(a, a + 1, b + 1);
                 out.AddTriangleIndices(a, b + 1, b);
             }
-        }
     }
 }
 

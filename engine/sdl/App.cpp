@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/services/Services.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/MixerAudioManager.h"
 
@@ -30,15 +31,20 @@ App::App(AppOptions options) : _options(std::move(options)), _window(_options.wi
 
 App::~App() {
     if (_opened) TextMetrics::SetMeasurer(std::move(_previousMeasurer));
+    // The mixer closes with the window, before SDL goes away.
+    if (_installedAudio) Services::SetAudio(nullptr);
 }
+
+AudioManager& App::audio() { return Services::Audio(); }
 
 bool App::Open() {
     if (!_window.Open(&_error)) return false;
     _opened = true;
     if (_window.fonts().available()) _previousMeasurer = TextMetrics::SetMeasurer(std::make_shared<BorrowedMeasurer>(_window.fonts()));
-    if (_options.audio && !_window.offscreen()) _audio = MixerAudioManager::Create();
-    if (!_audio) _audio = std::make_unique<NullAudioManager>();
-    if (!_window.offscreen()) SDL_StartTextInput();
+    if (_options.audio && !_window.offscreen()) {
+        Services::SetAudio(MixerAudioManager::Create());
+        _installedAudio = true;
+    }
     return true;
 }
 
@@ -55,9 +61,13 @@ void App::PumpEvents() {
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED: _window.RefreshSize(); break;
-                    case SDL_WINDOWEVENT_LEAVE: in.PointerLeft(); break;
+                    case SDL_WINDOWEVENT_LEAVE:
+                        in.PointerLeft();
+                        _fingerDown = false;
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         in.PointerCancel();
+                        _fingerDown = false;
                         if (onFocusChanged) onFocusChanged(false);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -80,19 +90,40 @@ void App::PumpEvents() {
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                     in.PointerUp({static_cast<float>(e.button.x) * rx, static_cast<float>(e.button.y) * ry});
                 break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    in.PointerMove({static_cast<float>(e.motion.x) * rx, static_cast<float>(e.motion.y) * ry});
+            case SDL_MOUSEMOTION: {
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                Vec2 p{static_cast<float>(e.motion.x) * rx, static_cast<float>(e.motion.y) * ry};
+                // SDL keeps reporting a dragging mouse outside the window; for the game the
+                // finger has left the screen.
+                bool outside = p.x < 0 || p.y < 0 || p.x >= static_cast<float>(_window.width()) || p.y >= static_cast<float>(_window.height());
+                if (outside) {
+                    if (!_pointerOutside) in.PointerLeft();
+                    _pointerOutside = true;
+                } else {
+                    _pointerOutside = false;
+                    in.PointerMove(p);
+                }
                 break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                // Only the first finger is the game's touch.
-                if (e.tfinger.fingerId != 0 && e.type == SDL_FINGERDOWN && in.TouchInProgress()) break;
+                // The first finger down is the game's touch; others are ignored until it lifts.
+                if (e.type == SDL_FINGERDOWN && !_fingerDown) {
+                    _fingerDown = true;
+                    _finger = e.tfinger.fingerId;
+                } else if (!_fingerDown || e.tfinger.fingerId != _finger) {
+                    break;
+                }
                 Vec2 p{e.tfinger.x * static_cast<float>(_window.width()), e.tfinger.y * static_cast<float>(_window.height())};
-                if (e.type == SDL_FINGERDOWN) in.PointerDown(p);
-                else if (e.type == SDL_FINGERMOTION) in.PointerMove(p);
-                else in.PointerUp(p);
+                if (e.type == SDL_FINGERDOWN) {
+                    in.PointerDown(p);
+                } else if (e.type == SDL_FINGERMOTION) {
+                    in.PointerMove(p);
+                } else {
+                    in.PointerUp(p);
+                    _fingerDown = false;
+                }
                 break;
             }
             case SDL_KEYDOWN:

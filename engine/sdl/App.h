@@ -30,7 +30,7 @@ namespace engine::sdl {
 
 struct AppOptions {
     WindowOptions window;
-    bool audio = true;                  // off screen there is never audio
+    bool audio = true;                  // installs the mixer as the sound service; never off screen
     float maxFrameTime = 1.0f / 20.0f;  // longer frames (a stall, a breakpoint) tick as this
     // A window whose supersampled drawing keeps taking longer than this (milliseconds a frame,
     // typical of software OpenGL) goes over to plain drawing; 0 never does.
@@ -80,7 +80,9 @@ public:
     Vec2 screenSize() const { return {static_cast<float>(_window.width()), static_cast<float>(_window.height())}; }
     Window& window() { return _window; }
     Input& input() { return Input::Instance(); }
-    AudioManager& audio() { return *_audio; }
+    // The sound service (engine::Services::Audio()): the mixer once a window is open with a
+    // sound device, the silent manager otherwise.
+    AudioManager& audio();
     SceneRenderer& sceneRenderer() { return _sceneRenderer; }
     const DrawList& drawList() const { return _list; }
     double lastSceneMs() const { return _sceneMs; }  // building the scene's draw list
@@ -92,7 +94,7 @@ private:
 
     AppOptions _options;
     Window _window;
-    std::unique_ptr<AudioManager> _audio;
+    bool _installedAudio = false;
     Scene* _scene = nullptr;
     SceneRenderer _sceneRenderer;
     DrawList _list;
@@ -104,6 +106,9 @@ private:
     std::string _shotPath;
     double _sceneMs = 0, _drawMs = 0;
     int _slowFrames = 0;
+    bool _fingerDown = false;
+    bool _pointerOutside = false;
+    long long _finger = 0;  // SDL's id of the finger that is the touch
 };
 
 }  // namespace engine::sdl

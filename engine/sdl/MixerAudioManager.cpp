@@ -6,10 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "engine/core/Log.h"
+#include "engine/sdl/QuietStderr.h"
 #include "engine/sdl/SoundSynth.h"
 
 namespace engine::sdl {
@@ -19,31 +17,6 @@ constexpr int kMusicChannel = 0;
 constexpr int kChannels = 24;
 constexpr const char* kMusic = "Music";
 constexpr const char* kEffects = "Effects";
-}  // namespace
-
-namespace {
-// The sound libraries under SDL print pages of their own complaints on machines without a
-// sound card; while the device is opened they go nowhere, and we say it once ourselves.
-class QuietStderr {
-public:
-    QuietStderr() {
-        std::fflush(stderr);
-        _saved = dup(2);
-        int null = open("/dev/null", O_WRONLY);
-        if (_saved >= 0 && null >= 0) dup2(null, 2);
-        if (null >= 0) close(null);
-    }
-    ~QuietStderr() {
-        std::fflush(stderr);
-        if (_saved >= 0) {
-            dup2(_saved, 2);
-            close(_saved);
-        }
-    }
-
-private:
-    int _saved = -1;
-};
 }  // namespace
 
 std::unique_ptr<AudioManager> MixerAudioManager::Create() {

@@ -181,7 +181,7 @@ std::vector<float> SwordHit(int rate) {
     const double partials[] = {1870, 2960, 4170, 5630, 7210};
     const double decays[] = {0.22, 0.16, 0.12, 0.08, 0.05};
     for (int i = 0; i < 5; ++i) t.Tone(0, partials[i], 0.3 / (1 + i * 0.4), decays[i], {1.0}, 0.001);
-    t.Noise(0, 0.12, 1.6, 1.2, [](double) { return 5200.0; }, [](double s) { return std::exp(-s / 0.018); });
+    t.Noise(0, 0.12, 1.6, 1.2, [](double) { return 5200.0; }, [](double s) { return std::min(1.0, s / 0.0015) * std::exp(-s / 0.018); });
     t.Tone(0, 170, 0.35, 0.035, {1.0, 0.4}, 0.001);
     t.Normalize(0.7);
     t.FadeOut(0.05);

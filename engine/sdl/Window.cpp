@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/QuietStderr.h"
 #include "engine/sdl/SdlCanvas.h"
 
 namespace engine::sdl {
@@ -48,11 +49,27 @@ bool Window::Open(std::string* error) {
         }
         _rendererName = "software (off screen)";
     } else {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        const char* x11 = SDL_getenv("DISPLAY");
+        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+        bool noDisplay = !(x11 && *x11) && !(wayland && *wayland);
+        int started = 0;
+        {
+            QuietStderr quiet(noDisplay);  // the probing of absent displays is noisy
+            started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+        }
+        if (started != 0) {
             if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
         _videoStarted = true;
+        // SDL falls back to invisible drivers when there is no display; a window nobody can
+        // see is no window (unless someone asked for that driver by name).
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+        if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) && !(wanted && *wanted)) {
+            if (error) *error = "no display to open a window on";
+            return false;
+        }
         int w = _options.width, h = _options.height;
         if (w <= 0 || h <= 0) DefaultWindowSize(w, h);
         _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,

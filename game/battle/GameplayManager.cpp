@@ -19,7 +19,9 @@
 #include "game/flow/GameManager.h"
 #include "game/interface/UIManager.h"
 #include "game/common/SingletonAsset.h"
+#include "game/opponents/SimpleAI.h"
 #include "game/progress/PlayerData.h"
+#include "game/progress/TowerUpgradesManager.h"
 
 namespace Korvane::Managers {
 
@@ -414,10 +416,52 @@ void GameplayManager::HandlePlayersJump(float deltaTime) {
     _jumpTimer = _lastUnitsJumpCount >= 1 ? random.Range(0.2f, 0.3f) : random.Range(0.3f, 0.8f);
 }
 
+const std::shared_ptr<const Data::SimpleAiSettings>& GameplayManager::DefaultAiSettings() {
+    if (!_defaultAiSettings) {
+        _defaultAiSettings = Data::SimpleAiSettings::TryLoadNamed(Data::SimpleAiSettings::DefaultName);
+        if (!_defaultAiSettings) _defaultAiSettings = std::make_shared<const Data::SimpleAiSettings>();
+    }
+    return _defaultAiSettings;
+}
+
+std::shared_ptr<const Data::SimpleAiSettings> GameplayManager::GetAISettings() {
+    InGame::Map* map = _currentMap.get();
+    if (map && map->SharedAiSettings()) return map->SharedAiSettings();
+    return DefaultAiSettings();
+}
+
 void GameplayManager::InitializeAI(bool tutorial, const std::vector<EnvironmentType>& environmentTypeUpgraded) {
-    (void)tutorial;
-    (void)environmentTypeUpgraded;
     _ais.clear();
+    InGame::Map* map = _currentMap.get();
+    if (!map) return;
+    const std::shared_ptr<const Data::SimpleAiSettings> settings = GetAISettings();
+    const Data::PlayerData& profile = Data::PlayerData::Instance();
+    const TowerUpgradesManager* upgrades = TowerUpgradesManager::Instance();
+
+    // A kind bought in the menu just before this level does not yet raise the opponents.
+    auto levelFor = [&](EnvironmentType kind, int humanLevel, int diff) {
+        const bool upgraded = std::find(environmentTypeUpgraded.begin(), environmentTypeUpgraded.end(), kind) !=
+                              environmentTypeUpgraded.end();
+        const int level = humanLevel + diff + (upgraded ? -1 : 0);
+        const int maxLevel = upgrades ? upgrades->GetMaxLevel(kind) : level;
+        return std::max(1, std::min(level, maxLevel));
+    };
+
+    for (int playerId : map->GetPlayerIdsOnStart()) {
+        if (playerId == 0 || playerId == 1) continue;
+        if (tutorial) {
+            // The tutorial level's scripted opponent is not part of the game yet: its
+            // opponent stands still.
+            continue;
+        }
+        _ais.push_back(std::make_unique<InGame::SimpleAI>(
+            playerId, settings,
+            levelFor(EnvironmentType::Castle, profile.BarracksTowerLevel, settings->BarracksLevelsDiff()),
+            levelFor(EnvironmentType::Turret, profile.TurretTowerLevel, settings->TurretLevelsDiff()),
+            levelFor(EnvironmentType::MagicTower, profile.MagicTowerLevel, settings->MagicTowerLevelsDiff()),
+            levelFor(EnvironmentType::CannonTower, profile.CannonTowerLevel, settings->CannonTowerLevelsDiff()),
+            levelFor(EnvironmentType::ShieldTower, profile.ShieldTowerLevel, settings->ShieldTowerLevel())));
+    }
 }
 
 }  // namespace Korvane::Managers

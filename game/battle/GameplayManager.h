@@ -15,6 +15,7 @@
 #include "game/common/EnvironmentType.h"
 #include "game/common/Singleton.h"
 #include "game/opponents/IGameAI.h"
+#include "game/opponents/SimpleAiSettings.h"
 
 namespace Korvane::InGame {
 class EnvironmentBase;
@@ -32,6 +33,15 @@ public:
     // defaults of a new asset; never none.
     const Data::GameplaySettings& GameplaySettings() const;
     void SetGameplaySettings(std::shared_ptr<Data::GameplaySettings> settings) { _gameplaySettings = std::move(settings); }
+
+    // Opponent settings for levels without their own. Without any set here, the "normal"
+    // difficulty from the settings folder (the built-in values when that cannot be read).
+    void SetDefaultAiSettings(std::shared_ptr<const Data::SimpleAiSettings> settings) {
+        _defaultAiSettings = std::move(settings);
+    }
+    const std::shared_ptr<const Data::SimpleAiSettings>& DefaultAiSettings();
+    // The current level's opponent settings when it has its own, else the default ones.
+    std::shared_ptr<const Data::SimpleAiSettings> GetAISettings();
 
     // The computer opponents of the match, in creation order (owned here).
     const std::vector<std::unique_ptr<InGame::IGameAI>>& Ais() const { return _ais; }
@@ -129,6 +139,7 @@ private:
     void OnEnvironmentPlayerIdChanged(int envId, int playerId, bool idIsChanged);
 
     engine::Template _onEnvironmentPlayerChangedVfx;
+    std::shared_ptr<const Data::SimpleAiSettings> _defaultAiSettings;
     std::shared_ptr<Data::GameplaySettings> _gameplaySettings;
     engine::Ref<InGame::Map> _currentMap;
     bool _boostShown = false;

@@ -8,10 +8,13 @@
 #include "game/battle/Map.h"
 #include "game/battle/MapGraph.h"
 #include "game/battle/MapNode.h"
+#include "game/opponents/SimpleAiSettings.h"
+#include "game/towers/TowerKinds.h"
 
 namespace Korvane::InGame {
 
 Map* LevelBuilder::Build(engine::Scene& scene, const LevelFile& file) {
+    TowerKinds::Register();
     engine::GameObject* level = scene.CreateObject(file.MapName.empty() ? "Level" : file.MapName);
     level->SetActive(false);
     MapGraph* graph = LevelFile::BuildGraph(scene, *level, file);
@@ -27,6 +30,8 @@ Map* LevelBuilder::Build(engine::Scene& scene, const LevelFile& file) {
     map->SetLevelFlags(file.BossLevel, file.InRandomRotation, file.BonusLevel, file.DisableCompletion, file.Reward,
                        file.TutorialInMap);
     map->SetBossLevelSprite(file.BossLevelSprite);
+    // A named difficulty that cannot be read is logged and the default one plays instead.
+    if (!file.AiSettings.empty()) map->SetAiSettings(Data::SimpleAiSettings::TryLoadNamed(file.AiSettings));
 
     const auto& nodes = graph->Nodes();
     for (const auto& env : file.Environments) {

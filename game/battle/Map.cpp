@@ -20,6 +20,9 @@
 #include "game/common/TransformExtension.h"
 #include "game/flow/MapSkinManager.h"
 #include "game/flow/SkinInformation.h"
+#include "game/towers/ArrowTower.h"
+#include "game/towers/CannonTower.h"
+#include "game/towers/MagicTower.h"
 
 namespace Korvane::InGame {
 
@@ -334,9 +337,35 @@ bool Map::CanCapacityAutoIncrease(const EnvironmentBase* environmentBase) const 
     return environmentBase && environmentBase->EnableAutoIncreaseCapacity;
 }
 
-void Map::UpdateArrowTowerAttack(float) {}
-void Map::UpdateCannonTowerAttack(float) {}
-void Map::UpdateMagicTower(float) {}
+// While the opponents are frozen only the human's towers act; the others do not even reload.
+static bool TowerActs(const EnvironmentBase& building) {
+    GameplayManager* gm = GameplayManager::Instance();
+    return !(gm && gm->Frozen()) || building.PlayerId() == 1;
+}
+
+void Map::UpdateArrowTowerAttack(float deltaTime) {
+    for (const auto& entry : _environments) {
+        EnvironmentBase* b = entry.EnvironmentBase.get();
+        if (!b || b->EnvironmentType() != EnvironmentType::Turret || !TowerActs(*b)) continue;
+        if (auto* tower = dynamic_cast<ArrowTower*>(b)) tower->UpdateTowerAttack(deltaTime);
+    }
+}
+
+void Map::UpdateCannonTowerAttack(float deltaTime) {
+    for (const auto& entry : _environments) {
+        EnvironmentBase* b = entry.EnvironmentBase.get();
+        if (!b || b->EnvironmentType() != EnvironmentType::CannonTower || !TowerActs(*b)) continue;
+        if (auto* tower = dynamic_cast<CannonTower*>(b)) tower->UpdateTowerAttack(deltaTime);
+    }
+}
+
+void Map::UpdateMagicTower(float) {
+    for (const auto& entry : _environments) {
+        EnvironmentBase* b = entry.EnvironmentBase.get();
+        if (!b || b->EnvironmentType() != EnvironmentType::MagicTower || !TowerActs(*b)) continue;
+        if (auto* tower = dynamic_cast<MagicTower*>(b)) tower->UpdateMagicTower();
+    }
+}
 void Map::UpdateGoldMine(float) {}
 int Map::GetBonusReward() const { return 0; }
 int Map::GetCurrentMinesCapacity() const { return 0; }

@@ -71,6 +71,8 @@ public:
     bool BonusLevel() const { return _bonusLevel; }
     bool DisableCompletion() const { return _disableCompletion; }
     const Data::SimpleAiSettings* AiSettings() const { return _aiSettings.get(); }
+    // The same, for holders that must keep the settings alive (the opponents).
+    const std::shared_ptr<const Data::SimpleAiSettings>& SharedAiSettings() const { return _aiSettings; }
     const std::string& BossLevelSprite() const { return _bossLevelSprite; }
     void SetLevelFlags(bool bossLevel, bool inRandomRotation, bool bonusLevel, bool disableCompletion, int reward,
                        InGame::TutorialInMap tutorial);

@@ -92,8 +92,9 @@ void BuildSoldier(engine::GameObject& root, const std::string& shape, const Helm
     auto* torso = body->AddComponent<engine::MeshRenderer>();
     torso->shape = PrimitiveShape::Capsule;
     engine::GameObject* head = root.scene().CreateObject("Helmet", &body->transform());
-    head->transform().SetLocalPosition({0, 0.42f, 0});
-    head->transform().SetLocalScale({0.22f, 0.22f, 0.22f});
+    // A little higher and larger than a bare head, so the helmet's shape reads from above.
+    head->transform().SetLocalPosition({0, 0.46f, 0});
+    head->transform().SetLocalScale({0.26f, 0.26f, 0.26f});
     auto* cap = head->AddComponent<engine::MeshRenderer>();
     cap->shape = PrimitiveShape::Sphere;
     cap->SetSharedMaterial(m.helmet);

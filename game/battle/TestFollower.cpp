@@ -315,8 +315,9 @@ void TestFollower::OnFreezeEnemies() {
 }
 
 void TestFollower::OnDestroy() {
-    engine::tween::Kill(transform());
-    if (engine::GameObject* body = _meshTransform.get()) engine::tween::Kill(body->transform());
+    // The tweens on the soldier and its body die with them; only the handles are dropped.
+    _moveTween.Reset();
+    _rotationTween.Reset();
 }
 
 }  // namespace Korvane::InGame

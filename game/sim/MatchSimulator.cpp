@@ -1,5 +1,6 @@
 #include "game/sim/MatchSimulator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,8 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/MapSkinManager.h"
 #include "game/interface/UIManager.h"
+#include "game/opponents/SimpleAI.h"
+#include "game/opponents/SimpleAiSettings.h"
 #include "game/progress/PlayerData.h"
 #include "game/progress/TowerUpgradesManager.h"
 #include "game/progress/TowerUpgradesSettings.h"
@@ -46,6 +49,16 @@ double Round(double v, double step) {
 json EventValueJson(const engine::EventValue& v) {
     return std::visit([](const auto& x) -> json { return x; }, v);
 }
+
+// Soldiers waiting in the send queues of the human's buildings.
+int HumanQueued(const Map& map) {
+    int total = 0;
+    for (const auto& info : map.UnitsInfo()) {
+        const EnvironmentBase* from = info.EnvironmentNode ? info.EnvironmentNode->EnvironmentBase.get() : nullptr;
+        if (from && from->PlayerId() == 1) total += info.TotalUnits();
+    }
+    return total;
+}
 }  // namespace
 
 struct MatchSimulator::State {
@@ -58,10 +71,23 @@ struct MatchSimulator::State {
     engine::SubscriptionId observer = 0;
     std::filesystem::path tempProfile;
     int humanSent = 0;
+    // Plays the human's side with --autoplay.
+    std::unique_ptr<InGame::SimpleAI> autoplayer;
+    std::string aiFolder = Data::SimpleAiSettings::SettingsFolder();
+
+    // Any order of the human's side, counted by what it adds to the human's send queues.
+    template <class Send>
+    void SendAsHuman(Send&& send) {
+        const int before = HumanQueued(*map);
+        send();
+        humanSent += std::max(0, HumanQueued(*map) - before);
+    }
 
     ~State() {
         if (observer) engine::EventHub::Instance().RemoveObserver(observer);
+        autoplayer.reset();
         scene.reset();
+        Data::SimpleAiSettings::SetSettingsFolder(aiFolder);
         Data::PlayerData::ResetInstance();
         if (!tempProfile.empty()) {
             std::error_code ec;
@@ -102,6 +128,17 @@ void MatchSimulator::Load() {
     Data::PlayersInformation::LoadAsset(data + "/settings/players.json");
     Data::TowerUpgradesSettings::LoadAsset(data + "/settings/tower_upgrades.json");
     const InGame::LevelFile level = InGame::LevelFile::Load(_options.levelPath);
+    // Opponent settings: a level naming a difficulty that cannot be read is refused here
+    // rather than quietly played with the default.
+    Data::SimpleAiSettings::SetSettingsFolder(data + "/settings/ai");
+    const auto defaultAi = Data::SimpleAiSettings::LoadNamed(Data::SimpleAiSettings::DefaultName);
+    if (!level.AiSettings.empty()) {
+        try {
+            Data::SimpleAiSettings::LoadNamed(level.AiSettings);
+        } catch (const engine::DataError& e) {
+            throw engine::DataError(_options.levelPath + ": aiSettings: " + e.what());
+        }
+    }
     if (!_options.scriptPath.empty()) {
         s.script = SimScript::Load(_options.scriptPath);
         s.script.Validate(static_cast<int>(level.Environments.size()), _options.scriptPath);
@@ -140,8 +177,20 @@ void MatchSimulator::Load() {
         });
     }
 
+    auto* gameplay = Managers::GameplayManager::Instance();
+    gameplay->SetDefaultAiSettings(defaultAi);
     s.map = InGame::LevelBuilder::Build(scene, level);
-    Managers::GameplayManager::Instance()->StartMap(s.map, {}, 1, false, false);
+    gameplay->StartMap(s.map, {}, 1, false, false);
+
+    if (_options.autoplay) {
+        // The opponent logic with the default settings, sending the way the human does.
+        s.autoplayer = std::make_unique<InGame::SimpleAI>(1, defaultAi, 1, 1, 1, 1, 1);
+        s.autoplayer->PlayAsHuman([&s](Map& map, EnvironmentBase* source, EnvironmentBase* target) {
+            bool sent = false;
+            s.SendAsHuman([&] { sent = map.StartFollowers(std::vector<EnvironmentBase*>{source}, target, false).front(); });
+            return sent;
+        });
+    }
 }
 
 json MatchSimulator::Snapshot() const {
@@ -214,12 +263,16 @@ SimResult MatchSimulator::Run(std::ostream& out) {
                 case SimOrder::Kind::Send: {
                     std::vector<EnvironmentBase*> sources;
                     for (int id : o.sources) sources.push_back(find(id));
-                    map->StartFollowers(sources, find(o.target), false);
+                    s.SendAsHuman([&] { map->StartFollowers(sources, find(o.target), false); });
                     break;
                 }
-                case SimOrder::Kind::Order: map->StartFollowers(find(o.sources.front()), find(o.target)); break;
+                case SimOrder::Kind::Order:
+                    s.SendAsHuman([&] { map->StartFollowers(find(o.sources.front()), find(o.target)); });
+                    break;
                 case SimOrder::Kind::Force:
-                    map->ForceStartFollowersToEnvironment(find(o.sources.front()), find(o.target), o.count);
+                    s.SendAsHuman([&] {
+                        map->ForceStartFollowersToEnvironment(find(o.sources.front()), find(o.target), o.count);
+                    });
                     break;
                 case SimOrder::Kind::Boost: gm->EnableMapBoost(); break;
                 case SimOrder::Kind::Freeze: gm->FreezeEnemies(); break;
@@ -233,12 +286,19 @@ SimResult MatchSimulator::Run(std::ostream& out) {
                 }
             }
         }
+        // The autoplayer takes the human's turn, where the touch input would come.
+        if (s.autoplayer && gm->GameInProgress() && game->FlowState() != Managers::GameFlowState::Pause &&
+            game->UpdatePlayerInput) {
+            const std::vector<EnvironmentBase*> own = map->GetEnvironmentsForPlayerId(1);
+            s.autoplayer->UpdateAI(*map, own, _options.dt * scene.time().timeScale, static_cast<int>(own.size()));
+        }
         flush();
         scene.Tick(_options.dt);
         ++r.frames;
         flush();
     }
     r.seconds = scene.time().time;
+    r.soldiersSent = s.humanSent;
     if (s.reported) r.result = s.won ? "win" : "lose";
     out << Summary(r).dump() << '\n';
     return r;
@@ -249,6 +309,7 @@ json MatchSimulator::Summary(const SimResult& r) const {
     return {{"result", r.result},
             {"seconds", Round(r.seconds, 1e-3)},
             {"frames", r.frames},
+            {"soldiersSent", r.soldiersSent},
             {"buildings", snapshot["buildings"]},
             {"soldiers", snapshot["soldiers"]}};
 }

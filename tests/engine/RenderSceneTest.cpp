@@ -90,6 +90,18 @@ TEST_F(RenderScene, FarObjectsAreDrawnBeforeNearOnes) {
     EXPECT_LT(lastBlue, firstRed);
 }
 
+TEST_F(RenderScene, SoldierInFrontOfATallTowerIsDrawnAfterIt) {
+    // The tower's middle is high up, nearer the camera than the soldier's middle; their feet
+    // tell the truth.
+    Shape(PrimitiveShape::Cube, {0, 0.2f, -1.4f}, {1, 0, 0, 1}, {0.4f, 0.4f, 0.4f});
+    Shape(PrimitiveShape::Cylinder, {0, 2.5f, 0}, {0, 0, 1, 1}, {1.5f, 5, 1.5f});
+    ASSERT_TRUE(renderer.Render(scene, 400, 800, list));
+    std::vector<Color8> colors = TriangleColors();
+    ASSERT_FALSE(colors.empty());
+    EXPECT_GT(colors.back().r, 0) << "the soldier comes last";
+    EXPECT_GT(colors.front().b, 0);
+}
+
 TEST_F(RenderScene, SortingLayersComeBeforeDepth) {
     // A ground plane under everything, even though its centre is nearer than the cube.
     MeshRenderer* ground = Shape(PrimitiveShape::Plane, {0, 0, -5}, {0, 1, 0, 1}, {30, 1, 30});

@@ -313,7 +313,7 @@ TEST_F(LevelSequencing, BiomesChangeEveryTenLevelsAndWrapAfterTheLast) {
         int band = (expectedLevel - 1) / 10;  // 0 for 1..10, 1 for 11..20, ...
         EXPECT_EQ(P().CurrentMapSkinId, band % 3 + 1) << "level " << expectedLevel;
     }
-    EXPECT_EQ(Saved().CurrentMapSkinId, 2);  // level 51: past the third skin twice over
+    EXPECT_EQ(Saved().CurrentMapSkinId, 3);  // level 51: the sixth band, the third skin again
 
     // Within the skins a jump sets the skin of the band directly.
     P().LevelNumber = 25;

@@ -51,6 +51,7 @@ TEST_F(MatchDriverTest, ResultComesOneSecondAfterTheLastFight) {
 
 TEST_F(MatchDriverTest, LosingTheLastBuildingWithSoldiersOnTheRoadIsNotYetDefeat) {
     Start(LineLevel({{1, 30}, {0, 2}, {2, 50}}));
+    for (auto& ai : gameplay->MutableAis()) ai->SetOnPause(true);  // the opponent stays home
     map->StartFollowers(B(0), B(1));  // 15 human soldiers leave for the neutral building
     Run(0.3);
     B(0)->OnFollowerArrived(2, 100);  // the opponent takes the human's only building

@@ -40,21 +40,21 @@ using Korvane::InGame::TestFollower;
 using Korvane::Managers::GameManager;
 using Korvane::Managers::GameplayManager;
 
-// Buildings on a line, 4 units apart along z: "A-B-C" style levels are easy to read.
+// Buildings on a line, `spacing` units apart along z: "A-B-C" style levels are easy to read.
 struct Building {
     int owner;
     int capacity;
     const char* type = "Castle";
 };
 
-inline nlohmann::json LineLevel(const std::vector<Building>& buildings) {
+inline nlohmann::json LineLevel(const std::vector<Building>& buildings, double spacing = 4.0) {
     nlohmann::json nodes = nlohmann::json::array(), roads = nlohmann::json::array(), envs = nlohmann::json::array();
     const int n = static_cast<int>(buildings.size());
     for (int i = 0; i < n; ++i) {
         nlohmann::json connections = nlohmann::json::array();
         if (i > 0) connections.push_back(i - 1);
         if (i + 1 < n) connections.push_back(i + 1);
-        nodes.push_back({{"position", {0.0, -6.0 + 4.0 * i}}, {"connections", connections}});
+        nodes.push_back({{"position", {0.0, -6.0 + spacing * i}}, {"connections", connections}});
         if (i + 1 < n) roads.push_back({{"node1", i}, {"node2", i + 1}});
         envs.push_back({{"type", buildings[i].type}, {"node", i}, {"playerIdOnStart", buildings[i].owner},
                         {"capacityOnStart", buildings[i].capacity}, {"notAllowToSendUnits", false}});

@@ -1,0 +1,104 @@
+#include "game/opponents/SimpleAiSettings.h"
+
+#include <cstdio>
+
+#include "engine/core/JsonView.h"
+#include "engine/core/Log.h"
+
+namespace Korvane::Data {
+
+namespace {
+
+std::string Number(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", v);
+    return buffer;
+}
+
+float ReadFloatAtLeast(const engine::JsonView& view, float min) {
+    const float v = view.Float();
+    if (v < min) view.Fail(Number(v) + " is below the minimum " + Number(min));
+    return v;
+}
+
+int ReadIntAtLeast(const engine::JsonView& view, int min) {
+    const int v = view.Int();
+    if (v < min) view.Fail(std::to_string(v) + " is below the minimum " + std::to_string(min));
+    return v;
+}
+
+// A name stands for a file in the settings folder and nothing else.
+bool IsPlainName(const std::string& name) {
+    if (name.empty()) return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::string& Folder() {
+    static std::string folder = std::string(SIEGE_DATA_DIR) + "/settings/ai";
+    return folder;
+}
+
+}  // namespace
+
+SimpleAiSettings SimpleAiSettings::FromJson(const engine::JsonView& view) {
+    view.RejectUnknownKeys({"DelayBeforeFirstUnitsCapturing", "MinMaxTimeForWaitingUntilCapturing",
+                            "BaseUnitsPerSecondForNonBarracks", "UnitsPerSecondDiff", "CapacityDiff",
+                            "BarracksLevelsDiff", "TurretLevelsDiff", "MagicTowerLevelsDiff", "CannonTowerLevelsDiff",
+                            "ShieldTowerLevel", "CastleMaxCapacity", "CastleUnitsPerSecond"});
+    SimpleAiSettings s;
+    if (auto v = view.Optional("DelayBeforeFirstUnitsCapturing")) s._delayBeforeFirstUnitsCapturing = v->Float();
+    if (auto range = view.Optional("MinMaxTimeForWaitingUntilCapturing")) {
+        if (!range->IsArray() || range->Size() != 2) range->Fail("expected [min, max] in seconds");
+        const float lo = ReadFloatAtLeast(range->At(0), 0.0f);
+        const float hi = ReadFloatAtLeast(range->At(1), 0.0f);
+        if (lo > hi) range->Fail("min " + Number(lo) + " is above max " + Number(hi));
+        s._minMaxTimeForWaitingUntilCapturing = {lo, hi};
+    }
+    if (auto v = view.Optional("BaseUnitsPerSecondForNonBarracks"))
+        s._baseUnitsPerSecondForNonBarracks = ReadFloatAtLeast(*v, 0.0f);
+    // Negative differences are how an easier opponent is made.
+    if (auto v = view.Optional("UnitsPerSecondDiff")) s._unitsPerSecondDiff = v->Float();
+    if (auto v = view.Optional("CapacityDiff")) s._capacityDiff = v->Int();
+    if (auto v = view.Optional("BarracksLevelsDiff")) s._barracksLevelsDiff = v->Int();
+    if (auto v = view.Optional("TurretLevelsDiff")) s._turretLevelsDiff = v->Int();
+    if (auto v = view.Optional("MagicTowerLevelsDiff")) s._magicTowerLevelsDiff = v->Int();
+    if (auto v = view.Optional("CannonTowerLevelsDiff")) s._cannonTowerLevelsDiff = v->Int();
+    if (auto v = view.Optional("ShieldTowerLevel")) s._shieldTowerLevel = v->Int();
+    if (auto v = view.Optional("CastleMaxCapacity")) s._castleMaxCapacity = ReadIntAtLeast(*v, 1);
+    if (auto v = view.Optional("CastleUnitsPerSecond")) s._castleUnitsPerSecond = ReadFloatAtLeast(*v, 0.0f);
+    return s;
+}
+
+SimpleAiSettings SimpleAiSettings::LoadFile(const std::string& file) {
+    nlohmann::json json = engine::JsonView::ParseFile(file);
+    return FromJson(engine::JsonView(json, file));
+}
+
+std::shared_ptr<const SimpleAiSettings> SimpleAiSettings::LoadNamed(const std::string& name) {
+    if (!IsPlainName(name))
+        throw engine::DataError(SettingsFolder() + ": \"" + name +
+                                "\" is not an opponent settings name (letters, digits, '_' and '-')");
+    return std::make_shared<const SimpleAiSettings>(LoadFile(FileForName(name)));
+}
+
+std::shared_ptr<const SimpleAiSettings> SimpleAiSettings::TryLoadNamed(const std::string& name, std::string* error) {
+    try {
+        return LoadNamed(name);
+    } catch (const engine::DataError& e) {
+        engine::Log::Error(e.what());
+        if (error) *error = e.what();
+        return nullptr;
+    }
+}
+
+const std::string& SimpleAiSettings::SettingsFolder() { return Folder(); }
+
+void SimpleAiSettings::SetSettingsFolder(std::string folder) { Folder() = std::move(folder); }
+
+std::string SimpleAiSettings::FileForName(const std::string& name) { return SettingsFolder() + "/" + name + ".json"; }
+
+}  // namespace Korvane::Data

@@ -1,0 +1,147 @@
+#include "game/towers/ArrowTower.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/tween/Tweens.h"
+#include "game/battle/TestFollower.h"
+#include "game/progress/TowerUpgradesManager.h"
+#include "game/towers/BalisticProjectile.h"
+#include "game/towers/TowerRules.h"
+
+namespace Korvane::InGame {
+
+using Managers::TowerUpgradesManager;
+
+namespace {
+
+// A crossbow on top of the body, under the roof's rim, its stock sticking out backwards
+// (the turret faces its target with its back axis).
+void BuildCrossbow(TurretVisualLevelData& variant) {
+    static const engine::MaterialPtr wood = engine::MakeMaterial("CrossbowWood", {0.45f, 0.3f, 0.17f});
+    static const engine::MaterialPtr string = engine::MakeMaterial("CrossbowString", {0.88f, 0.84f, 0.72f});
+    const float width = 0.9f + 0.08f * static_cast<float>(variant.Level - 1);
+    engine::GameObject* turret =
+        TowerParts::Child(variant.gameObject(), "Turret", {0, TowerParts::BodyTop(variant) + 0.08f, 0}, engine::Vec3::One());
+    engine::GameObject* stock = TowerParts::Child(*turret, "Stock", {0, 0, -width * 0.45f}, {0.14f, 0.12f, width * 0.9f});
+    TowerParts::Mesh(*stock, engine::PrimitiveShape::Cube, wood);
+    engine::GameObject* arms = TowerParts::Child(*turret, "Arms", {0, 0.02f, -width * 0.8f}, {width * 0.9f, 0.06f, 0.1f});
+    TowerParts::Mesh(*arms, engine::PrimitiveShape::Cube, wood);
+    engine::GameObject* bowString =
+        TowerParts::Child(*turret, "String", {0, 0.02f, -width * 0.7f}, {width * 0.85f, 0.02f, 0.02f});
+    TowerParts::Mesh(*bowString, engine::PrimitiveShape::Cube, string);
+    engine::GameObject* firePoint = TowerParts::Child(*turret, "FirePoint", {0, 0.05f, -width * 0.95f}, engine::Vec3::One());
+
+    auto* fx = firePoint->AddComponent<engine::ParticleEffect>();
+    fx->playOnAwake = false;
+    engine::ParticleSettings s = engine::ParticleEffect::Burst({0.95f, 0.9f, 0.75f, 1.0f});
+    s.burstCount = 6;
+    s.lifetime = {0.12f, 0.25f};
+    s.speed = {1.0f, 2.0f};
+    s.startSize = {0.08f, 0.14f};
+    s.destroyWhenDone = false;
+    fx->settings = s;
+
+    variant.TurretTransform = turret;
+    variant.FirePointTransform = firePoint;
+    variant.ShootFx = fx;
+}
+
+}  // namespace
+
+void ArrowTower::Awake() {
+    for (TurretVisualLevelData* variant : TurretVisualLevelData::AdoptVariants(*this))
+        if (!variant->TurretTransform) BuildCrossbow(*variant);
+}
+
+void ArrowTower::Initialize(int environmentId, int playersId, int capacityOnStart, const SkinInformation* mapSkinInfo) {
+    EnvironmentBase::Initialize(environmentId, playersId, capacityOnStart, mapSkinInfo);
+    _fireTimer = 0.0f;
+}
+
+void ArrowTower::ChangePlayersId(int playerId) {
+    EnvironmentBase::ChangePlayersId(playerId);
+    if (TowerUpgradesManager* upgrades = TowerUpgradesManager::Instance())
+        _range = upgrades->GetCurrentValue3(EnvironmentType::Turret, TowerRules::LevelForOwner(playerId, EnvironmentType::Turret));
+    ScaleRangeIndicator();
+}
+
+void ArrowTower::ScaleRangeIndicator() {
+    const float scale = _range / RangeIndicatorUnit * RangeIndicatorMargin;
+    for (const auto& ref : _levelsInformation)
+        if (VisualLevelData* variant = ref.get())
+            if (engine::SpriteRenderer* ring = variant->RangeUI.get())
+                ring->transform().SetLocalScale(engine::Vec3::One() * scale);
+}
+
+void ArrowTower::UpdateTowerAttack(float deltaTime) {
+    if (_fireTimer > 0.0f) {
+        _fireTimer -= deltaTime;
+        if (_fireTimer > 0.0f) return;
+    }
+    const auto& hits = TowerRules::SoldiersInSphere(*this, transform().position() + _castOffset, _range);
+    if (hits.empty()) return;
+    // The last one the query lists wins, not the nearest.
+    TestFollower* enemy = nullptr;
+    for (engine::Collider* hit : hits) {
+        TestFollower* soldier = TowerRules::SoldierOf(hit);
+        if (soldier && soldier->PlayerId() != _playerId && !soldier->IsTargetedByProjectile) enemy = soldier;
+    }
+    if (enemy) AttackEnemy(enemy);
+}
+
+void ArrowTower::AttackEnemy(TestFollower* enemy) {
+    if (!enemy) return;
+    if (TowerUpgradesManager* upgrades = TowerUpgradesManager::Instance())
+        _fireTimer = 1.0f / upgrades->GetCurrentValue2(EnvironmentType::Turret,
+                                                       TowerRules::LevelForOwner(_playerId, EnvironmentType::Turret));
+    engine::Ref<engine::GameObject> firePoint = GetFirePoint();
+    engine::GameObject* turret = GetTurretTransform();
+    const engine::Vec3 from = turret ? turret->transform().position() : transform().position();
+    const engine::Vec3 direction = (enemy->transform().position() - from).Normalized();
+
+    // A turn still running belongs to the previous shot: let it go off first.
+    _turnTween.Kill(true);
+    if (turret) {
+        engine::Transform& t = turret->transform();
+        _turnTween = engine::tween::Rotate(t, TowerRules::TurnTowards(t.rotation(), direction), TurnDuration);
+    } else {
+        _turnTween = engine::tween::Value(*this, 0.0f, 1.0f, TurnDuration, [](float) {});
+    }
+    // Marked at once, so no other tower picks it meanwhile.
+    enemy->IsTargetedByProjectile = true;
+    engine::Ref<TestFollower> target = enemy;
+    _turnTween.OnComplete([this, target, firePoint, direction] { Fire(target, firePoint, direction); });
+}
+
+void ArrowTower::Fire(engine::Ref<TestFollower> enemy, engine::Ref<engine::GameObject> firePoint, engine::Vec3 direction) {
+    TestFollower* target = enemy.get();
+    if (!TowerRules::IsOnMap(target)) return;  // gone while the turret turned: the reload is spent all the same
+    if (engine::ParticleEffect* fx = GetShootFx()) fx->Play();
+    if (!_balisticProjectileTemplate) return;
+    const engine::Vec3 at = firePoint ? firePoint->transform().position() : transform().position();
+    engine::GameObject* shot = scene().Instantiate(_balisticProjectileTemplate, at, engine::Quat::LookRotation(direction),
+                                                   TowerRules::ShotsParent(*this));
+    if (auto* projectile = shot->GetComponent<BalisticProjectile>()) projectile->Shoot(target);
+}
+
+TurretVisualLevelData* ArrowTower::GetLevelInfo(int level) const {
+    if (level < 1 || level > static_cast<int>(_levelsInformation.size())) return nullptr;
+    return dynamic_cast<TurretVisualLevelData*>(_levelsInformation[static_cast<std::size_t>(level - 1)].get());
+}
+
+engine::GameObject* ArrowTower::GetTurretTransform() {
+    TurretVisualLevelData* info = GetLevelInfo(GetVisualLevel());
+    return info ? info->TurretTransform.get() : nullptr;
+}
+
+engine::GameObject* ArrowTower::GetFirePoint() {
+    TurretVisualLevelData* info = GetLevelInfo(GetVisualLevel());
+    return info ? info->FirePointTransform.get() : nullptr;
+}
+
+engine::ParticleEffect* ArrowTower::GetShootFx() {
+    TurretVisualLevelData* info = GetLevelInfo(GetVisualLevel());
+    return info ? info->ShootFx.get() : nullptr;
+}
+
+}  // namespace Korvane::InGame

@@ -1,0 +1,120 @@
+#include "game/towers/GoldMineSettings.h"
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Assets.h"
+#include "engine/core/JsonView.h"
+#include "engine/core/Log.h"
+#include "game/common/SingletonAsset.h"
+
+namespace Korvane::Data {
+
+namespace {
+
+std::string Number(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", v);
+    return buffer;
+}
+
+float NotNegative(const engine::JsonView& view) {
+    const float v = view.Float();
+    if (!(v >= 0.0f)) view.Fail(Number(v) + " must not be negative");
+    return v;
+}
+
+ValuesPerCapacity ReadValues(const engine::JsonView& view) {
+    if (!view.IsObject()) view.Fail("expected an object with GoldPerSecond, AnimationGoldPerTick, AnimationSpeed");
+    view.RejectUnknownKeys({"GoldPerSecond", "AnimationGoldPerTick", "AnimationSpeed"});
+    ValuesPerCapacity v;
+    // 0 is allowed for the rates: the mine (or its animation) simply stands still.
+    v.GoldPerSecond = NotNegative(view["GoldPerSecond"]);
+    const engine::JsonView perTick = view["AnimationGoldPerTick"];
+    v.AnimationGoldPerTick = perTick.Int();
+    if (v.AnimationGoldPerTick < 0) perTick.Fail(std::to_string(v.AnimationGoldPerTick) + " must not be negative");
+    v.AnimationSpeed = NotNegative(view["AnimationSpeed"]);
+    return v;
+}
+
+GoldMineLevelInfo ReadLevel(const engine::JsonView& view) {
+    if (!view.IsObject()) view.Fail("expected an object with Level, MaxGold, Values");
+    view.RejectUnknownKeys({"Level", "MaxGold", "Values"});
+    GoldMineLevelInfo info;
+    const engine::JsonView level = view["Level"];
+    info.Level = level.Int();
+    if (info.Level < 1) level.Fail(std::to_string(info.Level) + " is not a mine level (1 or more)");
+    const engine::JsonView maxGold = view["MaxGold"];
+    info.MaxGold = maxGold.Int();
+    if (info.MaxGold < 0) maxGold.Fail(std::to_string(info.MaxGold) + " must not be negative");
+    const engine::JsonView values = view["Values"];
+    if (!values.IsArray()) values.Fail("expected a list of values, one per soldier count from 1");
+    // A mine always needs the row for one soldier: it is the fallback for every count.
+    if (values.Size() == 0) values.Fail("the list is empty; it needs at least the row for 1 soldier");
+    if (values.Size() > static_cast<std::size_t>(GoldMineSettings::MaxCapacityRow))
+        values.Fail(std::to_string(values.Size()) + " rows, but counts above " +
+                    std::to_string(GoldMineSettings::MaxCapacityRow) + " use row " +
+                    std::to_string(GoldMineSettings::MaxCapacityRow));
+    for (std::size_t i = 0; i < values.Size(); ++i) info.Values.push_back(ReadValues(values.At(i)));
+    return info;
+}
+
+}  // namespace
+
+std::string GoldMineSettings::DefaultFile() { return std::string(SIEGE_DATA_DIR) + "/settings/gold_mine.json"; }
+
+GoldMineSettings GoldMineSettings::FromJson(const engine::JsonView& view) {
+    if (!view.IsObject()) view.Fail("expected an object with MineCapacity and GoldMineLevels");
+    view.RejectUnknownKeys({"MineCapacity", "GoldMineLevels"});
+    GoldMineSettings s;
+    const engine::JsonView capacity = view["MineCapacity"];
+    s._mineCapacity = capacity.Int();
+    if (s._mineCapacity < 1) capacity.Fail(std::to_string(s._mineCapacity) + " must be at least 1 soldier");
+    const engine::JsonView levels = view["GoldMineLevels"];
+    if (!levels.IsArray()) levels.Fail("expected a list of mine levels");
+    for (std::size_t i = 0; i < levels.Size(); ++i) {
+        GoldMineLevelInfo info = ReadLevel(levels.At(i));
+        // Only the first row of a level is ever read; a second one is a slip in the data.
+        for (const auto& earlier : s._goldMineLevels)
+            if (earlier.Level == info.Level)
+                levels.At(i)["Level"].Fail("level " + std::to_string(info.Level) + " is listed twice");
+        s._goldMineLevels.push_back(std::move(info));
+    }
+    return s;
+}
+
+GoldMineSettings GoldMineSettings::LoadFile(const std::string& file) {
+    nlohmann::json json = engine::JsonView::ParseFile(file);
+    return FromJson(engine::JsonView(json, file));
+}
+
+std::shared_ptr<GoldMineSettings> GoldMineSettings::LoadAsset(const std::string& file) {
+    auto asset = std::make_shared<GoldMineSettings>(LoadFile(file));
+    engine::Assets::Add(asset);
+    return asset;
+}
+
+std::optional<std::string> GoldMineSettings::TryLoadAsset(const std::string& file) {
+    try {
+        LoadAsset(file);
+        return std::nullopt;
+    } catch (const engine::DataError& e) {
+        return std::string(e.what());
+    }
+}
+
+const GoldMineSettings* GoldMineSettings::Shared() {
+    if (const GoldMineSettings* loaded = Plumwick::Base::SingletonAsset<GoldMineSettings>::Instance()) return loaded;
+    // Tried once per state of the loaded assets, so a broken file is reported once rather
+    // than every frame a mine asks.
+    static std::uint64_t triedAt = ~std::uint64_t{0};
+    if (triedAt == engine::Assets::Version()) return nullptr;
+    if (auto problem = TryLoadAsset(DefaultFile())) {
+        engine::Log::Error(*problem);
+        triedAt = engine::Assets::Version();
+        return nullptr;
+    }
+    return Plumwick::Base::SingletonAsset<GoldMineSettings>::Instance();
+}
+
+}  // namespace Korvane::Data
