@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventHub.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/battle/EnvironmentBase.h"
 #include "game/battle/GameplayManager.h"
 #include "game/battle/GameplaySettings.h"
@@ -88,6 +90,11 @@ struct Battle {
         const nlohmann::json level = LanesLevel();
         map = InGame::LevelBuilder::Build(*scene, InGame::LevelFile::FromJson(engine::JsonView(level, "lanes.json")));
         gameplay->StartMap(map, {}, 1, false, false);
+        if (const char* cell = std::getenv("SIEGE_BENCH_CELL")) {
+            engine::PhysicsWorld::Settings grid;
+            grid.CellSize = static_cast<float>(std::atof(cell));
+            scene->System<engine::PhysicsWorld>().Configure(grid);
+        }
     }
     ~Battle() {
         scene.reset();

@@ -52,6 +52,9 @@ protected:
     // Called when this object's (or a parent's) transform changed; only after WatchTransform(true).
     virtual void OnTransformChanged() {}
     void WatchTransform(bool watch);
+    // Components that never act per frame (renderers, colliders, markers) clear this in their
+    // constructor, so the frame loop does not visit them at all.
+    bool _receivesUpdates = true;
 
 private:
     friend class GameObject;
@@ -60,6 +63,7 @@ private:
 
     GameObject* _gameObject = nullptr;
     std::size_t _sceneIndex = 0;
+    std::size_t _updateIndex = static_cast<std::size_t>(-1);
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

@@ -63,6 +63,10 @@ GameObject* Scene::Instantiate(const Template& t, Vec3 position, Quat rotation, 
 void Scene::Register(Component* c) {
     c->_sceneIndex = _components.size();
     _components.push_back(c);
+    if (c->_receivesUpdates) {
+        c->_updateIndex = _updatables.size();
+        _updatables.push_back(c);
+    }
 }
 
 void Scene::Destroy(GameObject* object, float delay) {
@@ -179,6 +183,8 @@ void Scene::Bury(GameObject* object) {
             _components[c->_sceneIndex] = nullptr;
             ++_holes;
         }
+        if (c->_updateIndex < _updatables.size() && _updatables[c->_updateIndex] == c.get())
+            _updatables[c->_updateIndex] = nullptr;
     }
     object->MarkDead();
     std::size_t index = object->_sceneIndex;
@@ -205,6 +211,7 @@ void Scene::DestroyImmediate(Component* c) {
         _components[c->_sceneIndex] = nullptr;
         ++_holes;
     }
+    if (c->_updateIndex < _updatables.size() && _updatables[c->_updateIndex] == c) _updatables[c->_updateIndex] = nullptr;
     c->MarkDead();
     // The component stays in its object's list (skipped by every lookup) until the end of
     // the frame, so a loop over that list in progress never sees it shift.
@@ -300,16 +307,16 @@ void Scene::Tick(float frameTime) {
 
         RunStage(FrameStage::BeforeUpdate);
         // Components added during the loop sit past n: their first Update is next frame.
-        std::size_t n = _components.size();
+        std::size_t n = _updatables.size();
         for (std::size_t i = 0; i < n; ++i) {
-            Component* c = _components[i];
+            Component* c = _updatables[i];
             if (c && c->_live && c->_started && !c->_destroyPending) c->Update();
         }
         _routines.Tick();
         RunStage(FrameStage::AfterRoutines);
-        n = _components.size();
+        n = _updatables.size();
         for (std::size_t i = 0; i < n; ++i) {
-            Component* c = _components[i];
+            Component* c = _updatables[i];
             if (c && c->_live && c->_started && !c->_destroyPending) c->LateUpdate();
         }
         RunStage(FrameStage::EndOfFrame);
@@ -345,6 +352,14 @@ void Scene::Compact() {
         ++w;
     }
     _components.resize(w);
+    w = 0;
+    for (std::size_t r = 0; r < _updatables.size(); ++r) {
+        if (!_updatables[r]) continue;
+        _updatables[w] = _updatables[r];
+        _updatables[w]->_updateIndex = w;
+        ++w;
+    }
+    _updatables.resize(w);
     _holes = 0;
     std::size_t keep = 0;
     for (std::size_t i = 0; i < _pendingStart.size(); ++i) {

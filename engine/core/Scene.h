@@ -93,7 +93,8 @@ private:
     Random _random;
     RoutineRunner _routines;
     std::vector<std::unique_ptr<GameObject>> _objects;  // creation order, holes until compacted
-    std::vector<Component*> _components;                // creation order, holes until compacted
+    std::vector<Component*> _components;
+    std::vector<Component*> _updatables;  // the components the frame loop calls, creation order                // creation order, holes until compacted
     std::size_t _liveObjects = 0;
     std::size_t _holes = 0;
     std::vector<std::shared_ptr<Life>> _pendingStart;

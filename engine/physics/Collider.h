@@ -17,6 +17,7 @@ class PhysicsWorld;
 
 class Collider : public Component {
 public:
+    Collider() { _receivesUpdates = false; }
     // Triggers are returned by the queries like any other collider; the flag is for game code.
     bool isTrigger() const { return _isTrigger; }
     void SetIsTrigger(bool trigger) { _isTrigger = trigger; }

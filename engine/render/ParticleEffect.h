@@ -47,7 +47,7 @@ struct ParticleSettings {
 
 class ParticleEffect : public Renderer {
 public:
-    ParticleEffect() : Renderer(RendererKind::Particles, SortingLayer::Effects) {}
+    ParticleEffect() : Renderer(RendererKind::Particles, SortingLayer::Effects) { _receivesUpdates = true; }
 
     ParticleSettings settings;
     bool playOnAwake = true;       // starts on its first frame

@@ -4,8 +4,9 @@
 // visible instead of searching every component.
 //
 // Drawing order: by sorting layer (ground, roads, objects, effects, overlay), then by
-// sortingOrder, then back to front by view depth. Subclasses that override OnEnable or
-// OnDisable must call the base versions.
+// sortingOrder, then back to front by view depth (standing shapes by the depth of their
+// foot, flat ones by their far edge). A ground plane belongs in the Ground layer. Subclasses
+// that override OnEnable or OnDisable must call the base versions.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -36,7 +37,7 @@ public:
     RendererKind kind() const { return _kind; }
 
 protected:
-    Renderer(RendererKind kind, SortingLayer layer) : sortingLayer(layer), _kind(kind) {}
+    Renderer(RendererKind kind, SortingLayer layer) : sortingLayer(layer), _kind(kind) { _receivesUpdates = false; }
     void OnEnable() override;
     void OnDisable() override;
 

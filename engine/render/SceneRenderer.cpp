@@ -165,6 +165,8 @@ void SceneRenderer::Collect(Frame& f, Renderer* r) {
             float radius = PrimitiveMesh::Get(mr->shape).boundingRadius * MaxAxis(view);
             if (!f.Visible(view.t, radius)) return;
             float pixelRadius = radius * f.PixelsPerUnit(view.t.z);
+            // Half the height of the shape's world-space box.
+            float ey = 0.5f * (std::fabs(world.c0.y) + std::fabs(world.c1.y) + std::fabs(world.c2.y));
             item.kind = kMesh;
             if (mr->shape == PrimitiveShape::Plane || mr->shape == PrimitiveShape::Disc) {
                 // Flat shapes lie under what stands on them: sorted by their farthest edge.
@@ -173,7 +175,6 @@ void SceneRenderer::Collect(Frame& f, Renderer* r) {
                 // Standing shapes sort by their foot rather than their middle: a soldier just in
                 // front of a tall tower is nearer than the tower's foot, but not nearer than the
                 // tower's middle, which stands high and so close to a camera looking down.
-                float ey = 0.5f * (std::fabs(world.c0.y) + std::fabs(world.c1.y) + std::fabs(world.c2.y));
                 item.depth = view.t.z - f.worldToView.c1.z * ey;
             }
             item.data = static_cast<std::uint32_t>(_meshes.size());
@@ -182,8 +183,7 @@ void SceneRenderer::Collect(Frame& f, Renderer* r) {
             ++_stats.drawn;
             if (shadows && mr->castShadow && r->sortingLayer == SortingLayer::Objects && mr->shape != PrimitiveShape::Plane &&
                 mr->shape != PrimitiveShape::Disc) {
-                // World-space box of the unit shape: shadows only for shapes standing on the ground.
-                float ey = 0.5f * (std::fabs(world.c0.y) + std::fabs(world.c1.y) + std::fabs(world.c2.y));
+                // Shadows only for shapes standing on the ground.
                 float bottom = world.t.y - ey, top = world.t.y + ey;
                 if (bottom <= shadowPlaneHeight + 0.08f && top > shadowPlaneHeight + 0.05f) {
                     float ex = 0.5f * (std::fabs(world.c0.x) + std::fabs(world.c1.x) + std::fabs(world.c2.x));

@@ -62,6 +62,7 @@ FontLibrary::FontLibrary() {
     _regularFile = FindFontFile(false);
     if (!_regularFile.empty()) _regular = ReadFile(_regularFile);
     if (_regular.empty()) {
+        FcFini();
         Log::Warning(std::string("Text: no font found (fontconfig has no \"DejaVu Sans\" and ") + kFallbackRegular +
                      " is missing; install fonts-dejavu-core); text will not be drawn");
         _regularFile.clear();
@@ -69,6 +70,8 @@ FontLibrary::FontLibrary() {
     }
     std::string boldFile = FindFontFile(true);
     if (!boldFile.empty() && boldFile != _regularFile) _bold = ReadFile(boldFile);
+    // The files are read; fontconfig's own tables are no longer needed.
+    FcFini();
 }
 
 FontLibrary::~FontLibrary() {

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/battle/EnvironmentBase.h"
 #include "game/battle/GameplayManager.h"
@@ -22,6 +23,7 @@
 #include "game/flow/SkinInformation.h"
 #include "game/towers/ArrowTower.h"
 #include "game/towers/CannonTower.h"
+#include "game/towers/GoldMine.h"
 #include "game/towers/MagicTower.h"
 
 namespace Korvane::InGame {
@@ -55,6 +57,11 @@ void Map::AddEnvironment(EnvironmentBase* environment, MapNode* node, int player
 }
 
 void Map::Awake() { _mapGraph = gameObject().GetComponent<MapGraph>(); }
+
+engine::PhysicsWorld& Map::Physics() {
+    if (!_physics) _physics = &scene().System<engine::PhysicsWorld>();
+    return *_physics;
+}
 
 void Map::OnEnable() {
     _ownerSubscription = engine::EventHub::Instance().Subscribe(
@@ -366,9 +373,32 @@ void Map::UpdateMagicTower(float) {
         if (auto* tower = dynamic_cast<MagicTower*>(b)) tower->UpdateMagicTower();
     }
 }
-void Map::UpdateGoldMine(float) {}
-int Map::GetBonusReward() const { return 0; }
-int Map::GetCurrentMinesCapacity() const { return 0; }
+void Map::UpdateGoldMine(float deltaTime) {
+    GameplayManager* gm = GameplayManager::Instance();
+    const bool frozen = gm && gm->Frozen();
+    for (const auto& entry : _environments) {
+        EnvironmentBase* b = entry.EnvironmentBase.get();
+        if (!b || b->EnvironmentType() != EnvironmentType::GoldMine) continue;
+        // While the human has frozen the opponents, their mines stand still as well.
+        if (auto* mine = dynamic_cast<GoldMine*>(b); mine && (!frozen || mine->PlayerId() == 1))
+            mine->UpdateGoldMine(deltaTime);
+    }
+}
+
+// Both sums are only asked on bonus levels; a level without mines answers 0.
+int Map::GetBonusReward() const {
+    int total = 0;
+    for (const auto& entry : _environments)
+        if (const auto* mine = dynamic_cast<const GoldMine*>(entry.EnvironmentBase.get())) total += mine->MaxGold();
+    return total;
+}
+
+int Map::GetCurrentMinesCapacity() const {
+    int total = 0;
+    for (const auto& entry : _environments)
+        if (const auto* mine = dynamic_cast<const GoldMine*>(entry.EnvironmentBase.get())) total += mine->CurrentGold();
+    return total;
+}
 
 const Map::EnvironmentAndNode* Map::EntryOf(const EnvironmentBase* environment) const {
     if (!environment) return nullptr;

@@ -18,7 +18,10 @@
 #include "game/battle/Path.h"
 
 namespace Korvane::Data { struct SimpleAiSettings; }
-namespace engine { class GameObject; }
+namespace engine {
+class GameObject;
+class PhysicsWorld;
+}  // namespace engine
 
 namespace Korvane::InGame {
 
@@ -83,6 +86,8 @@ public:
     // Entries never move once added, so pointers to them stay valid for the level.
     const std::deque<EnvironmentAndNode>& Environments() const { return _environments; }
     MapGraph* Graph() const { return _mapGraph.get(); }
+    // The scene's physics, looked up once (the soldiers query it every few frames).
+    engine::PhysicsWorld& Physics();
 
     // Lifecycle, driven by the match driver.
     void InitializeMap(int mapSkinId);
@@ -161,6 +166,7 @@ private:
     std::vector<float> _environmentTimers;
     std::vector<EnvironmentUnitsCreationInfo> _unitsInfo;
     engine::Ref<MapGraph> _mapGraph;
+    engine::PhysicsWorld* _physics = nullptr;
     engine::SubscriptionId _ownerSubscription = 0;
 };
 

@@ -200,7 +200,7 @@ void TestFollower::OnUpdate() {
     // The contact box is twice the collider's size around its centre.
     const engine::Vec3 center = transform().position() + box->center();
     const engine::Vec3 halfExtents = box->size();
-    auto& physics = scene().System<engine::PhysicsWorld>();
+    engine::PhysicsWorld& physics = _mapRef ? _map->Physics() : scene().System<engine::PhysicsWorld>();
     auto& hits = ScratchHits();
 
     // Buildings.

@@ -5,7 +5,10 @@
 #include "game/towers/BalisticProjectile.h"
 #include "game/towers/CannonProjectile.h"
 #include "game/towers/CannonTower.h"
+#include "game/towers/GoldMine.h"
 #include "game/towers/MagicTower.h"
+#include "game/towers/ShieldTower.h"
+#include "game/towers/StackingCastle.h"
 
 namespace Korvane::InGame {
 
@@ -28,6 +31,16 @@ void TowerKinds::Register() {
         auto* tower = root.AddComponent<MagicTower>();
         tower->SetRange(2.5f);
         return tower;
+    });
+    EnvironmentTemplates::SetComponentFactory(EnvironmentType::ShieldTower, [](engine::GameObject& root) -> EnvironmentBase* {
+        return ShieldTower::AddTo(root);
+    });
+    EnvironmentTemplates::SetComponentFactory(EnvironmentType::GoldMine, [](engine::GameObject& root) -> EnvironmentBase* {
+        return GoldMine::AddTo(root);
+    });
+    // The boss castle shows its strength as the height of its tower.
+    EnvironmentTemplates::SetComponentFactory(EnvironmentType::CastleBoss, [](engine::GameObject& root) -> EnvironmentBase* {
+        return StackingCastle::AddTo(root);
     });
 }
 

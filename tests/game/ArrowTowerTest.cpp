@@ -159,6 +159,7 @@ TEST_F(ArrowTowerTest, FreezingRemovesOnlyTheArrowsFlyingAtTheHumansSoldiers) {
     TestFollower* human = Place(1, {0, 0, 4.0f});
     ASSERT_TRUE(TickUntil([&] { return All<BalisticProjectile>().size() == 2; }, 0.3));
     gameplay->FreezeEnemies();
+    const float opponentsReload = Tower<ArrowTower>(3)->FireTimer();
     Tick();
     ASSERT_EQ(All<BalisticProjectile>().size(), 1u);
     EXPECT_EQ(All<BalisticProjectile>().front()->Target(), enemy);
@@ -166,7 +167,7 @@ TEST_F(ArrowTowerTest, FreezingRemovesOnlyTheArrowsFlyingAtTheHumansSoldiers) {
     EXPECT_TRUE(enemy->Destroyed());
     EXPECT_FALSE(human->Destroyed());
     EXPECT_TRUE(human->IsTargetedByProjectile) << "stays marked for good";
-    EXPECT_EQ(Tower<ArrowTower>(3)->FireTimer(), Tower<ArrowTower>(3)->FireTimer()) << "";
+    EXPECT_EQ(Tower<ArrowTower>(3)->FireTimer(), opponentsReload) << "frozen towers do not reload";
 }
 
 struct HoldCase {

@@ -9,6 +9,7 @@
 
 #include "MatchTestScene.h"
 #include "engine/core/Scene.h"
+#include "engine/tween/Tweens.h"
 #include "game/device/SoundNames.h"
 #include "game/opponents/IGameAI.h"
 
@@ -76,7 +77,9 @@ protected:
 
     // A soldier standing still at `position` (on the ground), owned by `owner`.
     TestFollower* Place(int owner, engine::Vec3 position) {
-        return map->CreateFollower(TestFollower::DefaultTemplate(), position, owner, 1, 0, 1, {}, 1);
+        TestFollower* soldier = map->CreateFollower(TestFollower::DefaultTemplate(), position, owner, 1, 0, 1, {}, 1);
+        engine::tween::Kill(soldier->transform());  // its idle move tween would pull it to the origin
+        return soldier;
     }
 
     // The opponents of the match become stand-ins that answer with `level` for every tower kind.
