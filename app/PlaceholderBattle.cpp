@@ -153,7 +153,7 @@ void Marcher::Update() {
     float t = std::clamp((_s - _segmentStart) / len, 0.0f, 1.0f);
     Vec3 dir = (b - a) / len;
     Vec3 side{-dir.z, 0, dir.x};
-    // Soldiers fan out across the road near the middle of their march, not at the gates.
+    // Three abreast: each soldier keeps its lane across the road.
     transform().SetPositionAndRotation(Vec3::Lerp(a, b, t) + side * lane, Quat::LookRotation(dir));
     if (body) {
         float bob = std::fabs(std::sin(static_cast<float>(scene().time().time) * 11.0f + lane * 7.0f));

@@ -1,8 +1,9 @@
 #pragma once
 // What the window shows (play) and what the demo films. Until the game's own screens and
 // battle are plugged in, both show a placeholder battlefield. The two functions below are
-// weak: a file of the game that defines BuildPlayScene or BuildDemoScene replaces them at
-// link time without touching the commands.
+// weak: a file in app/ that defines BuildPlayScene or BuildDemoScene replaces them at link
+// time without touching the commands. (It has to be an app/ file: a definition inside the
+// game library would never be pulled in, the weak one already satisfying the linker.)
 #include <cstdint>
 #include <optional>
 #include <string>

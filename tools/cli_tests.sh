@@ -24,7 +24,7 @@ for cmd in sim profile levels demo play; do
   expect 2 "$cmd with an unknown flag" -- "$BIN" $cmd --no-such-flag
 done
 # The simulator refuses bad input with one message and status 2.
-LEVEL=$REPO/data/levels/level_01.json
+LEVEL=$REPO/tests/data/levels/six_castles.json
 printf '1 send 0\n' > /tmp/cli_script.$$
 expect 2 "sim without a level" -- "$BIN" sim
 expect 2 "sim with a missing level" -- "$BIN" sim /nonexistent/level.json

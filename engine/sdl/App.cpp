@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/WorldLabel.h"
 #include "engine/services/Services.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/MixerAudioManager.h"
@@ -143,6 +144,8 @@ void App::Draw(bool capture, Image* shot) {
     int w = _window.width(), h = _window.height();
     if (_scene) {
         if (!_sceneRenderer.Render(*_scene, w, h, _list)) _list.AddRect({0, 0, static_cast<float>(w), static_cast<float>(h)}, {0, 0, 0, 255});
+        // Labels over the world come after the scene and before the interface.
+        else if (_scene->FindSystem<WorldLabelRegistry>()) WorldLabelRenderer::Draw(*_scene, _list);
     }
     Uint64 t1 = SDL_GetPerformanceCounter();
     if (onOverlay) onOverlay(_list, screenSize());

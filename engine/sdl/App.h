@@ -1,7 +1,7 @@
 #pragma once
 // The desktop frame loop: pump SDL events into the touch input, tick the scene with the
-// real frame time (capped at 1/20 s), draw the scene and the overlay, present, and wait
-// for the scene's target frame rate. Off screen it needs no display: frames are stepped
+// real frame time (capped at 1/20 s), draw the scene, its world labels and the overlay,
+// present, and wait for the scene's target frame rate. Off screen it needs no display: frames are stepped
 // with a fixed frame time and can be captured as images.
 //
 //   engine::sdl::App app({.offscreen = false});

@@ -54,7 +54,9 @@ std::string FontLibrary::FindFontFile(bool bold) {
 }
 
 FontLibrary::FontLibrary() {
-    _ttfReady = TTF_WasInit() > 0 || TTF_Init() == 0;
+    _ownsTtf = TTF_WasInit() == 0;
+    _ttfReady = !_ownsTtf || TTF_Init() == 0;
+    if (!_ttfReady) _ownsTtf = false;
     if (!_ttfReady) {
         Log::Warning(std::string("Text: SDL_ttf could not start (") + TTF_GetError() + "); text will not be drawn");
         return;
@@ -78,6 +80,7 @@ FontLibrary::~FontLibrary() {
     DropTextures();
     for (auto& [key, font] : _fonts) TTF_CloseFont(font);
     _fonts.clear();
+    if (_ownsTtf) TTF_Quit();
 }
 
 void FontLibrary::SetRenderer(SDL_Renderer* renderer) {

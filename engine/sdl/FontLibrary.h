@@ -66,6 +66,7 @@ private:
     std::list<Key> _lru;  // most recent first
     std::unordered_map<Key, std::pair<Cached, std::list<Key>::iterator>> _cache;
     bool _ttfReady = false;
+    bool _ownsTtf = false;
 };
 
 }  // namespace engine::sdl

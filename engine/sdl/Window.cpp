@@ -52,13 +52,25 @@ bool Window::Open(std::string* error) {
         const char* x11 = SDL_getenv("DISPLAY");
         const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
         bool noDisplay = !(x11 && *x11) && !(wayland && *wayland);
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (!noDisplay && !(asked && *asked)) {
+            // With a display named, use it: no silent fallback to an invisible driver when the
+            // server is slow to answer, and the real reason when it does not answer at all.
+            bool x = x11 && *x11, w = wayland && *wayland;
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, x && w ? "x11,wayland" : x ? "x11" : "wayland");
+        }
         int started = 0;
-        {
+        for (int attempt = 0; attempt < 2; ++attempt) {
             QuietStderr quiet(noDisplay);  // the probing of absent displays is noisy
             started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+            if (started == 0 || noDisplay) break;
+            SDL_Delay(250);  // a busy display server: once more before giving up
         }
         if (started != 0) {
-            if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+            if (error) {
+                std::string where = x11 && *x11 ? std::string(" on display ") + x11 : wayland && *wayland ? std::string(" on ") + wayland : "";
+                *error = "cannot open a window" + where + " (" + SDL_GetError() + ")";
+            }
             return false;
         }
         _videoStarted = true;

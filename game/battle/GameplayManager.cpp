@@ -6,17 +6,26 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Input.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/services/Services.h"
+#include "engine/ui/UiSystem.h"
 #include "game/battle/EnvironmentBase.h"
 #include "game/battle/Map.h"
 #include "game/battle/PlayersManager.h"
 #include "game/battle/TestFollower.h"
 #include "game/common/ArrayExtensions.h"
 #include "game/common/InGameEvents.h"
+#include "game/common/LayersManager.h"
 #include "game/common/TransformExtension.h"
 #include "game/device/SoundNames.h"
+#include "game/device/Vibration.h"
+#include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
+#include "game/interface/MeshArrow.h"
+#include "game/interface/MeshArrowBase.h"
 #include "game/interface/UIManager.h"
 #include "game/common/SingletonAsset.h"
 #include "game/opponents/SimpleAI.h"
@@ -384,9 +393,135 @@ void GameplayManager::ShowFreezeOffer() {
 // ---------------------------------------------------------------------------------------------
 // Selection
 
+namespace {
+
+// Touch picking: a sphere of this radius along the camera ray, up to this far.
+constexpr float kPickRadius = 1.0f;
+constexpr float kPickDistance = 300.0f;
+
+// The building whose picking collider the cast met first, if any.
+InGame::EnvironmentBase* PickEnvironment(engine::PhysicsWorld& physics, const engine::Ray& ray,
+                                         engine::LayerMask mask, bool& hitAnything) {
+    const std::vector<engine::RaycastHit> hits = physics.SphereCast(ray, kPickRadius, kPickDistance, mask);
+    hitAnything = !hits.empty();
+    if (hits.empty() || !hits.front().Collider) return nullptr;
+    return hits.front().Collider->gameObject().GetComponent<InGame::EnvironmentBase>();
+}
+
+}  // namespace
+
+engine::Vec2 GameplayManager::GetTouchPosition(const engine::Touch& touchInfo) {
+    return touchInfo.phase == engine::TouchPhase::Began ? touchInfo.startPosition : touchInfo.position;
+}
+
+engine::Camera* GameplayManager::InputCamera() {
+    if (!_camera) {
+        if (CameraManager::Exists())
+            if (CameraManager* cameras = CameraManager::Instance()) _camera = cameras->MainCamera();
+        if (!_camera) _camera = engine::Camera::Main(scene());
+    }
+    return _camera.get();
+}
+
+void GameplayManager::HandleTouch(float deltaTime) {
+    (void)deltaTime;
+    const engine::Input& input = engine::Input::Instance();
+    if (!input.TouchInProgress()) return;
+    // A touch that began on the interface is the interface's for its whole life.
+    if (const auto* ui = scene().FindSystem<engine::UiSystem>(); ui && ui->ConsumesTouch()) return;
+    engine::Camera* camera = InputCamera();
+    if (!camera) return;
+
+    const engine::Touch& touch = input.GetTouch(0);
+    _currentTouchPosition = GetTouchPosition(touch);
+    const engine::Ray ray = camera->ScreenPointToRay(engine::Vec3{_currentTouchPosition.x, _currentTouchPosition.y, 0.0f});
+    engine::PhysicsWorld& physics = scene().System<engine::PhysicsWorld>();
+    const LayersManager* layers = LayersManager::Instance();
+    const engine::LayerMask choosing = layers ? layers->EnvironmentChoosingMask
+                                              : InGame::GameLayers::Mask(InGame::GameLayers::EnvironmentChoosing);
+    const engine::LayerMask ground = layers ? layers->GroundMask : InGame::GameLayers::Mask(InGame::GameLayers::Ground);
+
+    switch (touch.phase) {
+        case engine::TouchPhase::Began:
+        case engine::TouchPhase::Moved:
+        case engine::TouchPhase::Stationary: {
+            bool hitAnything = false;
+            InGame::EnvironmentBase* building = PickEnvironment(physics, ray, choosing, hitAnything);
+            if (hitAnything) {
+                if (!building) return;
+                // The arrows snap to whatever building the finger is over, of any owner.
+                _currentGroundPosition = building->transform().position();
+                if (building->PlayerId() != 1) return;
+                for (const SelectedEnvironment& entry : _selectedEnvironment)
+                    if (entry.Environment.get() == building) return;
+                AddSelectedEnvironment(building);
+            } else if (const auto hit = physics.Raycast(ray, engine::kInfinity, ground)) {
+                _currentGroundPosition = hit->Point;
+            }
+            break;
+        }
+        case engine::TouchPhase::Ended: {
+            if (_selectedEnvironment.empty()) break;
+            bool hitAnything = false;
+            if (InGame::EnvironmentBase* target = PickEnvironment(physics, ray, choosing, hitAnything)) {
+                // Every selected building still the human's sends, except the target itself.
+                std::vector<InGame::EnvironmentBase*> sources;
+                std::vector<std::size_t> entryOfSource;
+                for (std::size_t k = 0; k < _selectedEnvironment.size(); ++k) {
+                    InGame::EnvironmentBase* b = _selectedEnvironment[k].Environment.get();
+                    if (!b || b->PlayerId() != 1 || b == target) continue;
+                    sources.push_back(b);
+                    entryOfSource.push_back(k);
+                }
+                if (InGame::Map* map = _currentMap.get(); map && !sources.empty()) {
+                    // Each result goes to the entry of the building it is about, so an arrow
+                    // closes as its own building's order went.
+                    const std::vector<bool> results = map->StartFollowers(sources, target, _tutorial);
+                    for (std::size_t i = 0; i < results.size() && i < entryOfSource.size(); ++i)
+                        _selectedEnvironment[entryOfSource[i]].CanMove = results[i];
+                }
+            }
+            ClearSelection();
+            break;
+        }
+        case engine::TouchPhase::Canceled:
+            if (!_selectedEnvironment.empty()) ClearSelection();
+            break;
+    }
+}
+
+void GameplayManager::HandleSelection(float deltaTime) {
+    (void)deltaTime;
+    for (SelectedEnvironment& entry : _selectedEnvironment) UpdateSelectedEnvironment(entry);
+}
+
+void GameplayManager::AddSelectedEnvironment(InGame::EnvironmentBase* environment) {
+    if (!environment) return;
+    if (!_arrowTemplate) _arrowTemplate = InGame::UI::MeshArrow::MakeTemplate();
+    SelectedEnvironment entry;
+    entry.Environment = environment;
+    if (engine::GameObject* arrow = scene().Instantiate(_arrowTemplate))
+        entry.Arrow = arrow->GetComponent<InGame::UI::MeshArrowBase>();
+    _selectedEnvironment.push_back(std::move(entry));
+    environment->Select();
+    UpdateSelectedEnvironment(_selectedEnvironment.back());
+    Utility::Vibration::Vibrate(engine::HapticType::Selection);
+    engine::Services::Audio().Play(Scripts::Sounds::SoundNames::Click, 1.0f);
+    engine::EventHub::Instance().Publish(InGame::InGameEvents::OnPlayerSelectionChanged,
+                                         static_cast<int>(_selectedEnvironment.size()));
+}
+
+void GameplayManager::UpdateSelectedEnvironment(SelectedEnvironment& selectedEnvironment) {
+    InGame::UI::MeshArrowBase* arrow = selectedEnvironment.Arrow.get();
+    InGame::EnvironmentBase* building = selectedEnvironment.Environment.get();
+    if (arrow && building) arrow->UpdateArrow(building->transform().position(), _currentGroundPosition);
+}
+
 void GameplayManager::ClearSelection() {
-    for (auto& entry : _selectedEnvironment)
+    for (SelectedEnvironment& entry : _selectedEnvironment) {
+        if (InGame::UI::MeshArrowBase* arrow = entry.Arrow.get()) arrow->DestroyArrow(entry.CanMove);
         if (InGame::EnvironmentBase* b = entry.Environment.get()) b->Unselect();
+    }
     _selectedEnvironment.clear();
     engine::EventHub::Instance().Publish(InGame::InGameEvents::OnPlayerSelectionChanged, 0);
 }

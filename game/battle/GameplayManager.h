@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
@@ -21,7 +22,13 @@ namespace Korvane::InGame {
 class EnvironmentBase;
 class Map;
 class TestFollower;
+namespace UI { class MeshArrowBase; }
 }  // namespace Korvane::InGame
+
+namespace engine {
+class Camera;
+struct Touch;
+}  // namespace engine
 
 namespace Korvane::Managers {
 
@@ -106,10 +113,24 @@ public:
     // --- Selection and jumps (the human's input) ---
     struct SelectedEnvironment {
         engine::Ref<InGame::EnvironmentBase> Environment;
+        // Its drag arrow, made from the arrow template when the building was selected.
+        engine::Ref<InGame::UI::MeshArrowBase> Arrow;
+        // The send order's result for this building; decides how the arrow is dismissed.
         bool CanMove = false;
     };
     const std::vector<SelectedEnvironment>& Selection() const { return _selectedEnvironment; }
+    // Selects a building: a new arrow, the grown marker, a click and a haptic tick.
+    void AddSelectedEnvironment(InGame::EnvironmentBase* environment);
+    // Points the entry's arrow from its building to the finger's ground point.
+    void UpdateSelectedEnvironment(SelectedEnvironment& selectedEnvironment);
+    // Dismisses every arrow as its order went, unselects the buildings and empties the selection.
     void ClearSelection();
+    // Where a touch is on the screen: where it went down while it begins, else where it is.
+    static engine::Vec2 GetTouchPosition(const engine::Touch& touchInfo);
+    engine::Vec2 CurrentTouchPosition() const { return _currentTouchPosition; }
+    engine::Vec3 CurrentGroundPosition() const { return _currentGroundPosition; }
+    // The drag arrow every selected building gets (MeshArrow's template unless set).
+    void SetArrowTemplate(engine::Template arrowTemplate) { _arrowTemplate = std::move(arrowTemplate); }
     void HandlePlayersJump(float deltaTime);
 
     // The capture effect played at a building that changed owner.
@@ -125,8 +146,10 @@ private:
     // One frame of the match, in order (see Update).
     void HandleAI(float deltaTime);
     void HandleRestartButton(float deltaTime);
-    void HandleTouch(float deltaTime) { (void)deltaTime; }
-    void HandleSelection(float deltaTime) { (void)deltaTime; }
+    void HandleTouch(float deltaTime);
+    void HandleSelection(float deltaTime);
+    // The camera the finger is read through: the camera manager's, else the scene's main one.
+    engine::Camera* InputCamera();
     void HandleEnvironmentUpdate(float deltaTime);
     void HandleUnitsCreation(float deltaTime);
     void CheckMapCompletion();
@@ -146,6 +169,10 @@ private:
     bool _gameInProgress = false;
     std::vector<std::unique_ptr<InGame::IGameAI>> _ais;
     std::vector<SelectedEnvironment> _selectedEnvironment;
+    engine::Vec2 _currentTouchPosition;
+    engine::Vec3 _currentGroundPosition;
+    engine::Ref<engine::Camera> _camera;
+    engine::Template _arrowTemplate;
     bool _tutorial = false;
     int _bonusLevelReward = 0;
     int _bonusLevelMaxReward = 0;

@@ -2,12 +2,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/battle/EnvironmentBase.h"
 #include "game/battle/EnvironmentTemplates.h"
 #include "game/battle/Map.h"
 #include "game/battle/MapGraph.h"
 #include "game/battle/MapNode.h"
+#include "game/battle/MapRoad.h"
 #include "game/opponents/SimpleAiSettings.h"
 #include "game/towers/TowerKinds.h"
 
@@ -19,10 +21,25 @@ Map* LevelBuilder::Build(engine::Scene& scene, const LevelFile& file) {
     level->SetActive(false);
     MapGraph* graph = LevelFile::BuildGraph(scene, *level, file);
 
+    // Roads as soft bands on the ground, along the same points the soldiers walk.
+    for (const auto& r : graph->Roads()) {
+        MapRoad* road = r.get();
+        if (!road || !road->Node1()) continue;
+        road->Initialize(nullptr);
+        auto* band = scene.CreateObject("RoadBand", &road->transform())->AddComponent<engine::LineRenderer>();
+        band->SetPositions(road->GetTravelPoints(road->Node1()));
+        band->width = RoadWidth;
+        band->softEdge = 0.18f;
+        band->color = DefaultRoadColor;
+    }
+
     engine::GameObject* ground = scene.CreateObject("GroundPlane", &level->transform());
     engine::GameObject* groundMesh = scene.CreateObject("GroundMesh", &ground->transform());
-    groundMesh->transform().SetLocalScale({20.0f, 1.0f, 20.0f});
-    groundMesh->AddComponent<engine::MeshRenderer>()->shape = engine::PrimitiveShape::Plane;
+    groundMesh->transform().SetLocalScale({40.0f, 1.0f, 48.0f});  // wider than the view
+    auto* groundRenderer = groundMesh->AddComponent<engine::MeshRenderer>();
+    groundRenderer->shape = engine::PrimitiveShape::Plane;
+    groundRenderer->sortingLayer = engine::SortingLayer::Ground;
+    groundRenderer->castShadow = false;
 
     auto* map = level->AddComponent<Map>();
     map->SetLevelNumber(file.LevelNumber);

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/battle/EnvironmentBase.h"
 #include "game/battle/GameplayManager.h"
@@ -480,7 +481,11 @@ std::optional<Path> Map::ChooseRoute(const MapNode* from, const MapNode* to, int
 
 void Map::PrepareGround(engine::GameObject& ground, const SkinInformation* skin) {
     if (skin && skin->LevelMaterial)
-        if (auto* mesh = ground.GetComponent<engine::MeshRenderer>()) mesh->SetSharedMaterial(skin->LevelMaterial);
+        if (auto* mesh = ground.GetComponentInChildren<engine::MeshRenderer>(true)) mesh->SetSharedMaterial(skin->LevelMaterial);
+    // The road bands take the skin's road tint.
+    if (skin && skin->RoadMaterial)
+        for (auto* band : gameObject().GetComponentsInChildren<engine::LineRenderer>(true))
+            if (band->gameObject().name() == "RoadBand") band->color = skin->RoadMaterial->color;
     ground.SetLayer(GameLayers::Ground);
     auto* box = ground.GetComponent<engine::BoxCollider>();
     if (!box) box = ground.AddComponent<engine::BoxCollider>();

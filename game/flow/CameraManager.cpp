@@ -50,6 +50,7 @@ CameraManager* CameraManager::CreateInScene(engine::Scene& scene, const std::fun
     go->SetActive(false);
     auto* manager = go->AddComponent<CameraManager>();
     manager->SetRigs(menu, battle, shop);
+    manager->SetBaseOrtographicSize(BattleOrtographicSize);
     if (configure) configure(*manager);
     menu->Lens.FieldOfView = shop->Lens.FieldOfView = manager->_fov;
     go->SetActive(true);

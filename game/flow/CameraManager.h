@@ -38,9 +38,14 @@ public:
     // The shop's helmet stand lies away from the battlefield.
     static RigPose DefaultShopPose() { return {{0.0f, 1.0f, -60.0f}, 12.0f, 0.0f, 9.0f}; }
 
+    // The battle lens of our levels at the reference aspect: the 8 x 16 field with its
+    // buildings and labels fills the middle of a phone, with room for the match's top bar
+    // and bottom buttons.
+    static constexpr float BattleOrtographicSize = 10.5f;
+
     // Sets up the scene's cameras: the real camera (made when the scene has none enabled,
     // with a CameraBrain to follow the rigs), the three rigs at the default poses and this
-    // manager, with the battle rig live. `configure` may change the settings before the
+    // manager (battle lens BattleOrtographicSize), with the battle rig live. `configure` may change the settings before the
     // manager wakes.
     static CameraManager* CreateInScene(engine::Scene& scene, const std::function<void(CameraManager&)>& configure = {});
 

@@ -1,7 +1,159 @@
 #include "game/interface/EnvironmentUI.h"
 
+#include <algorithm>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/WorldLabel.h"
+#include "game/battle/GameplayManager.h"
+#include "game/battle/PlayersInformation.h"
+#include "game/battle/PlayersManager.h"
+#include "game/common/InGameEvents.h"
+#include "game/common/SingletonAsset.h"
+#include "game/interface/GoldMineCoinStorageUI.h"
+#include "game/interface/ShieldCapacityUI.h"
+#include "game/towers/GoldMine.h"
+#include "game/towers/ShieldTower.h"
+
 namespace Korvane::InGame::UI {
 
-void EnvironmentUI::SetMapBoostEnabled(bool enabled) { _mapBoostEnabled = enabled; }
+namespace {
+
+const engine::Color kNoOwnerColor{0.56f, 0.58f, 0.60f, 1.0f};
+
+engine::Color Darker(engine::Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+}  // namespace
+
+void EnvironmentUI::Awake() {
+    engine::GameObject& go = gameObject();
+    engine::WorldLabel* card = go.GetComponent<engine::WorldLabel>();
+    if (!card) card = go.AddComponent<engine::WorldLabel>();
+    card->FontSize = CountFontSize;
+    card->Bold = true;
+    card->OutlineWidth = 3.5f;
+    card->MinWidth = 92;
+    card->Padding = {18, 2};
+    card->CornerRadius = 16;
+    card->RimWidth = 3;
+    card->ShowBar = true;
+    card->BarHeight = 9;
+    card->BarGap = 5;
+    card->BarColor = {1.0f, 1.0f, 1.0f, 0.95f};
+    card->BarBackColor = {0.05f, 0.05f, 0.08f, 0.55f};
+    card->BackgroundColor = kNoOwnerColor;
+    card->BackgroundRim = Darker(kNoOwnerColor, 0.55f);
+    card->Offset = {0, -16};  // clear of the roof
+    card->Text = std::to_string(0);
+    _capacityUI = card;
+
+    engine::GameObject* mark = go.scene().CreateObject("BoostMark", &go.transform());
+    mark->SetLayer(go.layer());
+    auto* boost = mark->AddComponent<engine::WorldLabel>();
+    float multiplier = 2.0f;
+    if (Managers::GameplayManager::Exists())
+        multiplier = static_cast<float>(Managers::GameplayManager::Instance()->GameplaySettings().BoostMaxCapacityMultiplier);
+    boost->Text = "x" + std::to_string(static_cast<int>(multiplier));
+    boost->FontSize = 28;
+    boost->TextColor = {0.25f, 0.15f, 0.0f, 1.0f};
+    boost->OutlineWidth = 0;
+    boost->BackgroundColor = {1.0f, 0.80f, 0.18f, 1.0f};
+    boost->BackgroundRim = {0.55f, 0.35f, 0.0f, 1.0f};
+    boost->Padding = {10, 0};
+    boost->CornerRadius = 12;
+    boost->Offset = {70, -46};
+    boost->SortingOrder = 1;
+    boost->SetEnabled(_mapBoostEnabled);
+    _boostMultiplier = boost;
+
+    AttachTowerLabels();
+}
+
+void EnvironmentUI::AttachTowerLabels() {
+    engine::GameObject& go = gameObject();
+    if (auto* tower = go.GetComponentInParent<ShieldTower>())
+        if (!go.GetComponentInChildren<ShieldCapacityUI>(true)) ShieldCapacityUI::AttachTo(*tower, go);
+    if (auto* mine = go.GetComponentInParent<GoldMine>())
+        if (!go.GetComponentInChildren<GoldMineCoinStorageUI>(true)) GoldMineCoinStorageUI::AttachTo(*mine, go);
+}
+
+void EnvironmentUI::Start() { _camera = engine::Camera::Main(scene()); }
+
+void EnvironmentUI::OnEnable() {
+    auto& hub = engine::EventHub::Instance();
+    _capacitySubscription = hub.Subscribe(InGameEvents::OnCapacityUpdated, [this](int id, int capacity, int maxCapacity) {
+        OnCapacityUpdated(id, capacity, maxCapacity);
+    });
+    _ownerSubscription = hub.Subscribe(InGameEvents::OnEnvironmentPlayerIdChanged, [this](int id, int playerId, bool changed) {
+        OnEnvironmentPlayerIdChanged(id, playerId, changed);
+    });
+}
+
+void EnvironmentUI::OnDisable() {
+    auto& hub = engine::EventHub::Instance();
+    hub.Unsubscribe(_capacitySubscription);
+    hub.Unsubscribe(_ownerSubscription);
+    _capacitySubscription = _ownerSubscription = 0;
+}
+
+void EnvironmentUI::LateUpdate() {
+    if (!_camera) _camera = engine::Camera::Main(scene());
+    // The card is drawn flat on the screen; the object keeps the camera's turn as well, for
+    // anything hung under it.
+    if (engine::Camera* camera = _camera.get()) transform().SetRotation(camera->transform().rotation());
+}
+
+void EnvironmentUI::SetMapBoostEnabled(bool mapBoostEnabled) {
+    _mapBoostEnabled = mapBoostEnabled;
+    if (engine::WorldLabel* mark = _boostMultiplier.get()) mark->SetEnabled(mapBoostEnabled);
+}
+
+void EnvironmentUI::OnCapacityUpdated(int environmentId, int capacity, int maxCapacity) {
+    if (environmentId != _environmentId) return;
+    engine::WorldLabel* card = _capacityUI.get();
+    if (!card) return;
+    card->Text = std::to_string(capacity);
+    // A building without a maximum reads full once it holds anyone.
+    const float fill = maxCapacity != 0 ? static_cast<float>(capacity) / static_cast<float>(maxCapacity)
+                                        : (capacity > 0 ? 1.0f : 0.0f);
+    card->BarFill = std::clamp(fill, 0.0f, 1.0f);
+}
+
+void EnvironmentUI::OnEnvironmentPlayerIdChanged(int environmentId, int playerId, bool) {
+    if (environmentId != _environmentId) return;
+    const engine::Color color = GetPlayerColor(playerId);
+    if (engine::WorldLabel* card = _capacityUI.get()) {
+        card->BackgroundColor = color;
+        card->BackgroundRim = Darker(color, 0.55f);
+    }
+}
+
+engine::Color EnvironmentUI::GetPlayerColor(int playerId) const {
+    const Data::PlayersInformation* players = Managers::PlayersManager::Exists()
+                                                  ? Managers::PlayersManager::Instance()->PlayersInformation()
+                                                  : Plumwick::Base::SingletonAsset<Data::PlayersInformation>::Instance();
+    if (!players || players->PlayersInfos().empty()) return kNoOwnerColor;
+    for (const Data::PlayerInformation& info : players->PlayersInfos())
+        if (info.PlayerId() == playerId) return info.EnvironmentColor();
+    return players->PlayersInfos().front().EnvironmentColor();
+}
+
+const std::string& EnvironmentUI::CapacityText() const {
+    static const std::string none;
+    const engine::WorldLabel* card = _capacityUI.get();
+    return card ? card->Text : none;
+}
+
+float EnvironmentUI::CapacityFill() const {
+    const engine::WorldLabel* card = _capacityUI.get();
+    return card ? card->BarFill : 0.0f;
+}
+
+engine::Color EnvironmentUI::PlayerColor() const {
+    const engine::WorldLabel* card = _capacityUI.get();
+    return card ? card->BackgroundColor : kNoOwnerColor;
+}
 
 }  // namespace Korvane::InGame::UI

@@ -24,6 +24,7 @@
 #include "game/common/InGameEvents.h"
 #include "game/common/LayersManager.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameSession.h"
 #include "game/flow/MapSkinManager.h"
 #include "game/interface/UIManager.h"
 #include "game/opponents/SimpleAI.h"
@@ -107,10 +108,7 @@ void MatchSimulator::Load() {
     const std::string data = _options.dataDir.empty() ? DefaultDataDir() : _options.dataDir;
 
     // A fresh world: no assets, handlers or draws left over from an earlier match.
-    engine::Assets::Clear();
-    engine::EventHub::Instance().Clear();
-    InGame::InGameEvents::DeclareAll();
-    engine::Random::Shared().Seed(_options.seed);
+    Managers::GameSession::ResetWorld(_options.seed);
 
     // The human's upgrade levels come from a profile: the given one, else a new one that
     // lives in a scratch folder for the length of the match.
@@ -123,14 +121,10 @@ void MatchSimulator::Load() {
         Data::PlayerData::SetSaveFolder(_options.saveDir);
     }
 
-    Data::GameplaySettings::LoadAsset(_options.gameplayFile.empty() ? data + "/settings/gameplay.json"
-                                                                     : _options.gameplayFile);
-    Data::PlayersInformation::LoadAsset(data + "/settings/players.json");
-    Data::TowerUpgradesSettings::LoadAsset(data + "/settings/tower_upgrades.json");
+    Managers::GameSession::LoadMatchData(data, _options.gameplayFile);
     const InGame::LevelFile level = InGame::LevelFile::Load(_options.levelPath);
     // Opponent settings: a level naming a difficulty that cannot be read is refused here
     // rather than quietly played with the default.
-    Data::SimpleAiSettings::SetSettingsFolder(data + "/settings/ai");
     const auto defaultAi = Data::SimpleAiSettings::LoadNamed(Data::SimpleAiSettings::DefaultName);
     if (!level.AiSettings.empty()) {
         try {
@@ -148,14 +142,7 @@ void MatchSimulator::Load() {
     s.scene = std::make_unique<engine::Scene>(_options.seed);
     engine::Scene& scene = *s.scene;
     scene.MakeCurrent();
-    engine::GameObject* managers = scene.CreateObject("Managers");
-    managers->AddComponent<Managers::GameManager>();
-    managers->AddComponent<Managers::LayersManager>();
-    managers->AddComponent<Managers::PlayersManager>();
-    managers->AddComponent<Managers::TowerUpgradesManager>();
-    managers->AddComponent<Managers::MapSkinManager>();
-    managers->AddComponent<InGame::UIManager>();
-    managers->AddComponent<Managers::GameplayManager>();
+    Managers::GameSession::CreateManagers(scene);
     Data::PlayerData::Instance();
 
     Managers::GameManager* game = Managers::GameManager::Instance();

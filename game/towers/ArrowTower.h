@@ -17,8 +17,8 @@ class TestFollower;
 
 class ArrowTower : public EnvironmentBase {
 public:
-    // Scale of the range ring per unit of reach (a ring of scale 1 spans 2.5 units), with a
-    // little margin so the arrows visibly reach the ring's edge.
+    // A range ring of scale 1 has a radius of 2.5 units; the arrow tower's ring is drawn a
+    // tenth wider than its reach.
     static constexpr float RangeIndicatorUnit = 2.5f;
     static constexpr float RangeIndicatorMargin = 1.1f;
     // Seconds the turret takes to turn before each shot.
@@ -50,13 +50,13 @@ protected:
     void Awake() override;
 
 private:
+    // The range indicator is the ring of every visual variant (the current one shows).
     void ScaleRangeIndicator();
     void Fire(engine::Ref<TestFollower> enemy, engine::Ref<engine::GameObject> firePoint, engine::Vec3 direction);
 
     engine::Template _balisticProjectileTemplate;
     float _range = 1.0f;
     engine::Vec3 _castOffset{};
-    // The range ring is part of every visual variant; the one of the current variant shows.
     float _fireTimer = 0.0f;
     engine::Tween _turnTween;
 };

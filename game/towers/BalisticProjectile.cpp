@@ -21,9 +21,9 @@ const engine::Template& BalisticProjectile::DefaultTemplate() {
         static const engine::MaterialPtr head = engine::MakeMaterial("ArrowHead", {0.78f, 0.8f, 0.84f});
         // Shapes stand along y; the arrow flies along z.
         const engine::Quat alongZ = engine::Quat::FromToRotation(engine::Vec3::Up(), engine::Vec3::Forward());
-        engine::GameObject* body = TowerParts::Child(root, "Shaft", {0, 0, -0.1f}, {0.05f, 0.6f, 0.05f}, alongZ);
+        engine::GameObject* body = TowerParts::Child(root, "Shaft", {0, 0, -0.15f}, {0.08f, 0.8f, 0.08f}, alongZ);
         TowerParts::Mesh(*body, engine::PrimitiveShape::Cylinder, shaft);
-        engine::GameObject* tip = TowerParts::Child(root, "Head", {0, 0, 0.25f}, {0.12f, 0.14f, 0.12f}, alongZ);
+        engine::GameObject* tip = TowerParts::Child(root, "Head", {0, 0, 0.33f}, {0.18f, 0.2f, 0.18f}, alongZ);
         TowerParts::Mesh(*tip, engine::PrimitiveShape::Cone, head);
         auto* projectile = root.AddComponent<BalisticProjectile>();
         projectile->SetYCurve(DefaultYCurve());

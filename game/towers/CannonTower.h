@@ -17,7 +17,7 @@ class TestFollower;
 
 class CannonTower : public EnvironmentBase {
 public:
-    // A range ring of scale 1 spans 2.5 units.
+    // A range ring of scale 1 has a radius of 2.5 units.
     static constexpr float RangeIndicatorUnit = 2.5f;
     static constexpr float TurnDuration = 0.07f;
     // Soldiers this close to the tower are never aimed at, and an aim point this close falls
@@ -54,6 +54,7 @@ protected:
     void Awake() override;
 
 private:
+    // The range indicator is the ring of every visual variant (the current one shows).
     void ScaleRangeIndicator();
     void Fire(engine::Vec3 target, engine::Ref<engine::GameObject> firePoint, engine::Vec3 direction);
 
@@ -61,7 +62,6 @@ private:
     engine::Template _projectileTemplate;
     float _range = 1.0f;
     engine::Vec3 _castOffset{};
-    // The range ring is part of every visual variant; the one of the current variant shows.
     float _fireTimer = 0.0f;
     float _aoeRange = 1.0f;
     engine::Tween _turnTween;

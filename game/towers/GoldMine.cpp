@@ -46,23 +46,27 @@ GoldMine* GoldMine::AddTo(engine::GameObject& root) {
     const auto timber = Material("GoldMineTimber", {0.5f, 0.33f, 0.18f});
     const auto iron = Material("GoldMineIron", {0.32f, 0.33f, 0.36f});
     const auto gold = Material("GoldMineOre", {1.0f, 0.8f, 0.22f}, true);
+    const auto rock = Material("GoldMineRock", {0.52f, 0.47f, 0.42f});
 
     // The front of a building faces -z (its door light is there): the shaft opens there and
     // the rails lead out of it to an ore cart.
     engine::GameObject* dressing = root.scene().CreateObject("Dressing", &root.transform());
+    // The hut is the head of a shaft dug into a rocky knoll behind it.
+    Part(*dressing, "Knoll", engine::PrimitiveShape::Sphere, {0.15f, 0.35f, 0.75f}, {2.3f, 1.5f, 1.6f}, rock);
+    Part(*dressing, "Boulder", engine::PrimitiveShape::Sphere, {-0.95f, 0.25f, 0.45f}, {0.8f, 0.6f, 0.7f}, rock);
     Part(*dressing, "Entrance", engine::PrimitiveShape::Cube, {0.0f, 0.32f, -0.78f}, {0.72f, 0.56f, 0.08f}, shaft);
     Part(*dressing, "Lintel", engine::PrimitiveShape::Cube, {0.0f, 0.64f, -0.82f}, {0.92f, 0.1f, 0.12f}, timber);
     Part(*dressing, "PostLeft", engine::PrimitiveShape::Cube, {-0.41f, 0.32f, -0.82f}, {0.1f, 0.62f, 0.12f}, timber);
     Part(*dressing, "PostRight", engine::PrimitiveShape::Cube, {0.41f, 0.32f, -0.82f}, {0.1f, 0.62f, 0.12f}, timber);
     Part(*dressing, "RailLeft", engine::PrimitiveShape::Cube, {-0.17f, 0.03f, -1.3f}, {0.05f, 0.04f, 1.0f}, iron);
     Part(*dressing, "RailRight", engine::PrimitiveShape::Cube, {0.17f, 0.03f, -1.3f}, {0.05f, 0.04f, 1.0f}, iron);
-    engine::GameObject* cart = Part(*dressing, "Cart", engine::PrimitiveShape::Cube, {0.0f, 0.27f, -1.45f},
-                                    {0.5f, 0.28f, 0.42f}, timber);
+    engine::GameObject* cart = Part(*dressing, "Cart", engine::PrimitiveShape::Cube, {0.0f, 0.3f, -1.45f},
+                                    {0.62f, 0.34f, 0.5f}, timber);
     for (int i = 0; i < 4; ++i) {
         const float x = i % 2 == 0 ? -0.27f : 0.27f, z = i < 2 ? -1.3f : -1.6f;
         Part(*dressing, "Wheel", engine::PrimitiveShape::Cylinder, {x, 0.1f, z}, {0.18f, 0.05f, 0.18f}, iron, {0, 0, 90});
     }
-    Part(*dressing, "CartOre", engine::PrimitiveShape::Sphere, {0.0f, 0.44f, -1.45f}, {0.42f, 0.2f, 0.36f}, gold);
+    Part(*dressing, "CartOre", engine::PrimitiveShape::Sphere, {0.0f, 0.5f, -1.45f}, {0.54f, 0.26f, 0.44f}, gold);
     Part(*dressing, "OreHeap", engine::PrimitiveShape::Sphere, {0.85f, 0.12f, -0.55f}, {0.5f, 0.28f, 0.45f}, gold);
     Part(*dressing, "OreHeapSmall", engine::PrimitiveShape::Sphere, {-0.8f, 0.08f, -0.7f}, {0.32f, 0.18f, 0.3f}, gold);
 
@@ -76,8 +80,9 @@ GoldMine* GoldMine::AddTo(engine::GameObject& root) {
         go->transform().SetLocalPosition(place);
         auto* fx = go->AddComponent<engine::ParticleEffect>();
         fx->settings = engine::ParticleEffect::Sparkles();
-        fx->settings.burstCount = 6;
-        fx->settings.emissionRate = 10;
+        fx->settings.burstCount = 10;
+        fx->settings.emissionRate = 12;
+        fx->settings.startSize = {0.2f, 0.36f};
         fx->settings.duration = 0.3f;
         fx->settings.startRadius = 0.25f;
         fx->settings.destroyWhenDone = false;

@@ -5,7 +5,6 @@
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/battle/TestFollower.h"
-#include "game/flow/SkinInformation.h"
 #include "game/progress/TowerUpgradesManager.h"
 #include "game/towers/TowerRules.h"
 #include "game/towers/TurretVisualLevelData.h"
@@ -15,8 +14,9 @@ namespace Korvane::InGame {
 using Managers::TowerUpgradesManager;
 
 namespace {
-constexpr float kDiscAlpha = 0.16f;
-}
+// The slowing zone reads as magic whatever the biome: a soft violet over the ground.
+constexpr engine::Color kDiscColor{0.52f, 0.3f, 0.95f, 0.24f};
+}  // namespace
 
 void MagicTower::Awake() {
     engine::GameObject* disc = TowerParts::Child(gameObject(), "MagicRadiusUI", {0, 0.015f, 0}, engine::Vec3::One());
@@ -24,18 +24,14 @@ void MagicTower::Awake() {
     auto* sprite = disc->AddComponent<engine::SpriteRenderer>();
     sprite->shape = engine::SpriteShape::Circle;
     sprite->size = {5.0f, 5.0f};
-    sprite->color = {0.62f, 0.42f, 1.0f, kDiscAlpha};
+    sprite->color = kDiscColor;
     _magicTowerRadiusUI = disc;
 }
 
 void MagicTower::Initialize(int environmentId, int playersId, int capacityOnStart, const SkinInformation* mapSkinInfo) {
     EnvironmentBase::Initialize(environmentId, playersId, capacityOnStart, mapSkinInfo);
     const engine::Vec3 scale = engine::Vec3::One() * (_range / RadiusIndicatorUnit);
-    if (engine::GameObject* disc = _magicTowerRadiusUI.get()) {
-        disc->transform().SetLocalScale(scale);
-        if (mapSkinInfo)
-            if (auto* sprite = disc->GetComponent<engine::SpriteRenderer>()) sprite->color = mapSkinInfo->RangeUIColor.WithAlpha(kDiscAlpha);
-    }
+    if (engine::GameObject* disc = _magicTowerRadiusUI.get()) disc->transform().SetLocalScale(scale);
     for (const auto& ref : _levelsInformation)
         if (VisualLevelData* variant = ref.get())
             if (engine::SpriteRenderer* ring = variant->RangeUI.get()) ring->transform().SetLocalScale(scale);

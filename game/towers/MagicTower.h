@@ -15,7 +15,7 @@ class TestFollower;
 
 class MagicTower : public EnvironmentBase {
 public:
-    // A radius indicator of scale 1 spans 2.55 units.
+    // The radius indicator is scaled by the radius over this.
     static constexpr float RadiusIndicatorUnit = 2.55f;
 
     void Initialize(int environmentId, int playersId, int capacityOnStart, const SkinInformation* mapSkinInfo) override;

@@ -19,7 +19,7 @@ namespace {
 
 const engine::MaterialPtr& DomeMaterial() {
     static const engine::MaterialPtr m = [] {
-        auto dome = engine::MakeMaterial("ShieldDome", {0.45f, 0.8f, 1.0f, 0.28f});
+        auto dome = engine::MakeMaterial("ShieldDome", {0.45f, 0.8f, 1.0f, 0.22f});
         dome->emission = {0.3f, 0.6f, 1.0f, 0.35f};
         return dome;
     }();

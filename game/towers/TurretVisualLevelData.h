@@ -17,6 +17,8 @@ class EnvironmentBase;
 
 class TurretVisualLevelData : public VisualLevelData {
 public:
+    TurretVisualLevelData() { _receivesUpdates = false; }
+
     engine::Ref<engine::GameObject> TurretTransform;
     engine::Ref<engine::GameObject> FirePointTransform;
     engine::Ref<engine::ParticleEffect> ShootFx;

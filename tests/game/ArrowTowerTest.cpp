@@ -25,12 +25,12 @@ class ArrowTowerTargets : public ArrowTowerTest, public ::testing::WithParamInte
 TEST_P(ArrowTowerTargets, ShootsSoldiersOfOtherOwnersAndKillsThemOnArrival) {
     const TargetCase c = GetParam();
     Start(RoadLevel(1, 2, {{"Turret", c.towerOwner, 1.5, 0.0}}));
-    TestFollower* soldier = Place(c.soldierOwner, {0, 0, 0});
+    engine::Ref<TestFollower> soldier = Place(c.soldierOwner, {0, 0, 0});
     Tick();
     EXPECT_EQ(soldier->IsTargetedByProjectile, c.shot);
     EXPECT_EQ(Tower<ArrowTower>(2)->FireTimer() > 0.0f, c.shot) << "the reload starts with the shot";
     Run(1.3);
-    EXPECT_EQ(soldier->Destroyed(), c.shot);
+    EXPECT_EQ(Gone(soldier), c.shot);
     EXPECT_TRUE(All<BalisticProjectile>().empty());
 }
 
@@ -60,12 +60,14 @@ TEST_P(ArrowTowerLevels, TheHumansSavedLevelGivesReachAndReload) {
     EXPECT_FALSE(outside->IsTargetedByProjectile) << "beyond the reach";
 
     // An idle tower shoots in the very frame a soldier comes within reach.
-    TestFollower* first = Place(2, at + engine::Vec3{range - 0.2f, 0, 0});
-    TestFollower* second = Place(2, at + engine::Vec3{0, 0, range - 0.2f});
+    engine::Ref<TestFollower> first = Place(2, at + engine::Vec3{range - 0.2f, 0, 0});
+    engine::Ref<TestFollower> second = Place(2, at + engine::Vec3{0, 0, range - 0.2f});
     Tick();
     ASSERT_NE(first->IsTargetedByProjectile, second->IsTargetedByProjectile) << "one shot per reload";
     const double shotAt = scene->time().time;
-    ASSERT_TRUE(TickUntil([&] { return first->IsTargetedByProjectile && second->IsTargetedByProjectile; }));
+    // A soldier already killed by its arrow was marked too.
+    auto marked = [](const engine::Ref<TestFollower>& s) { return !s || s->IsTargetedByProjectile; };
+    ASSERT_TRUE(TickUntil([&] { return marked(first) && marked(second); }));
     EXPECT_NEAR(scene->time().time - shotAt, reload, dt + 1e-3);
     EXPECT_FALSE(outside->IsTargetedByProjectile);
 }
@@ -155,16 +157,16 @@ TEST_F(ArrowTowerTest, AnArrowWhoseSoldierEndedFirstVanishesWithoutEffect) {
 TEST_F(ArrowTowerTest, FreezingRemovesOnlyTheArrowsFlyingAtTheHumansSoldiers) {
     // Tower 2 (human) shoots at an opponent's soldier, tower 3 (opponent) at a human's.
     Start(RoadLevel(1, 2, {{"Turret", 1, 1.5, -4.0}, {"Turret", 2, 1.5, 4.0}}));
-    TestFollower* enemy = Place(2, {0, 0, -4.0f});
+    engine::Ref<TestFollower> enemy = Place(2, {0, 0, -4.0f});
     TestFollower* human = Place(1, {0, 0, 4.0f});
     ASSERT_TRUE(TickUntil([&] { return All<BalisticProjectile>().size() == 2; }, 0.3));
     gameplay->FreezeEnemies();
     const float opponentsReload = Tower<ArrowTower>(3)->FireTimer();
     Tick();
     ASSERT_EQ(All<BalisticProjectile>().size(), 1u);
-    EXPECT_EQ(All<BalisticProjectile>().front()->Target(), enemy);
+    EXPECT_EQ(All<BalisticProjectile>().front()->Target(), enemy.get());
     Run(1.2);
-    EXPECT_TRUE(enemy->Destroyed());
+    EXPECT_TRUE(Gone(enemy));
     EXPECT_FALSE(human->Destroyed());
     EXPECT_TRUE(human->IsTargetedByProjectile) << "stays marked for good";
     EXPECT_EQ(Tower<ArrowTower>(3)->FireTimer(), opponentsReload) << "frozen towers do not reload";
@@ -179,7 +181,7 @@ class ArrowTowerHeld : public ArrowTowerTest, public ::testing::WithParamInterfa
 
 TEST_P(ArrowTowerHeld, ArrowsStandStillWhileTheGameIsPausedOrSoldiersAreHeld) {
     Start(RoadLevel(1, 2, {{"Turret", 1, 1.5, 0.0}}));
-    TestFollower* soldier = Place(2, {0, 0, 0});
+    engine::Ref<TestFollower> soldier = Place(2, {0, 0, 0});
     ASSERT_TRUE(TickUntil([&] { return !All<BalisticProjectile>().empty(); }, 0.3));
     Run(0.3);
     BalisticProjectile* arrow = All<BalisticProjectile>().front();
@@ -191,10 +193,10 @@ TEST_P(ArrowTowerHeld, ArrowsStandStillWhileTheGameIsPausedOrSoldiersAreHeld) {
     hold(true);
     Run(2.0);
     EXPECT_EQ(arrow->transform().position(), at);
-    EXPECT_FALSE(soldier->Destroyed());
+    EXPECT_FALSE(Gone(soldier));
     hold(false);
     Run(1.0);
-    EXPECT_TRUE(soldier->Destroyed());
+    EXPECT_TRUE(Gone(soldier));
 }
 
 INSTANTIATE_TEST_SUITE_P(Holds, ArrowTowerHeld, ::testing::Values(HoldCase{"Pause", true}, HoldCase{"FollowersOff", false}),

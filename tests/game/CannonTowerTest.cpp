@@ -152,8 +152,8 @@ TEST_F(CannonTowerTest, TheBlastKillsEveryoneInItsRadiusTheTowerOwnersOwnInclude
 
 TEST_F(CannonTowerTest, FreezingRemovesTheOpponentsShellsAndTheirMarkersOnly) {
     Start(RoadLevel(1, 2, {{"CannonTower", 1, 2.0, -4.0}, {"CannonTower", 2, 2.0, 4.0}}));
-    TestFollower* enemy = Place(2, {0, 0, -4.0f});
-    TestFollower* human = Place(1, {0, 0, 4.0f});
+    engine::Ref<TestFollower> enemy = Place(2, {0, 0, -4.0f});
+    engine::Ref<TestFollower> human = Place(1, {0, 0, 4.0f});
     ASSERT_TRUE(TickUntil([&] { return All<CannonProjectile>().size() == 2; }, 0.2));
     std::vector<engine::Ref<engine::GameObject>> markers;
     for (CannonProjectile* shell : All<CannonProjectile>()) markers.emplace_back(shell->ExplosionMarker());
@@ -163,8 +163,8 @@ TEST_F(CannonTowerTest, FreezingRemovesTheOpponentsShellsAndTheirMarkersOnly) {
     EXPECT_EQ(All<CannonProjectile>().front()->OwnerPlayerId(), 1);
     EXPECT_EQ(std::count_if(markers.begin(), markers.end(), [](const auto& m) { return bool(m); }), 1);
     Run(1.2);
-    EXPECT_TRUE(enemy->Destroyed());
-    EXPECT_FALSE(human->Destroyed());
+    EXPECT_TRUE(Gone(enemy));
+    EXPECT_FALSE(Gone(human));
 }
 
 }  // namespace

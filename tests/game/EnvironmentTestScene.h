@@ -102,6 +102,9 @@ protected:
         profile->BarracksTowerLevel = 2;
         profile->ShieldTowerLevel = 2;
 
+        // These tests are about the plain building: a match run earlier in the process may have
+        // given the kinds their tower classes.
+        EnvironmentTemplates::ResetComponentFactories();
         engine::EventHub::Instance().Clear();
         InGameEvents::DeclareAll();
         scene.MakeCurrent();

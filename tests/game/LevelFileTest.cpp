@@ -131,7 +131,7 @@ TEST(LevelFileTest, UnreadableFilesAreReportedNotThrownByTryLoad) {
 }
 
 TEST(LevelFileTest, SampleLevelLoadsAndItsGraphLeadsFromCastleToCastle) {
-    LevelFile level = LevelFile::Load(std::string(SIEGE_DATA_DIR) + "/levels/level_01.json");
+    LevelFile level = LevelFile::Load(std::string(SIEGE_TEST_DATA_DIR) + "/levels/six_castles.json");
     ASSERT_GE(level.Nodes.size(), 5u);
     int human = -1, opponent = -1, neutral = 0;
     for (const auto& e : level.Environments) {

@@ -78,16 +78,19 @@ TEST_F(MatchDriverTest, PauseStopsTheWholeMatch) {
     Run(0.35);
     game->SetFlowState(Korvane::Managers::GameFlowState::Pause);
     Run(0.3);  // the soldiers' bodies catch up with where their walk stopped
-    const auto before = Soldiers();
+    const std::vector<TestFollower*> walking = Soldiers();
+    std::vector<engine::Ref<TestFollower>> before(walking.begin(), walking.end());
     ASSERT_FALSE(before.empty());
     std::vector<engine::Vec3> positions;
-    for (auto* f : before) positions.push_back(f->transform().position());
+    for (auto& f : before) positions.push_back(f->transform().position());
     const int capacity = B(2)->CurrentCapacity();
     Run(3.0);
     EXPECT_EQ(B(2)->CurrentCapacity(), capacity) << "no growth";
     EXPECT_EQ(Soldiers().size(), before.size()) << "no lines released";
-    for (std::size_t i = 0; i < before.size(); ++i)
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        ASSERT_TRUE(before[i]) << "nobody fights while paused here";
         EXPECT_LT((before[i]->transform().position() - positions[i]).Length(), 0.05f) << "soldiers stand still";
+    }
     EXPECT_FALSE(Called("ShowRestartButtonUI")) << "the restart countdown stands still";
     game->SetFlowState(Korvane::Managers::GameFlowState::Update);
     Run(5.1);

@@ -32,7 +32,7 @@ Played Play(SimOptions options) {
 
 SimOptions Options(std::uint64_t seed) {
     SimOptions o;
-    o.levelPath = MatchSimulator::DefaultDataDir() + "/levels/level_01.json";
+    o.levelPath = std::string(SIEGE_TEST_DATA_DIR) + "/levels/six_castles.json";
     o.seed = seed;
     return o;
 }

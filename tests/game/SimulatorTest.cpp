@@ -16,7 +16,7 @@ using Korvane::Sim::MatchSimulator;
 using Korvane::Sim::SimOptions;
 using Korvane::Sim::SimScript;
 
-std::string Level() { return MatchSimulator::DefaultDataDir() + "/levels/level_01.json"; }
+std::string Level() { return std::string(SIEGE_TEST_DATA_DIR) + "/levels/six_castles.json"; }
 
 std::string WriteTemp(const std::string& name, const std::string& text) {
     std::string path = SiegeTests::g_processSaveFolder.Root() + "/" + name;

@@ -42,14 +42,15 @@ TEST_F(SoldierTest, FrozenOpponentsStandStillWhileTheHumansWalkOn) {
     map->StartFollowers(B(0), B(1));
     map->StartFollowers(B(4), B(3));
     Run(0.4);
-    std::vector<std::pair<TestFollower*, engine::Vec3>> before;
+    std::vector<std::pair<engine::Ref<TestFollower>, engine::Vec3>> before;
     for (TestFollower* f : Soldiers()) before.emplace_back(f, f->transform().position());
     ASSERT_FALSE(before.empty());
     gameplay->FreezeEnemies();
     Run(0.6);
     int enemies = 0;
-    for (auto& [f, p] : before) {
-        if (f->Destroyed()) continue;
+    for (auto& [ref, p] : before) {
+        TestFollower* f = ref.get();
+        if (!f || f->Destroyed()) continue;  // fell in a fight on the way
         const float moved = (f->transform().position() - p).Length();
         if (f->PlayerId() == 1) {
             EXPECT_GT(moved, 1.0f);
@@ -67,7 +68,7 @@ TEST_F(SoldierTest, LookAheadAndJump) {
     map->StartFollowers(B(0), B(1));
     Run(0.2);
     ASSERT_FALSE(Soldiers().empty());
-    TestFollower* f = Soldiers().front();
+    engine::Ref<TestFollower> f = Soldiers().front();
     const engine::Vec3 here = f->transform().position();
     EXPECT_EQ(f->GetPosition(0.0f), here);
     EXPECT_NEAR(f->GetPosition(2.0f).z, here.z + 2.0f, 0.6f) << "ahead along the road";

@@ -88,6 +88,9 @@ protected:
         for (int id : playerIds) gameplay->MutableAis().push_back(std::make_unique<LevelOnlyAi>(id, level));
     }
 
+    // Ended, or already taken off the scene (read through a reference: the object may be freed).
+    static bool Gone(const engine::Ref<TestFollower>& soldier) { return !soldier || soldier->Destroyed(); }
+
     template <class T> std::vector<T*> All() const { return scene->FindObjectsOfType<T>(); }
 
     // Ticks until `done` holds (true) or `seconds` ran out (false).

@@ -1,0 +1,29 @@
+#pragma once
+// Setting up a world the game can run in: the shared state reset, the design data loaded
+// and the managers created on a scene. The window, the demo and the simulator all start
+// this way.
+#include <cstdint>
+#include <string>
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace Korvane::Managers {
+
+struct GameSession {
+    // No assets, event handlers or draws left over from an earlier world; the one random
+    // source seeded.
+    static void ResetWorld(std::uint64_t seed);
+    // What a match needs: match constants (`gameplayFile`, or the one in `dataDir`), player
+    // looks and soldier skins, upgrade tables, opponent settings, map skins. Throws
+    // engine::DataError with one message (file, place, problem).
+    static void LoadMatchData(const std::string& dataDir, const std::string& gameplayFile = "");
+    // The managers on one "Managers" object of the scene (made current).
+    static engine::GameObject* CreateManagers(engine::Scene& scene);
+    // The level catalogues into the game manager (after CreateManagers); throws like above.
+    static void LoadCatalogues(const std::string& dataDir);
+};
+
+}  // namespace Korvane::Managers
