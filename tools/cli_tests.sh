@@ -31,5 +31,13 @@ expect 2 "sim with a missing level" -- "$BIN" sim /nonexistent/level.json
 expect 2 "sim with a bad seed" -- "$BIN" sim "$LEVEL" --seed many
 expect 2 "sim with a bad script line" -- "$BIN" sim "$LEVEL" --script /tmp/cli_script.$$
 expect 0 "sim for ten seconds" -- "$BIN" sim "$LEVEL" --seconds 10
-rm -f /tmp/cli_out.$$ /tmp/cli_script.$$
+# Level tools: the shipped levels pass the check, a folder of faults fails it, a generated
+# level is a sound draft.
+expect 0 "levels check on the shipped levels" -- "$BIN" levels check "$REPO/data/levels"
+expect 1 "levels check on a folder of faults" -- "$BIN" levels check "$REPO/tests/data/levels_bad"
+expect 2 "levels with an unknown tool" -- "$BIN" levels polish
+expect 2 "levels generate with a bad connection" -- "$BIN" levels generate --nodes 3 --connections "1-4"
+expect 0 "levels generate" -- "$BIN" levels generate --nodes 4 --connections "1-2,2-3,3-4,4-1" --out /tmp/cli_level.$$.json
+expect 0 "levels check of a generated draft" -- "$BIN" levels check /tmp/cli_level.$$.json --structure
+rm -f /tmp/cli_out.$$ /tmp/cli_script.$$ /tmp/cli_level.$$.json
 [ $fails -eq 0 ]

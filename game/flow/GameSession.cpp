@@ -16,6 +16,7 @@
 #include "game/interface/UIManager.h"
 #include "game/opponents/SimpleAiSettings.h"
 #include "game/progress/HelmetSkinsCatalogue.h"
+#include "game/towers/GoldMineSettings.h"
 #include "game/progress/TowerUpgradesManager.h"
 #include "game/progress/TowerUpgradesSettings.h"
 
@@ -35,6 +36,7 @@ void GameSession::LoadMatchData(const std::string& dataDir, const std::string& g
     Data::HelmetSkinsCatalogue::LoadInto(*players, settings + "/helmet_skins.json");
     Data::TowerUpgradesSettings::LoadAsset(settings + "/tower_upgrades.json");
     Data::MapSkinsDatabase::LoadAsset(settings + "/map_skins.json");
+    Data::GoldMineSettings::LoadAsset(settings + "/gold_mine.json");
     Data::SimpleAiSettings::SetSettingsFolder(settings + "/ai");
 }
 

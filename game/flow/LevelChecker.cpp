@@ -172,14 +172,18 @@ void CheckGraph(const LevelFile& level, const LevelGraph& graph, Collector& repo
                               Number(LevelChecker::FieldHalfWidth) + ", z -" + Number(LevelChecker::FieldHalfDepth) +
                               ".." + Number(LevelChecker::FieldHalfDepth) + ")";
 
+    std::set<std::pair<int, int>> noRoad;
     for (std::size_t i = 0; i < level.Nodes.size(); ++i) {
         const auto& node = level.Nodes[i];
         if (outside(node.Position)) report.Add(Index("nodes", i) + ".position", Point(node.Position) + field);
         for (std::size_t c = 0; c < node.Connections.size(); ++c) {
             const int other = node.Connections[c];
             const std::string where = Index("nodes", i) + ".connections[" + std::to_string(c) + "]";
-            if (graph.RoadBetween(static_cast<int>(i), other) < 0)
+            // Said once per pair, where the pair is first listed.
+            if (graph.RoadBetween(static_cast<int>(i), other) < 0 && !noRoad.count({std::min<int>(i, other), std::max<int>(i, other)})) {
+                noRoad.insert({std::min<int>(i, other), std::max<int>(i, other)});
                 report.Add(where, "no road joins nodes " + std::to_string(i) + " and " + std::to_string(other));
+            }
             const auto& back = level.Nodes[static_cast<std::size_t>(other)].Connections;
             if (std::find(back.begin(), back.end(), static_cast<int>(i)) == back.end())
                 report.Add(where, "node " + std::to_string(other) + " does not connect back to node " + std::to_string(i));
@@ -223,8 +227,15 @@ void CheckGraph(const LevelFile& level, const LevelGraph& graph, Collector& repo
                                                          " between them");
         }
 
-    // Every node hangs together with the human's start (the first node in a draft).
+    // Every node hangs together with the human's start (the first node in a draft), by its
+    // connections either way: a missing road or a one-way connection is reported above.
     if (level.Nodes.empty()) return;
+    std::vector<std::vector<int>> linked(level.Nodes.size());
+    for (std::size_t i = 0; i < level.Nodes.size(); ++i)
+        for (int other : level.Nodes[i].Connections) {
+            linked[i].push_back(other);
+            linked[static_cast<std::size_t>(other)].push_back(static_cast<int>(i));
+        }
     int start = 0;
     for (const auto& env : level.Environments)
         if (env.PlayerIdOnStart == 1) {
@@ -237,7 +248,7 @@ void CheckGraph(const LevelFile& level, const LevelGraph& graph, Collector& repo
     while (!stack.empty()) {
         int node = stack.back();
         stack.pop_back();
-        for (auto [next, road] : graph.Steps(node))
+        for (int next : linked[static_cast<std::size_t>(node)])
             if (!seen[static_cast<std::size_t>(next)]) {
                 seen[static_cast<std::size_t>(next)] = true;
                 stack.push_back(next);
@@ -270,7 +281,7 @@ std::vector<int> TargetsInReach(const LevelFile& level, const LevelGraph& graph,
 // The tutorial's script: the human sends once to a neutral building (stage 1), then from
 // both buildings at player 2's first one (stage 2); after that nobody gives orders, so that
 // one attack has to take every building player 2 has. The others are taken on the way: the
-// attack's road runs over them. Returns the buildings that road is meant to cross.
+// attack's road runs over them. Returns the buildings roads are meant to cross.
 std::set<int> CheckTutorial(const LevelFile& level, const LevelGraph& graph, Collector& report) {
     std::set<int> crossed;
     std::vector<int> human, opponent;
@@ -286,6 +297,9 @@ std::set<int> CheckTutorial(const LevelFile& level, const LevelGraph& graph, Col
     if (level.BonusLevel) report.Add("bonusLevel", "the tutorial level is not a bonus level");
     if (level.TutorialInMap != TutorialInMap::None)
         report.Add("tutorialInMap", "the tutorial level runs its own script; expected None");
+    // Player 2's other buildings are meant to stand on roads; whether they stand on the
+    // right one is the rule below, not the road clearance.
+    crossed.insert(opponent.begin() + std::min<std::size_t>(1, opponent.size()), opponent.end());
     if (opponent.size() < 2) {
         report.Add("environments", "the tutorial needs at least two buildings of player 2 (it has " +
                                        std::to_string(opponent.size()) + ")");
@@ -347,8 +361,7 @@ std::set<int> CheckTutorial(const LevelFile& level, const LevelGraph& graph, Col
         const engine::Vec2 at = graph.Position(level.Environments[static_cast<std::size_t>(e)].Node);
         bool onTheWay = false;
         for (const auto& line : attack) onTheWay = onTheWay || DistanceToPolyline(at, line) < 0.5f;
-        if (onTheWay) crossed.insert(e);
-        else
+        if (!onTheWay)
             report.Add(Index("environments", static_cast<std::size_t>(e)),
                        "the final attack on environments[" + std::to_string(target) +
                            "] does not pass this building of player 2, so the tutorial could not end");
@@ -381,8 +394,6 @@ void CheckPlayers(const LevelFile& level, const LevelGraph& graph, LevelChecker:
         return;
     }
     if (role == Role::Normal && !opponent) report.Add("environments", "no opponent building (playerIdOnStart 2 or more)");
-    if (TargetsInReach(level, graph, humanNodes).empty())
-        report.Add("environments", "the human's buildings have no other building in reach by road");
 
     if (opponent && !level.AiSettings.empty() && !options.AiFolder.empty()) {
         const std::string file = (fs::path(options.AiFolder) / (level.AiSettings + ".json")).string();

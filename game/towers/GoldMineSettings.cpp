@@ -1,6 +1,7 @@
 #include "game/towers/GoldMineSettings.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/Assets.h"

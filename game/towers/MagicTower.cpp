@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/battle/TestFollower.h"
+#include "game/common/GameLayers.h"
 #include "game/progress/TowerUpgradesManager.h"
 #include "game/towers/TowerRules.h"
 #include "game/towers/TurretVisualLevelData.h"
@@ -20,7 +21,7 @@ constexpr engine::Color kDiscColor{0.52f, 0.3f, 0.95f, 0.24f};
 
 void MagicTower::Awake() {
     engine::GameObject* disc = TowerParts::Child(gameObject(), "MagicRadiusUI", {0, 0.015f, 0}, engine::Vec3::One());
-    disc->SetLayer(0);
+    disc->SetLayer(GameLayers::Default);
     auto* sprite = disc->AddComponent<engine::SpriteRenderer>();
     sprite->shape = engine::SpriteShape::Circle;
     sprite->size = {5.0f, 5.0f};

@@ -43,7 +43,7 @@ public:
     // Radius of the dome's collider. Soldiers look for contacts every 0.2 s, so the dome
     // reaches well past the building's contact box: a soldier walking at full speed always
     // touches the dome in one check before its box can reach the building.
-    static constexpr float ShieldRadius = 1.6f;
+    static constexpr float ShieldRadius = 1.9f;
 
     // Authoring. The shield part of the building's label is told the tower's environment
     // id through `setEnvironmentId`.

@@ -196,7 +196,8 @@ void StackingCastle::OnFollowerArrived(int playerId, int capacity) {
         engine::GameObject* fx = scene().Instantiate(_destroyParticles);
         if (engine::GameObject* top = _towerTop.get()) fx->transform().SetPosition(top->transform().position());
         if (auto* effect = fx->GetComponent<engine::ParticleEffect>()) {
-            const engine::Color dark = MaterialsFor(_playerId).Dark ? MaterialsFor(_playerId).Dark->color : engine::Color{};
+            const engine::MaterialPtr darkMaterial = MaterialsFor(_playerId).Dark;
+            const engine::Color dark = darkMaterial ? darkMaterial->color : engine::Color{};
             effect->settings.startColor = dark;
             effect->settings.endColor = dark.WithAlpha(0.0f);
         }

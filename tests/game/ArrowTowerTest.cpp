@@ -90,6 +90,15 @@ TEST_F(ArrowTowerTest, NobodysTowerBuildsOnTheHumansLevelAnOpponentsOnItsOwn) {
     EXPECT_FLOAT_EQ(Tower<ArrowTower>(3)->FireTimer(), 1.0f / upgrades->GetCurrentValue2(EnvironmentType::Turret, 3));
 }
 
+TEST_F(ArrowTowerTest, TheLastSoldierTheQueryListsIsShotNotTheNearest) {
+    Start(RoadLevel(1, 2, {{"Turret", 1, 1.5, 0.0}}));
+    TestFollower* nearest = Place(2, {1.0f, 0, 0});    // listed first (made first)
+    TestFollower* farther = Place(2, {-0.5f, 0, 0.5f});
+    Tick();
+    EXPECT_FALSE(nearest->IsTargetedByProjectile);
+    EXPECT_TRUE(farther->IsTargetedByProjectile);
+}
+
 TEST_F(ArrowTowerTest, TheFirstTowerInLevelOrderMarksTheSoldierAndTheNextLooksElsewhere) {
     Start(RoadLevel(1, 2, {{"Turret", 1, 1.5, 0.0}, {"Turret", 1, -1.5, 0.0}}));
     TestFollower* soldier = Place(2, {0, 0, 0});

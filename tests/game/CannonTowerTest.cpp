@@ -59,6 +59,15 @@ INSTANTIATE_TEST_SUITE_P(Soldiers, CannonTowerTargets,
                                            TargetCase{"MarkedByAnArrowTower", 1, 2, 2.0f, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(CannonTowerTest, TheLastSoldierTheQueryListsIsAimedAtNotTheNearest) {
+    Start(RoadLevel(1, 2, {{"CannonTower", 1, 2.0, 0.0}}));
+    Place(2, {0.8f, 0, 0});  // listed first (made first)
+    const engine::Vec3 farther{-0.5f, 0, 0.5f};
+    Place(2, farther);
+    ASSERT_TRUE(TickUntil([&] { return !All<CannonProjectile>().empty(); }, 0.2));
+    EXPECT_LT(engine::Vec3::Distance(All<CannonProjectile>().front()->TargetPosition(), farther), 1e-4f);
+}
+
 TEST_F(CannonTowerTest, TheReloadIsDrawnFromTheMatchConstantsAtEveryShot) {
     settings->CannonTowerFireRate = {0.3f, 0.6f};
     Start(RoadLevel(1, 2, {{"CannonTower", 1, 0.0, 20.0}}));

@@ -42,7 +42,9 @@ TEST(LevelSequencingCatalogue, ShippedCataloguesListEveryLevelFileOnce) {
         for (const auto& m : list->Maps()) EXPECT_TRUE(listed.insert(fs::path(m.File).filename().string()).second) << m.File;
     for (const auto& entry : fs::directory_iterator(kLevels)) {
         std::string name = entry.path().filename().string();
-        if (entry.path().extension() != ".json" || name.find("catalogue") != std::string::npos) continue;
+        // The first-run tutorial level lives beside the catalogues but in neither.
+        if (entry.path().extension() != ".json" || name.find("catalogue") != std::string::npos || name == "tutorial.json")
+            continue;
         EXPECT_TRUE(listed.count(name)) << name << " is in no catalogue";
     }
 }
