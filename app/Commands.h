@@ -14,6 +14,10 @@ int RunSim(const Args& args);
 int RunProfile(const Args& args);
 int RunLevels(const Args& args);
 
+struct LaunchOptions;
+// The scripted screenshots of `demo --shots DIR`.
+int RunScreenshotTour(const LaunchOptions& options);
+
 // Prints "siegeroads <command>: <message>" and the hint to use --help; returns 2.
 int UsageError(const std::string& command, const std::string& message);
 

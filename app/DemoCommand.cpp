@@ -21,6 +21,9 @@ const char* kDemoUsage =
     "  --frames DIR    render off screen (no display needed) and write a PNG of every\n"
     "                  second of game time into DIR\n"
     "  --seconds S     how long the demo runs, in game seconds (default 10)\n"
+    "  --shots DIR     render off screen the tour of screenshots (every building kind, a\n"
+    "                  crowded battle, a drag over three buildings, a refused order, the\n"
+    "                  freeze) into DIR and stop\n"
     "  --window WxH    window size, or with --frames the size of the frames in pixels\n"
     "                  (default 1080x2340)\n"
     "  --seed N        seed of the random source (default 1)\n"
@@ -34,12 +37,13 @@ constexpr float kFrameTime = 1.0f / 30.0f;
 int RunDemo(const Args& args) {
     LaunchOptions opt;
     std::string error;
-    unsigned flags = kFlagWindow | kFlagSeed | kFlagData | kFlagLang | kFlagFramesDir | kFlagSeconds;
+    unsigned flags = kFlagWindow | kFlagSeed | kFlagData | kFlagLang | kFlagFramesDir | kFlagSeconds | kFlagShots;
     if (!ParseLaunchOptions(args, flags, opt, error)) return UsageError("demo", error);
     if (opt.help) {
         std::fputs(kDemoUsage, stdout);
         return 0;
     }
+    if (!opt.shotsDir.empty()) return RunScreenshotTour(opt);
     bool offscreen = !opt.framesDir.empty();
     if (offscreen) {
         std::error_code ec;

@@ -80,6 +80,10 @@ bool ParseLaunchOptions(const Args& args, unsigned allowed, LaunchOptions& out, 
             const std::string* v = value("a folder for the frames");
             if (!v) return false;
             out.framesDir = *v;
+        } else if (a == "--shots" && (allowed & kFlagShots)) {
+            const std::string* v = value("a folder for the screenshots");
+            if (!v) return false;
+            out.shotsDir = *v;
         } else if (a == "--seconds" && (allowed & kFlagSeconds)) {
             const std::string* v = value("a number of seconds");
             if (!v) return false;

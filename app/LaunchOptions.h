@@ -18,6 +18,7 @@ struct LaunchOptions {
     int frames = -1;                        // play --frames N
     std::string framesDir;                  // demo --frames DIR
     float seconds = 10.0f;                  // demo --seconds S
+    std::string shotsDir;                   // demo --shots DIR
     bool help = false;
 };
 
@@ -32,6 +33,7 @@ enum LaunchFlags : unsigned {
     kFlagFrameCount = 1u << 6,  // --frames N
     kFlagFramesDir = 1u << 7,   // --frames DIR
     kFlagSeconds = 1u << 8,
+    kFlagShots = 1u << 9,       // --shots DIR
 };
 
 // False with the message in `error` on an unknown flag, a missing or bad value.

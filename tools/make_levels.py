@@ -135,12 +135,13 @@ def star():
 
 
 def ladder():
-    # Two long valleys with rungs between them.
+    # Two long valleys, joined at both ends and by a crossroads in the middle.
     pts = {}
     for i, z in enumerate([-6.6, -2.2, 2.2, 6.6]):
         pts["l%d" % i] = (-2.9, z)
         pts["r%d" % i] = (2.9, z + (0.6 if i % 2 else -0.6))
-    roads = ["l0-l1", "l1-l2", "l2-l3", "r0-r1", "r1-r2", "r2-r3", "l0-r0", "l2-r1", "l3-r3", "l1-r2"]
+    pts["m"] = (0.0, 0.0)
+    roads = ["l0-l1", "l1-l2", "l2-l3", "r0-r1", "r1-r2", "r2-r3", "l0-r0", "l3-r3", "l1-m", "m-r2", "r1-m", "m-l2"]
     return pts, roads
 
 
@@ -154,12 +155,12 @@ def crown():
 
 
 def gauntlet():
-    # A long winding valley with side pockets.
+    # A long winding valley with side pockets, and goat paths along the cliffs.
     return ({"h": (-2.2, -7.0), "a": (1.4, -5.4), "p1": (3.4, -7.2), "b": (-1.6, -2.6), "p2": (-3.6, -4.6),
              "c": (1.8, 0.2), "p3": (3.6, -2.4), "d": (-1.6, 3.0), "p4": (-3.6, 1.0), "e": (1.4, 6.6),
              "p5": (-2.4, 6.8)},
             [("h-a", 0.6), "a-p1", ("a-b", 0.6), "b-p2", ("b-c", -0.6), "c-p3", ("c-d", 0.6), "d-p4", ("d-e", -0.6),
-             "d-p5", "p5-e"])
+             "d-p5", "p5-e", "p1-p3", "p2-p4"])
 
 
 def hexfield():
@@ -217,17 +218,20 @@ BONUS = []
 
 
 def level(number, name, layout, buildings, ai=None, boss=False, tutorial="None", rotation=True, reward=None,
-          flip=False, bonus=False, sprite=None):
+          flip=False, bonus=False, sprite=None, tune=(1.0, 0)):
+    """tune = (opponent scale, human bonus): the balance pass's adjustment, measured with
+    `siegeroads levels balance` -- the opponents' start capacities are multiplied by the scale
+    and the human's buildings start with the bonus more."""
     if flip:
         layout = mirror_x(layout)
     (BONUS if bonus else LEVELS).append(dict(number=number, name=name, layout=layout, buildings=buildings, ai=ai,
                                              boss=boss, tutorial=tutorial, rotation=rotation, reward=reward,
-                                             bonus=bonus, sprite=sprite))
+                                             bonus=bonus, sprite=sprite, tune=tune))
 
 
 # Cohort 1: castles, then the first turret. Easy opponents.
 level(1, "Green Ford", line3(),
-      {"h": (C, 1, 20), "n": (C, 0, 4), "e": (C, 2, 6)}, ai="easy", rotation=False)
+      {"h": (C, 1, 20), "n": (C, 0, 5), "e": (C, 2, 12)}, ai="easy", rotation=False)
 level(2, "Meadow Fork", fork(),
       {"h": (C, 1, 20), "l": (C, 0, 5), "r": (C, 0, 6), "l2": (C, 0, 8), "r2": (C, 0, 8), "e": (C, 2, 10)},
       ai="easy", rotation=False)
@@ -270,131 +274,131 @@ level(10, "Ironhold Gate", citadel(),
 level(11, "Ashen Ring", ring8(),
       {"h": (C, 1, 24), "a": (C, 0, 8), "b": (T, 0, 10), "c": (C, 0, 10), "e": (C, 2, 14), "f": (C, 0, 10),
        "g": (M, 0, 10), "k": (C, 0, 8), "m": (C, 0, 12)},
-      ai="normal")
+      ai="normal", tune=(1.1, -8))
 level(12, "Saltmarsh", islands(),
       {"h": (C, 1, 24), "h2": (C, 0, 6), "w1": (C, 0, 10), "w2": (T, 0, 10), "e1": (C, 0, 10), "e2": (K, 0, 10),
        "t1": (C, 2, 12), "t2": (C, 2, 12)},
-      ai="normal")
+      ai="normal", tune=(0.7, -4))
 level(13, "Shield Moor", fork(),
       {"h": (C, 1, 24), "l": (C, 0, 8), "r": (S, 0, 8), "l2": (T, 0, 10), "r2": (C, 0, 10), "e": (C, 2, 16)},
-      ai="normal")
+      ai="normal", tune=(1.45, 6))
 level(14, "Three Rivers", river3(),
       {"h": (C, 1, 26), "bl": (C, 0, 8), "bm": (T, 0, 8), "br": (C, 0, 8), "tl": (C, 2, 10), "tm": (S, 0, 12),
-       "tr": (C, 3, 10), "e": (C, 0, 16)},
+       "tr": (C, 2, 10), "e": (C, 0, 16)},
       ai="normal")
 level(15, "Emberfall Keep", citadel(),
       {"h": (C, 1, 28), "a": (C, 0, 8), "b": (C, 0, 8), "c": (T, 0, 10), "d": (M, 0, 10), "f": (C, 0, 10),
        "m": (C, 0, 12), "gl": (C, 2, 12), "gr": (K, 2, 12), "gm": (S, 2, 12), "boss": (B, 2, 30)},
-      ai="normal", boss=True, sprite="boss_emberfall")
+      ai="normal", boss=True, sprite="boss_emberfall", tune=(0.55, 0))
 
 # Cohort 4: longer roads, two opponents at once.
 level(16, "Copper Vale", gauntlet(),
       {"h": (C, 1, 26), "a": (C, 0, 8), "p1": (C, 0, 6), "b": (T, 0, 10), "p2": (C, 0, 6), "c": (C, 0, 12),
        "p3": (M, 0, 8), "d": (C, 2, 14), "p4": (C, 0, 8), "e": (C, 2, 16), "p5": (K, 0, 10)},
-      ai="normal")
+      ai="normal", tune=(0.55, -8))
 level(17, "Stonebridge", islands(),
       {"h": (C, 1, 26), "h2": (T, 0, 8), "w1": (C, 0, 10), "w2": (C, 2, 12), "e1": (M, 0, 10), "e2": (C, 3, 12),
        "t1": (C, 0, 14), "t2": (S, 0, 12)},
-      ai="normal", flip=True)
+      ai="normal", flip=True, tune=(2.4, -8))
 level(18, "Pinewood Duel", duel(),
       {"h": (C, 1, 24), "a": (C, 0, 8), "b": (T, 0, 8), "c": (C, 0, 10),
        "h'": (C, 2, 20), "a'": (C, 0, 8), "b'": (T, 0, 8), "c'": (C, 0, 10)},
-      ai="normal")
+      ai="normal", tune=(0.55, -4))
 level(19, "Hollow Crown", star(),
       {"m": (K, 0, 14), "h": (C, 1, 26), "p": (C, 0, 8), "q": (C, 2, 12), "e": (C, 0, 12), "s": (C, 3, 12),
        "t": (M, 0, 8)},
-      ai="normal")
+      ai="normal", tune=(2.4, -8))
 level(20, "Duskwall Citadel", citadel(),
       {"h": (C, 1, 30), "a": (T, 0, 8), "b": (C, 0, 8), "c": (C, 0, 10), "d": (C, 0, 12), "f": (S, 0, 12),
        "m": (M, 0, 12), "gl": (K, 2, 12), "gr": (C, 2, 12), "gm": (T, 2, 12), "boss": (B, 2, 30)},
-      ai="normal", boss=True, sprite="boss_duskwall", flip=True)
+      ai="normal", boss=True, sprite="boss_duskwall", flip=True, tune=(1.1, -8))
 
 # Cohort 5: harder opponents, mixed towers.
 level(21, "Frostmere Ring", ring8(),
       {"h": (C, 1, 26), "a": (T, 0, 10), "b": (C, 0, 10), "c": (C, 2, 12), "e": (M, 0, 14), "f": (C, 3, 12),
        "g": (C, 0, 10), "k": (S, 0, 10), "m": (K, 0, 14)},
-      ai="normal")
+      ai="hard", tune=(1.25, -8))
 level(22, "Ravenmoor Ladder", ladder(),
-      {"l0": (C, 1, 26), "r0": (C, 0, 8), "l1": (T, 0, 10), "r1": (C, 0, 10), "l2": (C, 0, 12), "r2": (M, 0, 12),
-       "l3": (C, 2, 16), "r3": (C, 2, 14)},
+      {"l0": (C, 1, 26), "r0": (C, 0, 8), "l1": (T, 0, 10), "r1": (C, 0, 10), "m": (K, 0, 12), "l2": (C, 0, 12),
+       "r2": (M, 0, 12), "l3": (C, 2, 16), "r3": (C, 2, 14)},
       ai="normal")
 level(23, "Bramble Fords", river3(),
-      {"h": (C, 1, 26), "bl": (T, 0, 8), "bm": (C, 0, 10), "br": (S, 0, 8), "tl": (C, 2, 12), "tm": (K, 0, 12),
-       "tr": (C, 2, 12), "e": (C, 2, 16)},
-      ai="normal", flip=True)
+      {"h": (C, 1, 26), "bl": (C, 0, 8), "bm": (T, 0, 10), "br": (C, 0, 8), "tl": (C, 2, 12), "tm": (K, 0, 12),
+       "tr": (S, 0, 10), "e": (C, 2, 16)},
+      ai="hard", flip=True, tune=(0.7, 12))
 level(24, "Highmoor Honeycomb", hexfield(),
       {"h": (C, 1, 26), "a": (C, 0, 8), "b": (C, 0, 8), "c": (T, 0, 10), "d": (C, 0, 10), "f": (M, 0, 10),
-       "g": (C, 0, 12), "k": (C, 0, 12), "x": (C, 2, 14), "y": (C, 3, 14), "m": (K, 0, 12), "e": (C, 0, 16)},
+       "g": (C, 0, 12), "k": (C, 0, 12), "x": (C, 2, 14), "y": (C, 2, 14), "m": (K, 0, 12), "e": (C, 0, 16)},
       ai="normal")
 level(25, "Blackspire", citadel(),
       {"h": (C, 1, 30), "a": (C, 0, 10), "b": (T, 0, 10), "c": (S, 0, 10), "d": (C, 0, 12), "f": (M, 0, 12),
        "m": (C, 0, 14), "gl": (C, 2, 14), "gr": (C, 3, 14), "gm": (K, 2, 14), "boss": (B, 2, 36)},
-      ai="normal", boss=True, sprite="boss_blackspire")
+      ai="hard", boss=True, sprite="boss_blackspire", tune=(0.55, 6))
 
 # Cohort 6: three opponents, hard settings creep in.
 level(26, "Greywater Crossing", river2(),
       {"h": (C, 1, 28), "bl": (C, 0, 10), "br": (T, 0, 10), "bm": (S, 0, 10), "tl": (C, 2, 14), "tr": (C, 3, 14),
        "tm": (K, 0, 12), "e": (C, 4, 16)},
-      ai="normal")
+      ai="hard", tune=(2.4, -8))
 level(27, "Wolfpine Pass", gauntlet(),
       {"h": (C, 1, 28), "a": (T, 0, 10), "p1": (C, 0, 8), "b": (C, 0, 12), "p2": (M, 0, 8), "c": (S, 0, 12),
        "p3": (C, 0, 8), "d": (C, 2, 16), "p4": (K, 0, 10), "e": (C, 2, 18), "p5": (C, 3, 12)},
-      ai="hard", flip=True)
+      ai="hard", flip=True, tune=(1.25, -8))
 level(28, "Sunken Isles", islands(),
       {"h": (C, 1, 28), "h2": (M, 0, 10), "w1": (C, 0, 12), "w2": (C, 2, 14), "e1": (S, 0, 12), "e2": (C, 3, 14),
        "t1": (K, 2, 14), "t2": (C, 3, 16)},
-      ai="hard")
+      ai="hard", tune=(2.0, -8))
 level(29, "Cinder Duel", duel(),
       {"h": (C, 1, 26), "a": (T, 0, 10), "b": (M, 0, 10), "c": (K, 0, 12),
        "h'": (C, 2, 24), "a'": (T, 0, 10), "b'": (M, 0, 10), "c'": (K, 0, 12)},
-      ai="hard", flip=True)
+      ai="normal", flip=True, tune=(0.85, -8))
 level(30, "Thunder Hold", citadel(),
       {"h": (C, 1, 32), "a": (M, 0, 10), "b": (C, 0, 10), "c": (C, 0, 12), "d": (T, 0, 12), "f": (K, 0, 12),
        "m": (S, 0, 14), "gl": (C, 2, 14), "gr": (C, 2, 14), "gm": (T, 2, 14), "boss": (B, 2, 40)},
-      ai="hard", boss=True, sprite="boss_thunder_hold", flip=True)
+      ai="hard", boss=True, sprite="boss_thunder_hold", flip=True, tune=(0.55, 6))
 
 # Cohort 7: every tower, crowded maps.
 level(31, "Starfall Hub", star(),
       {"m": (S, 0, 16), "h": (C, 1, 28), "p": (T, 0, 10), "q": (C, 2, 14), "e": (C, 4, 14), "s": (C, 3, 14),
        "t": (K, 0, 10)},
-      ai="hard", flip=True)
+      ai="hard", flip=True, tune=(1.45, -8))
 level(32, "Lantern Ring", ring6(),
       {"h": (C, 1, 28), "a": (T, 0, 10), "b": (C, 2, 14), "e": (C, 0, 16), "c": (C, 3, 14), "d": (M, 0, 10),
        "m": (K, 0, 14)},
-      ai="hard")
+      ai="hard", tune=(0.7, 0))
 level(33, "Marrowdeep Ladder", ladder(),
-      {"l0": (C, 1, 28), "r0": (T, 0, 10), "l1": (C, 0, 12), "r1": (S, 0, 12), "l2": (K, 0, 12), "r2": (C, 2, 14),
-       "l3": (C, 3, 16), "r3": (C, 2, 16)},
+      {"l0": (C, 1, 28), "r0": (T, 0, 10), "l1": (C, 0, 12), "r1": (S, 0, 12), "m": (C, 0, 14), "l2": (K, 0, 12),
+       "r2": (C, 2, 14), "l3": (C, 3, 16), "r3": (C, 2, 16)},
       ai="hard", flip=True)
 level(34, "Kingsreach", crown(),
       {"h": (C, 1, 30), "a": (T, 0, 10), "b": (M, 0, 10), "c": (C, 0, 12), "d": (K, 0, 12), "f": (S, 0, 12),
-       "m": (C, 0, 14), "x": (C, 2, 16), "y": (C, 3, 16), "z": (C, 4, 16), "g": (T, 0, 12), "k": (T, 0, 12)},
+       "m": (C, 0, 14), "x": (C, 2, 16), "y": (C, 2, 16), "z": (C, 3, 16), "g": (T, 0, 12), "k": (T, 0, 12)},
       ai="hard")
 level(35, "Ashen Throne", citadel(),
       {"h": (C, 1, 32), "a": (C, 0, 12), "b": (K, 0, 12), "c": (T, 0, 12), "d": (S, 0, 14), "f": (C, 0, 14),
        "m": (M, 0, 14), "gl": (T, 2, 16), "gr": (C, 3, 16), "gm": (K, 2, 16), "boss": (B, 2, 44)},
-      ai="boss", boss=True, sprite="boss_ashen_throne")
+      ai="boss", boss=True, sprite="boss_ashen_throne", tune=(1.1, -8))
 
 # Cohort 8: the long road home.
 level(36, "Gloomfen", hexfield(),
       {"h": (C, 1, 30), "a": (T, 0, 10), "b": (C, 0, 10), "c": (M, 0, 12), "d": (C, 2, 14), "f": (C, 3, 14),
        "g": (S, 0, 12), "k": (K, 0, 12), "x": (C, 0, 14), "y": (C, 0, 14), "m": (C, 4, 16), "e": (T, 0, 16)},
-      ai="hard", flip=True)
+      ai="hard", flip=True, tune=(2.4, -8))
 level(37, "Harrow Fords", river3(),
       {"h": (C, 1, 30), "bl": (K, 0, 10), "bm": (S, 0, 12), "br": (T, 0, 10), "tl": (C, 2, 14), "tm": (M, 0, 14),
-       "tr": (C, 3, 14), "e": (C, 4, 18)},
+       "tr": (C, 2, 14), "e": (C, 3, 18)},
       ai="hard")
 level(38, "Serpent Road", gauntlet(),
       {"h": (C, 1, 30), "a": (S, 0, 12), "p1": (C, 0, 8), "b": (K, 0, 12), "p2": (C, 0, 10), "c": (T, 0, 14),
        "p3": (C, 2, 12), "d": (M, 0, 14), "p4": (C, 3, 12), "e": (C, 2, 20), "p5": (C, 3, 14)},
-      ai="hard")
+      ai="hard", tune=(2.4, -8))
 level(39, "Last Bridge", islands(),
       {"h": (C, 1, 30), "h2": (T, 0, 10), "w1": (K, 0, 12), "w2": (C, 2, 16), "e1": (S, 0, 12), "e2": (C, 3, 16),
        "t1": (C, 4, 18), "t2": (M, 0, 14)},
-      ai="hard", flip=True)
+      ai="hard", flip=True, tune=(1.25, -8))
 level(40, "Crown of Embers", citadel(),
       {"h": (C, 1, 34), "a": (T, 0, 12), "b": (C, 0, 12), "c": (K, 0, 14), "d": (M, 0, 14), "f": (S, 0, 14),
-       "m": (C, 0, 16), "gl": (C, 3, 16), "gr": (C, 4, 16), "gm": (T, 2, 18), "boss": (B, 2, 50)},
+       "m": (C, 0, 16), "gl": (C, 2, 16), "gr": (C, 3, 16), "gm": (T, 2, 18), "boss": (B, 2, 50)},
       ai="boss", boss=True, sprite="boss_crown_of_embers", flip=True)
 
 # Bonus levels: gold mines to hold for a minute; at most a weak opponent.
@@ -480,7 +484,12 @@ def build(spec):
     out["nodes"] = [{"position": [r2(nodes[n][0]), r2(nodes[n][1])], "connections": connections[n]} for n in names]
     out["roads"] = road_json
     envs = []
+    scale, bonus = spec.get("tune", (1.0, 0))
     for n, (kind, owner, cap) in spec["buildings"].items():
+        if owner >= 2:
+            cap = max(2, int(round(cap * scale)))
+        elif owner == 1:
+            cap = cap + bonus
         envs.append({"type": kind, "node": index[n], "playerIdOnStart": owner, "capacityOnStart": cap,
                      "notAllowToSendUnits": False})
     out["environments"] = envs

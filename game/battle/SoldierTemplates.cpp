@@ -89,9 +89,14 @@ void BuildSoldier(engine::GameObject& root, const std::string& shape, const Helm
     box->SetSize({0.15f, 0.3f, 0.15f});
     follower->SetCollider(box);
     engine::GameObject* body = root.scene().CreateObject("Body", &root.transform());
-    auto* torso = body->AddComponent<engine::MeshRenderer>();
+    // The figure is half a unit tall and stands on the ground; the body object above it is
+    // what the jump lifts, turns and squashes.
+    engine::GameObject* model = root.scene().CreateObject("Model", &body->transform());
+    model->transform().SetLocalPosition({0, 0.25f, 0});
+    model->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+    auto* torso = model->AddComponent<engine::MeshRenderer>();
     torso->shape = PrimitiveShape::Capsule;
-    engine::GameObject* head = root.scene().CreateObject("Helmet", &body->transform());
+    engine::GameObject* head = root.scene().CreateObject("Helmet", &model->transform());
     // A little higher and larger than a bare head, so the helmet's shape reads from above.
     head->transform().SetLocalPosition({0, 0.46f, 0});
     head->transform().SetLocalScale({0.26f, 0.26f, 0.26f});

@@ -51,6 +51,18 @@ float DistanceToPolyline(engine::Vec2 p, const std::vector<engine::Vec2>& line) 
     return best;
 }
 
+// Where two segments cross (not merely touch end to end), if they do.
+bool SegmentsCross(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, engine::Vec2 d, engine::Vec2* at) {
+    auto cross = [](engine::Vec2 u, engine::Vec2 v) { return u.x * v.y - u.y * v.x; };
+    const engine::Vec2 r = b - a, q = d - c;
+    const float denom = cross(r, q);
+    if (std::fabs(denom) < 1e-9f) return false;  // parallel: roads side by side are the clearance rule's business
+    const float t = cross(c - a, q) / denom, u = cross(c - a, r) / denom;
+    if (t < 0.0f || t > 1.0f || u < 0.0f || u > 1.0f) return false;
+    *at = a + r * t;
+    return true;
+}
+
 // What the checks need to know about a level's graph, worked out once.
 struct LevelGraph {
     const LevelFile& level;
@@ -216,6 +228,26 @@ void CheckGraph(const LevelFile& level, const LevelGraph& graph, Collector& repo
                                       Number(LevelChecker::RoadClearance) + " clear)");
         }
     }
+
+    // Roads meet at nodes only: a crossing anywhere else looks like a junction and is none.
+    for (std::size_t r = 0; r < level.Roads.size(); ++r)
+        for (std::size_t q = 0; q < r; ++q) {
+            const auto& a = graph.shape[r];
+            const auto& b = graph.shape[q];
+            bool crossed = false;
+            for (std::size_t i = 1; i < a.size() && !crossed; ++i)
+                for (std::size_t j = 1; j < b.size() && !crossed; ++j) {
+                    engine::Vec2 at;
+                    if (!SegmentsCross(a[i - 1], a[i], b[j - 1], b[j], &at)) continue;
+                    bool atNode = false;
+                    for (const auto& node : level.Nodes) atNode = atNode || engine::Vec2::Distance(at, node.Position) < 0.5f;
+                    if (!atNode) {
+                        crossed = true;
+                        report.Add(Index("roads", r), "crosses roads[" + std::to_string(q) + "] at " + Point(at) +
+                                                          ", where there is no node");
+                    }
+                }
+        }
 
     for (std::size_t e = 0; e < level.Environments.size(); ++e)
         for (std::size_t f = e + 1; f < level.Environments.size(); ++f) {

@@ -118,6 +118,15 @@ TEST(LevelChecker, EachFaultGivesItsOneLine) {
              l["environments"].push_back({{"type", "Turret"}, {"node", 3}});
          },
          "roads[1]: passes 1 from environments[3] (node 3); soldiers on it would attack that building (keep 1.5 clear)"},
+        {"roads crossing between nodes", Role::Normal,
+         [](json& l) {
+             l["nodes"].push_back({{"position", {-3, 2}}, {"connections", {4}}});
+             l["nodes"].push_back({{"position", {3, 2}}, {"connections", {3, 2}}});
+             l["nodes"][2]["connections"].push_back(4);
+             l["roads"].push_back({{"node1", 3}, {"node2", 4}});
+             l["roads"].push_back({{"node1", 4}, {"node2", 2}});
+         },
+         "roads[2]: crosses roads[1] at (0, 2), where there is no node"},
         {"buildings on top of each other", Role::Normal,
          [](json& l) {
              l["nodes"].push_back({{"position", {1.5, 5.5}}, {"connections", {2}}});
