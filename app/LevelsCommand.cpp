@@ -322,9 +322,10 @@ int RunBalance(const Args& args) {
     const std::vector<Outcome> outcomes = PlayAll(matches, static_cast<int>(jobs));
 
     if (csv) std::printf("level,kind,name,matches,wins,win_rate,median_seconds,median_soldiers_sent,undecided,failed\n");
-    else std::printf("%-9s %-6s %-22s %6s %9s %10s %9s %7s\n", "level", "kind", "name", "win", "median s", "median sent",
+    else std::printf("%-6s %-6s %-22s %5s %9s %11s %9s %6s\n", "level", "kind", "name", "win", "median s", "median sent",
                      "undecided", "failed");
     int failures = 0;
+    std::vector<std::string> failureLines;
     for (std::size_t l = 0; l < levels.size(); ++l) {
         int wins = 0, undecided = 0, failed = 0, played = 0;
         std::vector<double> seconds, sent;
@@ -333,7 +334,7 @@ int RunBalance(const Args& args) {
             const Outcome& o = outcomes[i];
             if (o.result.empty()) {
                 ++failed;
-                std::fprintf(stderr, "%s seed %d: %s\n", levels[l].File.c_str(), matches[i].seed, o.failure.c_str());
+                failureLines.push_back(levels[l].File + " seed " + std::to_string(matches[i].seed) + ": " + o.failure);
                 continue;
             }
             ++played;
@@ -350,9 +351,11 @@ int RunBalance(const Args& args) {
                         CsvField(levels[l].MapName).c_str(), played, wins, rate, Median(seconds), Median(sent), undecided,
                         failed);
         else
-            std::printf("%-9s %-6s %-22s %5.0f%% %9.1f %10.0f %9d %7d\n", label.c_str(), kinds[l].c_str(),
+            std::printf("%-6s %-6s %-22s %4.0f%% %9.1f %11.0f %9d %6d\n", label.c_str(), kinds[l].c_str(),
                         levels[l].MapName.substr(0, 22).c_str(), rate, Median(seconds), Median(sent), undecided, failed);
     }
+    std::fflush(stdout);
+    for (const auto& line : failureLines) std::fprintf(stderr, "%s\n", line.c_str());
     return failures ? 1 : 0;
 }
 

@@ -1,5 +1,7 @@
 #include "game/battle/EnvironmentTemplates.h"
 
+#include "game/battle/FreezeLooks.h"
+
 #include <array>
 #include <string>
 
@@ -152,6 +154,8 @@ EnvironmentBase* EnvironmentTemplates::Build(engine::GameObject& root, Environme
     ring->size = {3.0f, 3.0f};
     ring->color = {1, 1, 1, 0.8f};
     building->SetSelectionObject(marker, kind.selectionScale);
+    building->SetOnFreezeObject(FreezeLooks::Building());
+    building->SetOnFreezeEffect(FreezeLooks::Burst());
 
     const float top = kind.bodyHeight * (1.0f + 0.2f * static_cast<float>(kind.visualLevels - 1)) + 1.2f;
     engine::GameObject* label = Child(root, "Label", {0, top, 0}, engine::Vec3::One());

@@ -1,5 +1,7 @@
 #include "game/battle/SoldierTemplates.h"
 
+#include "game/battle/FreezeLooks.h"
+
 #include <memory>
 
 #include "engine/core/GameObject.h"
@@ -106,6 +108,7 @@ void BuildSoldier(engine::GameObject& root, const std::string& shape, const Helm
     BuildPieces(*head, shape, m);
     body->transform().SetLocalScale({0.9f, 0.9f, 0.9f});
     follower->SetBody(body);
+    follower->SetOnFreezeObject(FreezeLooks::Soldier());
     // Only the body takes the owner's materials; the helmet keeps the skin's colours.
     follower->SetBodyRenderers({torso});
 }
