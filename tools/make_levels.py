@@ -285,7 +285,7 @@ level(13, "Shield Moor", fork(),
 level(14, "Three Rivers", river3(),
       {"h": (C, 1, 26), "bl": (C, 0, 8), "bm": (T, 0, 8), "br": (C, 0, 8), "tl": (C, 2, 10), "tm": (S, 0, 12),
        "tr": (C, 2, 10), "e": (C, 0, 16)},
-      ai="normal")
+      ai="normal", tune=(0.7, -8))
 level(15, "Emberfall Keep", citadel(),
       {"h": (C, 1, 28), "a": (C, 0, 8), "b": (C, 0, 8), "c": (T, 0, 10), "d": (M, 0, 10), "f": (C, 0, 10),
        "m": (C, 0, 12), "gl": (C, 2, 12), "gr": (K, 2, 12), "gm": (S, 2, 12), "boss": (B, 2, 30)},
@@ -317,11 +317,11 @@ level(20, "Duskwall Citadel", citadel(),
 level(21, "Frostmere Ring", ring8(),
       {"h": (C, 1, 26), "a": (T, 0, 10), "b": (C, 0, 10), "c": (C, 2, 12), "e": (M, 0, 14), "f": (C, 3, 12),
        "g": (C, 0, 10), "k": (S, 0, 10), "m": (K, 0, 14)},
-      ai="hard", tune=(1.25, -8))
+      ai="normal", tune=(1.5, -8))
 level(22, "Ravenmoor Ladder", ladder(),
       {"l0": (C, 1, 26), "r0": (C, 0, 8), "l1": (T, 0, 10), "r1": (C, 0, 10), "m": (K, 0, 12), "l2": (C, 0, 12),
        "r2": (M, 0, 12), "l3": (C, 2, 16), "r3": (C, 2, 14)},
-      ai="normal")
+      ai="normal", tune=(0.7, 6))
 level(23, "Bramble Fords", river3(),
       {"h": (C, 1, 26), "bl": (C, 0, 8), "bm": (T, 0, 10), "br": (C, 0, 8), "tl": (C, 2, 12), "tm": (K, 0, 12),
        "tr": (S, 0, 10), "e": (C, 2, 16)},
@@ -329,7 +329,7 @@ level(23, "Bramble Fords", river3(),
 level(24, "Highmoor Honeycomb", hexfield(),
       {"h": (C, 1, 26), "a": (C, 0, 8), "b": (C, 0, 8), "c": (T, 0, 10), "d": (C, 0, 10), "f": (M, 0, 10),
        "g": (C, 0, 12), "k": (C, 0, 12), "x": (C, 2, 14), "y": (C, 2, 14), "m": (K, 0, 12), "e": (C, 0, 16)},
-      ai="normal")
+      ai="hard", tune=(1.1, -8))
 level(25, "Blackspire", citadel(),
       {"h": (C, 1, 30), "a": (C, 0, 10), "b": (T, 0, 10), "c": (S, 0, 10), "d": (C, 0, 12), "f": (M, 0, 12),
        "m": (C, 0, 14), "gl": (C, 2, 14), "gr": (C, 3, 14), "gm": (K, 2, 14), "boss": (B, 2, 36)},
@@ -369,15 +369,15 @@ level(32, "Lantern Ring", ring6(),
 level(33, "Marrowdeep Ladder", ladder(),
       {"l0": (C, 1, 28), "r0": (T, 0, 10), "l1": (C, 0, 12), "r1": (S, 0, 12), "m": (C, 0, 14), "l2": (K, 0, 12),
        "r2": (C, 2, 14), "l3": (C, 3, 16), "r3": (C, 2, 16)},
-      ai="hard", flip=True)
+      ai="hard", flip=True, tune=(0.55, 0))
 level(34, "Kingsreach", crown(),
       {"h": (C, 1, 30), "a": (T, 0, 10), "b": (M, 0, 10), "c": (C, 0, 12), "d": (K, 0, 12), "f": (S, 0, 12),
        "m": (C, 0, 14), "x": (C, 2, 16), "y": (C, 2, 16), "z": (C, 3, 16), "g": (T, 0, 12), "k": (T, 0, 12)},
-      ai="hard")
+      ai="hard", tune=(0.55, -8))
 level(35, "Ashen Throne", citadel(),
       {"h": (C, 1, 32), "a": (C, 0, 12), "b": (K, 0, 12), "c": (T, 0, 12), "d": (S, 0, 14), "f": (C, 0, 14),
        "m": (M, 0, 14), "gl": (T, 2, 16), "gr": (C, 3, 16), "gm": (K, 2, 16), "boss": (B, 2, 44)},
-      ai="boss", boss=True, sprite="boss_ashen_throne", tune=(1.1, -8))
+      ai="boss", boss=True, sprite="boss_ashen_throne", tune=(0.85, -8))
 
 # Cohort 8: the long road home.
 level(36, "Gloomfen", hexfield(),
@@ -385,9 +385,9 @@ level(36, "Gloomfen", hexfield(),
        "g": (S, 0, 12), "k": (K, 0, 12), "x": (C, 0, 14), "y": (C, 0, 14), "m": (C, 4, 16), "e": (T, 0, 16)},
       ai="hard", flip=True, tune=(2.4, -8))
 level(37, "Harrow Fords", river3(),
-      {"h": (C, 1, 30), "bl": (K, 0, 10), "bm": (S, 0, 12), "br": (T, 0, 10), "tl": (C, 2, 14), "tm": (M, 0, 14),
+      {"h": (C, 1, 30), "bl": (C, 0, 10), "bm": (S, 0, 12), "br": (T, 0, 10), "tl": (C, 2, 14), "tm": (M, 0, 14),
        "tr": (C, 2, 14), "e": (C, 3, 18)},
-      ai="hard")
+      ai="normal", tune=(2.0, 0))
 level(38, "Serpent Road", gauntlet(),
       {"h": (C, 1, 30), "a": (S, 0, 12), "p1": (C, 0, 8), "b": (K, 0, 12), "p2": (C, 0, 10), "c": (T, 0, 14),
        "p3": (C, 2, 12), "d": (M, 0, 14), "p4": (C, 3, 12), "e": (C, 2, 20), "p5": (C, 3, 14)},
@@ -399,7 +399,7 @@ level(39, "Last Bridge", islands(),
 level(40, "Crown of Embers", citadel(),
       {"h": (C, 1, 34), "a": (T, 0, 12), "b": (C, 0, 12), "c": (K, 0, 14), "d": (M, 0, 14), "f": (S, 0, 14),
        "m": (C, 0, 16), "gl": (C, 2, 16), "gr": (C, 3, 16), "gm": (T, 2, 18), "boss": (B, 2, 50)},
-      ai="boss", boss=True, sprite="boss_crown_of_embers", flip=True)
+      ai="boss", boss=True, sprite="boss_crown_of_embers", flip=True, tune=(2.0, -4))
 
 # Bonus levels: gold mines to hold for a minute; at most a weak opponent.
 level(1, "Gilded Meadow", bonus_field(),
@@ -434,16 +434,16 @@ def r2(v):
     return 0.0 if v == 0 else v
 
 
-def reward_for(spec):
+def reward_for(plan):
     # About 100 coins a level, slowly rising; a boss pays half as much again.
-    if spec["bonus"] or spec["number"] < 1:
+    if plan["bonus"] or plan["number"] < 1:
         return 100
-    base = 100 + 5 * (spec["number"] - 1)
-    return base * 3 // 2 if spec["boss"] else base
+    base = 100 + 5 * (plan["number"] - 1)
+    return base * 3 // 2 if plan["boss"] else base
 
 
-def build(spec):
-    nodes, roads = spec["layout"]
+def build(plan):
+    nodes, roads = plan["layout"]
     names = list(nodes.keys())
     index = {n: i for i, n in enumerate(names)}
     connections = {n: [] for n in names}
@@ -468,24 +468,24 @@ def build(spec):
         road_json.append(entry)
     out = {
         "format": 1,
-        "levelNumber": spec["number"],
-        "mapName": spec["name"],
-        "bossLevel": spec["boss"],
-        "inRandomRotation": spec["rotation"],
-        "reward": spec["reward"] if spec["reward"] is not None else reward_for(spec),
-        "bonusLevel": spec["bonus"],
+        "levelNumber": plan["number"],
+        "mapName": plan["name"],
+        "bossLevel": plan["boss"],
+        "inRandomRotation": plan["rotation"],
+        "reward": plan["reward"] if plan["reward"] is not None else reward_for(plan),
+        "bonusLevel": plan["bonus"],
         "disableCompletion": False,
-        "tutorialInMap": spec["tutorial"],
+        "tutorialInMap": plan["tutorial"],
     }
-    if spec["ai"]:
-        out["aiSettings"] = spec["ai"]
-    if spec["sprite"]:
-        out["bossLevelSprite"] = spec["sprite"]
+    if plan["ai"]:
+        out["aiSettings"] = plan["ai"]
+    if plan["sprite"]:
+        out["bossLevelSprite"] = plan["sprite"]
     out["nodes"] = [{"position": [r2(nodes[n][0]), r2(nodes[n][1])], "connections": connections[n]} for n in names]
     out["roads"] = road_json
     envs = []
-    scale, bonus = spec.get("tune", (1.0, 0))
-    for n, (kind, owner, cap) in spec["buildings"].items():
+    scale, bonus = plan.get("tune", (1.0, 0))
+    for n, (kind, owner, cap) in plan["buildings"].items():
         if owner >= 2:
             cap = max(2, int(round(cap * scale)))
         elif owner == 1:
@@ -529,15 +529,15 @@ def main():
     os.makedirs(out, exist_ok=True)
 
     normal, bonus = [], []
-    for spec in LEVELS:
-        name = "level_%02d.json" % spec["number"]
+    for plan in LEVELS:
+        name = "level_%02d.json" % plan["number"]
         with open(os.path.join(out, name), "w") as f:
-            f.write(text(build(spec)))
+            f.write(text(build(plan)))
         normal.append(name)
-    for spec in BONUS:
-        name = "bonus_%02d.json" % spec["number"]
+    for plan in BONUS:
+        name = "bonus_%02d.json" % plan["number"]
         with open(os.path.join(out, name), "w") as f:
-            f.write(text(build(spec)))
+            f.write(text(build(plan)))
         bonus.append(name)
     with open(os.path.join(out, "tutorial.json"), "w") as f:
         f.write(text(build(TUTORIAL)))
