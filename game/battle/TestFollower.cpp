@@ -16,6 +16,7 @@
 #include "game/battle/MapNode.h"
 #include "game/battle/MapRoad.h"
 #include "game/battle/PlayersManager.h"
+#include "game/battle/SoldierTemplates.h"
 #include "game/common/GameLayers.h"
 #include "game/common/InGameEvents.h"
 #include "game/common/LayersManager.h"
@@ -46,25 +47,7 @@ engine::Quat Facing(engine::Vec3 heading) {
 }  // namespace
 
 const engine::Template& TestFollower::DefaultTemplate() {
-    static const engine::Template t{"Soldier", [](engine::GameObject& root) {
-        root.SetLayer(GameLayers::Units);
-        auto* follower = root.AddComponent<TestFollower>();
-        auto* box = root.AddComponent<engine::BoxCollider>();
-        box->SetCenter({0, 0.3f, 0});
-        box->SetSize({0.15f, 0.3f, 0.15f});
-        follower->SetCollider(box);
-        engine::GameObject* body = root.scene().CreateObject("Body", &root.transform());
-        auto* torso = body->AddComponent<engine::MeshRenderer>();
-        torso->shape = engine::PrimitiveShape::Capsule;
-        engine::GameObject* head = root.scene().CreateObject("Helmet", &body->transform());
-        head->transform().SetLocalPosition({0, 0.42f, 0});
-        head->transform().SetLocalScale({0.22f, 0.22f, 0.22f});
-        auto* helmet = head->AddComponent<engine::MeshRenderer>();
-        helmet->shape = engine::PrimitiveShape::Sphere;
-        body->transform().SetLocalScale({0.9f, 0.9f, 0.9f});
-        follower->SetBody(body);
-        follower->SetBodyRenderers({torso});
-    }};
+    static const engine::Template t = SoldierTemplates::ForLook(Data::HelmetLook{}, "Soldier");
     return t;
 }
 
