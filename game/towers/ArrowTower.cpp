@@ -124,10 +124,7 @@ void ArrowTower::Fire(engine::Ref<TestFollower> enemy, engine::Ref<engine::GameO
     if (auto* projectile = shot->GetComponent<BalisticProjectile>()) projectile->Shoot(target);
 }
 
-TurretVisualLevelData* ArrowTower::GetLevelInfo(int level) const {
-    if (level < 1 || level > static_cast<int>(_levelsInformation.size())) return nullptr;
-    return dynamic_cast<TurretVisualLevelData*>(_levelsInformation[static_cast<std::size_t>(level - 1)].get());
-}
+TurretVisualLevelData* ArrowTower::GetLevelInfo(int level) const { return TowerRules::TurretLevel(*this, level); }
 
 engine::GameObject* ArrowTower::GetTurretTransform() {
     TurretVisualLevelData* info = GetLevelInfo(GetVisualLevel());

@@ -141,10 +141,7 @@ void CannonTower::Fire(engine::Vec3 target, engine::Ref<engine::GameObject> fire
     if (auto* shell = shot->GetComponent<CannonProjectile>()) shell->Shoot(target, _aoeRange, _playerId);
 }
 
-TurretVisualLevelData* CannonTower::GetLevelInfo(int level) const {
-    if (level < 1 || level > static_cast<int>(_levelsInformation.size())) return nullptr;
-    return dynamic_cast<TurretVisualLevelData*>(_levelsInformation[static_cast<std::size_t>(level - 1)].get());
-}
+TurretVisualLevelData* CannonTower::GetLevelInfo(int level) const { return TowerRules::TurretLevel(*this, level); }
 
 engine::GameObject* CannonTower::GetTurretTransform() {
     TurretVisualLevelData* info = GetLevelInfo(GetVisualLevel());

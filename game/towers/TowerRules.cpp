@@ -1,5 +1,8 @@
 #include "game/towers/TowerRules.h"
 
+#include "game/battle/EnvironmentBase.h"
+#include "game/towers/TurretVisualLevelData.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
@@ -60,6 +63,12 @@ engine::Quat TowerRules::TurnTowards(engine::Quat current, engine::Vec3 directio
     if (heading.SqrLength() < 1e-12f) return current;
     const float yaw = engine::Quat::LookRotation(heading).EulerAngles().y;
     return engine::Quat::Euler(euler.x, yaw, euler.z);
+}
+
+TurretVisualLevelData* TowerRules::TurretLevel(const EnvironmentBase& tower, int level) {
+    const auto& levels = tower.LevelsInformation();
+    if (level < 1 || level > static_cast<int>(levels.size())) return nullptr;
+    return dynamic_cast<TurretVisualLevelData*>(levels[static_cast<std::size_t>(level - 1)].get());
 }
 
 }  // namespace Korvane::InGame

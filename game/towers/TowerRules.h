@@ -15,7 +15,9 @@ class Transform;
 
 namespace Korvane::InGame {
 
+class EnvironmentBase;
 class TestFollower;
+class TurretVisualLevelData;
 
 struct TowerRules {
     // The upgrade level a tower of `kind` owned by `playerId` uses: 0 (the human's saved
@@ -39,6 +41,8 @@ struct TowerRules {
     // the horizontal reverse direction (the models face their target with their back axis),
     // its pitch and roll stay as they are.
     static engine::Quat TurnTowards(engine::Quat current, engine::Vec3 direction);
+    // The shooting parts of a tower's visual variant for a visual level (1-based), or none.
+    static TurretVisualLevelData* TurretLevel(const EnvironmentBase& tower, int level);
 };
 
 }  // namespace Korvane::InGame
