@@ -236,6 +236,11 @@ int EnvironmentBase::PopFollowersForce(int followersCount) {
 }
 
 void EnvironmentBase::OnFollowerArrived(int playerId, int capacity) {
+    ApplyArrival(playerId, capacity);
+    PlayArrivalBounce();
+}
+
+void EnvironmentBase::ApplyArrival(int playerId, int capacity) {
     const int present = _currentCapacity;
     int newCapacity;
     if (playerId == _playerId) {
@@ -249,7 +254,6 @@ void EnvironmentBase::OnFollowerArrived(int playerId, int capacity) {
         newCapacity = present - capacity;
     }
     ChangeCapacity(newCapacity, false);
-    PlayArrivalBounce();
 }
 
 // ---- boosts ----------------------------------------------------------------------------

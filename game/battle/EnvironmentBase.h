@@ -100,6 +100,9 @@ protected:
     void OnDisable() override;
     void OnDestroy() override;
 
+    // The arithmetic of one arrival (reinforce, reduce or capture), without the bounce; shared
+    // with the buildings that show arrivals their own way.
+    void ApplyArrival(int playerId, int capacity);
     // Stats on owner change; shared with the towers that extend ChangePlayersId.
     void ApplyStatsForOwner(int playerId);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/Assets.h"
+#include "engine/core/DataFile.h"
 #include "engine/core/JsonView.h"
 
 namespace Korvane::Data {
@@ -72,25 +73,11 @@ GameplaySettings GameplaySettings::FromJson(const engine::JsonView& view) {
     return s;
 }
 
-GameplaySettings GameplaySettings::LoadFile(const std::string& file) {
-    nlohmann::json json = engine::JsonView::ParseFile(file);
-    return FromJson(engine::JsonView(json, file));
-}
+GameplaySettings GameplaySettings::LoadFile(const std::string& file) { return engine::LoadDataFile<GameplaySettings>(file); }
 
-std::shared_ptr<GameplaySettings> GameplaySettings::LoadAsset(const std::string& file) {
-    auto asset = std::make_shared<GameplaySettings>(LoadFile(file));
-    engine::Assets::Add(asset);
-    return asset;
-}
+std::shared_ptr<GameplaySettings> GameplaySettings::LoadAsset(const std::string& file) { return engine::LoadDataAsset<GameplaySettings>(file); }
 
-std::optional<std::string> GameplaySettings::TryLoadAsset(const std::string& file) {
-    try {
-        LoadAsset(file);
-        return std::nullopt;
-    } catch (const engine::DataError& e) {
-        return std::string(e.what());
-    }
-}
+std::optional<std::string> GameplaySettings::TryLoadAsset(const std::string& file) { return engine::TryLoadDataAsset<GameplaySettings>(file); }
 
 std::string GameplaySettings::DefaultFile() { return std::string(SIEGE_DATA_DIR) + "/settings/gameplay.json"; }
 

@@ -1,6 +1,7 @@
 #include "game/battle/PlayersInformation.h"
 
 #include "engine/core/Assets.h"
+#include "engine/core/DataFile.h"
 #include "engine/core/JsonView.h"
 
 namespace Korvane::Data {
@@ -37,25 +38,11 @@ PlayersInformation PlayersInformation::FromJson(const engine::JsonView& view) {
     return out;
 }
 
-PlayersInformation PlayersInformation::LoadFile(const std::string& file) {
-    nlohmann::json json = engine::JsonView::ParseFile(file);
-    return FromJson(engine::JsonView(json, file));
-}
+PlayersInformation PlayersInformation::LoadFile(const std::string& file) { return engine::LoadDataFile<PlayersInformation>(file); }
 
-std::shared_ptr<PlayersInformation> PlayersInformation::LoadAsset(const std::string& file) {
-    auto asset = std::make_shared<PlayersInformation>(LoadFile(file));
-    engine::Assets::Add(asset);
-    return asset;
-}
+std::shared_ptr<PlayersInformation> PlayersInformation::LoadAsset(const std::string& file) { return engine::LoadDataAsset<PlayersInformation>(file); }
 
-std::optional<std::string> PlayersInformation::TryLoadAsset(const std::string& file) {
-    try {
-        LoadAsset(file);
-        return std::nullopt;
-    } catch (const engine::DataError& e) {
-        return std::string(e.what());
-    }
-}
+std::optional<std::string> PlayersInformation::TryLoadAsset(const std::string& file) { return engine::TryLoadDataAsset<PlayersInformation>(file); }
 
 std::string PlayersInformation::DefaultFile() { return std::string(SIEGE_DATA_DIR) + "/settings/players.json"; }
 

@@ -1,6 +1,7 @@
 #include "game/flow/MapSkinsDatabase.h"
 
 #include "engine/core/Assets.h"
+#include "engine/core/DataFile.h"
 #include "engine/core/JsonView.h"
 #include "game/battle/PlayerInformation.h"
 #include "game/flow/GroundDecorations.h"
@@ -37,15 +38,8 @@ MapSkinsDatabase MapSkinsDatabase::FromJson(const engine::JsonView& view) {
     return out;
 }
 
-MapSkinsDatabase MapSkinsDatabase::LoadFile(const std::string& file) {
-    nlohmann::json json = engine::JsonView::ParseFile(file);
-    return FromJson(engine::JsonView(json, file));
-}
+MapSkinsDatabase MapSkinsDatabase::LoadFile(const std::string& file) { return engine::LoadDataFile<MapSkinsDatabase>(file); }
 
-std::shared_ptr<MapSkinsDatabase> MapSkinsDatabase::LoadAsset(const std::string& file) {
-    auto asset = std::make_shared<MapSkinsDatabase>(LoadFile(file));
-    engine::Assets::Add(asset);
-    return asset;
-}
+std::shared_ptr<MapSkinsDatabase> MapSkinsDatabase::LoadAsset(const std::string& file) { return engine::LoadDataAsset<MapSkinsDatabase>(file); }
 
 }  // namespace Korvane::Data

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/JsonView.h"
 #include "engine/core/Log.h"
 
@@ -73,10 +74,7 @@ SimpleAiSettings SimpleAiSettings::FromJson(const engine::JsonView& view) {
     return s;
 }
 
-SimpleAiSettings SimpleAiSettings::LoadFile(const std::string& file) {
-    nlohmann::json json = engine::JsonView::ParseFile(file);
-    return FromJson(engine::JsonView(json, file));
-}
+SimpleAiSettings SimpleAiSettings::LoadFile(const std::string& file) { return engine::LoadDataFile<SimpleAiSettings>(file); }
 
 std::shared_ptr<const SimpleAiSettings> SimpleAiSettings::LoadNamed(const std::string& name) {
     if (!IsPlainName(name))

@@ -1,5 +1,6 @@
 #include "game/progress/HelmetSkinsCatalogue.h"
 
+#include "engine/core/DataFile.h"
 #include "engine/core/JsonView.h"
 #include "game/battle/PlayersInformation.h"
 #include "game/battle/SoldierTemplates.h"
@@ -35,10 +36,7 @@ std::vector<PlayerHelmetSkinInformation> HelmetSkinsCatalogue::FromJson(const en
     return skins;
 }
 
-std::vector<PlayerHelmetSkinInformation> HelmetSkinsCatalogue::LoadFile(const std::string& file) {
-    nlohmann::json json = engine::JsonView::ParseFile(file);
-    return FromJson(engine::JsonView(json, file));
-}
+std::vector<PlayerHelmetSkinInformation> HelmetSkinsCatalogue::LoadFile(const std::string& file) { return engine::LoadDataFile<HelmetSkinsCatalogue>(file); }
 
 void HelmetSkinsCatalogue::LoadInto(PlayersInformation& players, const std::string& file) {
     std::vector<PlayerHelmetSkinInformation> skins = LoadFile(file);

@@ -1,6 +1,7 @@
 #include "game/progress/TowerUpgradesSettings.h"
 
 #include "engine/core/Assets.h"
+#include "engine/core/DataFile.h"
 #include "engine/core/JsonView.h"
 
 namespace Korvane::Data {
@@ -29,24 +30,10 @@ TowerUpgradesSettings TowerUpgradesSettings::FromJson(const engine::JsonView& vi
     return s;
 }
 
-TowerUpgradesSettings TowerUpgradesSettings::LoadFile(const std::string& file) {
-    nlohmann::json json = engine::JsonView::ParseFile(file);
-    return FromJson(engine::JsonView(json, file));
-}
+TowerUpgradesSettings TowerUpgradesSettings::LoadFile(const std::string& file) { return engine::LoadDataFile<TowerUpgradesSettings>(file); }
 
-std::shared_ptr<TowerUpgradesSettings> TowerUpgradesSettings::LoadAsset(const std::string& file) {
-    auto asset = std::make_shared<TowerUpgradesSettings>(LoadFile(file));
-    engine::Assets::Add(asset);
-    return asset;
-}
+std::shared_ptr<TowerUpgradesSettings> TowerUpgradesSettings::LoadAsset(const std::string& file) { return engine::LoadDataAsset<TowerUpgradesSettings>(file); }
 
-std::optional<std::string> TowerUpgradesSettings::TryLoadAsset(const std::string& file) {
-    try {
-        LoadAsset(file);
-        return std::nullopt;
-    } catch (const engine::DataError& e) {
-        return std::string(e.what());
-    }
-}
+std::optional<std::string> TowerUpgradesSettings::TryLoadAsset(const std::string& file) { return engine::TryLoadDataAsset<TowerUpgradesSettings>(file); }
 
 }  // namespace Korvane::Data

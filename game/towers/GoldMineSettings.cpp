@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Assets.h"
+#include "engine/core/DataFile.h"
 #include "engine/core/JsonView.h"
 #include "engine/core/Log.h"
 #include "game/common/SingletonAsset.h"
@@ -84,25 +85,11 @@ GoldMineSettings GoldMineSettings::FromJson(const engine::JsonView& view) {
     return s;
 }
 
-GoldMineSettings GoldMineSettings::LoadFile(const std::string& file) {
-    nlohmann::json json = engine::JsonView::ParseFile(file);
-    return FromJson(engine::JsonView(json, file));
-}
+GoldMineSettings GoldMineSettings::LoadFile(const std::string& file) { return engine::LoadDataFile<GoldMineSettings>(file); }
 
-std::shared_ptr<GoldMineSettings> GoldMineSettings::LoadAsset(const std::string& file) {
-    auto asset = std::make_shared<GoldMineSettings>(LoadFile(file));
-    engine::Assets::Add(asset);
-    return asset;
-}
+std::shared_ptr<GoldMineSettings> GoldMineSettings::LoadAsset(const std::string& file) { return engine::LoadDataAsset<GoldMineSettings>(file); }
 
-std::optional<std::string> GoldMineSettings::TryLoadAsset(const std::string& file) {
-    try {
-        LoadAsset(file);
-        return std::nullopt;
-    } catch (const engine::DataError& e) {
-        return std::string(e.what());
-    }
-}
+std::optional<std::string> GoldMineSettings::TryLoadAsset(const std::string& file) { return engine::TryLoadDataAsset<GoldMineSettings>(file); }
 
 const GoldMineSettings* GoldMineSettings::Shared() {
     if (const GoldMineSettings* loaded = Plumwick::Base::SingletonAsset<GoldMineSettings>::Instance()) return loaded;

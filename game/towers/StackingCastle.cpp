@@ -178,17 +178,7 @@ void StackingCastle::RecomputeTargetRatio() {
 }
 
 void StackingCastle::OnFollowerArrived(int playerId, int capacity) {
-    const int present = _currentCapacity;
-    int newCapacity;
-    if (playerId == _playerId) {
-        newCapacity = present + capacity;
-    } else if (present < capacity) {
-        ChangePlayersId(playerId);
-        newCapacity = capacity - present;
-    } else {
-        newCapacity = present - capacity;
-    }
-    ChangeCapacity(newCapacity, false);
+    ApplyArrival(playerId, capacity);
     RecomputeTargetRatio();
 
     // A hit that did not capture throws debris in the defender's colour.
