@@ -7,7 +7,7 @@
 namespace engine {
 
 Transform& Component::transform() const { return _gameObject->transform(); }
-Scene& Component::scene() const { return _gameObject->scene(); }
+Scene& Component::scene() const { return *_scene; }
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -55,7 +55,12 @@ void Component::StopAllRoutines() { scene().routines().StopAll(this); }
 void Component::WatchTransform(bool watch) {
     if (watch == _watchesTransform) return;
     _watchesTransform = watch;
-    _gameObject->_transformWatchers += watch ? 1 : -1;
+    GameObject& go = *_gameObject;
+    go._transformWatchers += watch ? 1 : -1;
+    go._soleWatcher = nullptr;
+    if (go._transformWatchers == 1)
+        for (const auto& c : go._components)
+            if (c->_watchesTransform) go._soleWatcher = c.get();
 }
 
 }  // namespace engine

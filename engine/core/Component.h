@@ -51,10 +51,15 @@ protected:
     virtual void OnDestroy() {}
     // Called when this object's (or a parent's) transform changed; only after WatchTransform(true).
     virtual void OnTransformChanged() {}
+    // Called when this object's layer changed; only after WatchTransform(true).
+    virtual void OnLayerChanged() {}
     void WatchTransform(bool watch);
     // Components that never act per frame (renderers, colliders, markers) clear this in their
-    // constructor, so the frame loop does not visit them at all.
+    // constructor, so the frame loop does not visit them at all...
     bool _receivesUpdates = true;
+    // ...and those with an Update but no LateUpdate may clear this one, so the late loop
+    // skips them (it matters for the kinds that exist by the thousand).
+    bool _receivesLateUpdates = true;
 
 private:
     friend class GameObject;
@@ -62,8 +67,10 @@ private:
     void RefreshLiveState(bool objectDeactivated);
 
     GameObject* _gameObject = nullptr;
+    Scene* _scene = nullptr;  // the object's, kept here so scene() reads no other object
     std::size_t _sceneIndex = 0;
     std::size_t _updateIndex = static_cast<std::size_t>(-1);
+    std::size_t _lateUpdateIndex = static_cast<std::size_t>(-1);
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

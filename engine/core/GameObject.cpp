@@ -12,6 +12,7 @@ GameObject::~GameObject() = default;
 Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->_gameObject = this;
+    raw->_scene = &_scene;
     _components.push_back(std::move(c));
     if (_destroyed) {
         // Nothing may join an object that is going away: the component is born dead.
@@ -41,10 +42,24 @@ void GameObject::RefreshActiveInHierarchy() {
     for (Transform* child : children) child->gameObject().RefreshActiveInHierarchy();
 }
 
+void GameObject::SetLayer(int layer) {
+    if (layer == _layer) return;
+    _layer = layer;
+    if (_transformWatchers == 0) return;
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i].get();
+        if (c->_watchesTransform && !c->_destroyed) c->OnLayerChanged();
+    }
+}
+
 void GameObject::OnParentChanged() { RefreshActiveInHierarchy(); }
 
 void GameObject::NotifyTransformChanged() {
     if (_transformWatchers == 0) return;
+    if (_soleWatcher) {
+        if (!_soleWatcher->_destroyed) _soleWatcher->OnTransformChanged();
+        return;
+    }
     // By index: a watcher may add or destroy components.
     for (std::size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i].get();

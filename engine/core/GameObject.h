@@ -21,7 +21,8 @@ public:
     const std::string& name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     int layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    // Transform watchers hear of a new layer too (OnLayerChanged): colliders are filtered by it.
+    void SetLayer(int layer);
     Scene& scene() const { return _scene; }
     Transform& transform() { return _transform; }
     const Transform& transform() const { return _transform; }
@@ -62,6 +63,7 @@ private:
     bool _destroyed = false;
     bool _componentSweepQueued = false;
     int _transformWatchers = 0;
+    Component* _soleWatcher = nullptr;  // the watcher when there is exactly one (the usual case)
     std::size_t _sceneIndex = 0;
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;

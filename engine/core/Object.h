@@ -2,13 +2,32 @@
 // Base of everything that lives in a scene, and the weak reference that reads as gone
 // once its target has been destroyed.
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 namespace engine {
 
-// Shared between an object and every reference to it; outlives the object.
-struct Life {
-    bool alive = true;
+// Names the life of one object: reads alive until the object is destroyed, dead forever
+// after. Eight bytes, copied freely. Every object's life is one number in a single dense
+// table (a slot and the generation it is on), so the thousands of "is it still there?"
+// checks of a busy frame read a few cache lines instead of one heap block per object.
+class Life {
+public:
+    Life() = default;
+    bool alive() const { return _slot != kNone && Generations()[_slot] == _generation; }
+    // Names some object (alive or not); a default token names nothing.
+    bool empty() const { return _slot == kNone; }
+    bool operator==(const Life&) const = default;
+
+private:
+    friend class Object;
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    Life(std::uint32_t slot, std::uint32_t generation) : _slot(slot), _generation(generation) {}
+    // The current generation of every slot; a slot moves on to the next generation when its
+    // object dies, which is what turns every token of that object dead.
+    static const std::uint32_t* Generations() { return s_generations; }
+    static inline const std::uint32_t* s_generations = nullptr;
+    std::uint32_t _slot = kNone;
+    std::uint32_t _generation = 0;
 };
 
 class Object {
@@ -19,15 +38,15 @@ public:
     Object& operator=(const Object&) = delete;
 
     std::uint64_t InstanceId() const { return _instanceId; }
-    const std::shared_ptr<Life>& LifeToken() const { return _life; }
-    bool IsAlive() const { return _life->alive; }
+    Life LifeToken() const { return _life; }
+    bool IsAlive() const { return _life.alive(); }
 
 protected:
     // Called by the scene right before the object is freed.
-    void MarkDead() { _life->alive = false; }
+    void MarkDead();
 
 private:
-    std::shared_ptr<Life> _life;
+    engine::Life _life;
     std::uint64_t _instanceId;
 };
 
@@ -46,11 +65,11 @@ public:
         if (_ptr) _life = static_cast<const Object*>(_ptr)->LifeToken();
     }
 
-    T* get() const { return _life && _life->alive ? _ptr : nullptr; }
+    T* get() const { return _life.alive() ? _ptr : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
-    void Reset() { _ptr = nullptr; _life.reset(); }
+    void Reset() { _ptr = nullptr; _life = {}; }
 
     // Two references are equal when they name the same live target (dead ones equal nullptr).
     bool operator==(const Ref& o) const { return get() == o.get(); }
@@ -59,7 +78,7 @@ public:
 
 private:
     T* _ptr = nullptr;
-    std::shared_ptr<Life> _life;
+    engine::Life _life;
 };
 
 }  // namespace engine

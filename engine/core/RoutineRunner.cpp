@@ -204,9 +204,19 @@ std::size_t RoutineRunner::Count() const { return _entries.size() - _stoppedCoun
 void RoutineRunner::Tick() {
     std::size_t n = _entries.size();
     for (std::size_t i = 0; i < n; ++i) {
+        // Routine frames and their owners are scattered on the heap: ask for the next ones early.
+        if (i + 8 < n) {
+            const Entry& ahead = _entries[i + 8];
+            if (ahead.stack.top) __builtin_prefetch(ahead.stack.top.address());
+            // A routine mostly works on its owner's first fields.
+            const char* owner = reinterpret_cast<const char*>(ahead.owner);
+            __builtin_prefetch(owner);
+            __builtin_prefetch(owner + 64);
+            __builtin_prefetch(owner + 128);
+        }
         Entry& e = _entries[i];
         if (e.stopped || e.running) continue;
-        if (e.ownerLife && !e.ownerLife->alive) {
+        if (!e.ownerLife.empty() && !e.ownerLife.alive()) {
             MarkStopped(e);
             continue;
         }

@@ -27,11 +27,31 @@ public:
     std::size_t Count() const;
 
 private:
+    // The nested routines of one entry, innermost on top. The top sits inline: most routines
+    // never nest, and the frame loop reads the top of every routine.
+    struct Stack {
+        Routine::Handle top;  // empty once nothing is left
+        std::vector<Routine::Handle> below;
+        bool empty() const { return !top; }
+        Routine::Handle back() const { return top; }
+        void push_back(Routine::Handle h) {
+            if (top) below.push_back(top);
+            top = h;
+        }
+        void pop_back() {
+            if (below.empty()) {
+                top = {};
+            } else {
+                top = below.back();
+                below.pop_back();
+            }
+        }
+    };
     struct Entry {
         RoutineId id = 0;
         const Component* owner = nullptr;
-        std::shared_ptr<Life> ownerLife;
-        std::vector<Routine::Handle> stack;  // innermost nested routine last
+        Life ownerLife;
+        Stack stack;
         bool running = false;
         bool stopped = false;
     };

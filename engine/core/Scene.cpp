@@ -66,6 +66,10 @@ void Scene::Register(Component* c) {
     if (c->_receivesUpdates) {
         c->_updateIndex = _updatables.size();
         _updatables.push_back(c);
+        if (c->_receivesLateUpdates) {
+            c->_lateUpdateIndex = _lateUpdatables.size();
+            _lateUpdatables.push_back(c);
+        }
     }
 }
 
@@ -185,6 +189,8 @@ void Scene::Bury(GameObject* object) {
         }
         if (c->_updateIndex < _updatables.size() && _updatables[c->_updateIndex] == c.get())
             _updatables[c->_updateIndex] = nullptr;
+        if (c->_lateUpdateIndex < _lateUpdatables.size() && _lateUpdatables[c->_lateUpdateIndex] == c.get())
+            _lateUpdatables[c->_lateUpdateIndex] = nullptr;
     }
     object->MarkDead();
     std::size_t index = object->_sceneIndex;
@@ -212,6 +218,8 @@ void Scene::DestroyImmediate(Component* c) {
         ++_holes;
     }
     if (c->_updateIndex < _updatables.size() && _updatables[c->_updateIndex] == c) _updatables[c->_updateIndex] = nullptr;
+    if (c->_lateUpdateIndex < _lateUpdatables.size() && _lateUpdatables[c->_lateUpdateIndex] == c)
+        _lateUpdatables[c->_lateUpdateIndex] = nullptr;
     c->MarkDead();
     // The component stays in its object's list (skipped by every lookup) until the end of
     // the frame, so a loop over that list in progress never sees it shift.
@@ -291,12 +299,12 @@ void Scene::Tick(float frameTime) {
         _time.time += _time.deltaTime;
 
         // Start for everything that became enabled since the last frame.
-        std::vector<std::shared_ptr<Life>> lives;
+        std::vector<Life> lives;
         std::vector<Component*> starts;
         lives.swap(_pendingStart);
         starts.swap(_pendingStartPtr);
         for (std::size_t i = 0; i < starts.size(); ++i) {
-            if (!lives[i]->alive) continue;
+            if (!lives[i].alive()) continue;
             Component* c = starts[i];
             c->_startQueued = false;
             if (c->_started || c->_destroyed) continue;
@@ -309,14 +317,15 @@ void Scene::Tick(float frameTime) {
         // Components added during the loop sit past n: their first Update is next frame.
         std::size_t n = _updatables.size();
         for (std::size_t i = 0; i < n; ++i) {
+            if (i + 8 < n) __builtin_prefetch(_updatables[i + 8]);  // components are scattered on the heap
             Component* c = _updatables[i];
             if (c && c->_live && c->_started && !c->_destroyPending) c->Update();
         }
         _routines.Tick();
         RunStage(FrameStage::AfterRoutines);
-        n = _updatables.size();
+        n = _lateUpdatables.size();
         for (std::size_t i = 0; i < n; ++i) {
-            Component* c = _updatables[i];
+            Component* c = _lateUpdatables[i];
             if (c && c->_live && c->_started && !c->_destroyPending) c->LateUpdate();
         }
         RunStage(FrameStage::EndOfFrame);
@@ -360,10 +369,18 @@ void Scene::Compact() {
         ++w;
     }
     _updatables.resize(w);
+    w = 0;
+    for (std::size_t r = 0; r < _lateUpdatables.size(); ++r) {
+        if (!_lateUpdatables[r]) continue;
+        _lateUpdatables[w] = _lateUpdatables[r];
+        _lateUpdatables[w]->_lateUpdateIndex = w;
+        ++w;
+    }
+    _lateUpdatables.resize(w);
     _holes = 0;
     std::size_t keep = 0;
     for (std::size_t i = 0; i < _pendingStart.size(); ++i) {
-        if (!_pendingStart[i]->alive) continue;
+        if (!_pendingStart[i].alive()) continue;
         _pendingStart[keep] = std::move(_pendingStart[i]);
         _pendingStartPtr[keep] = _pendingStartPtr[i];
         ++keep;

@@ -94,10 +94,11 @@ private:
     RoutineRunner _routines;
     std::vector<std::unique_ptr<GameObject>> _objects;  // creation order, holes until compacted
     std::vector<Component*> _components;
-    std::vector<Component*> _updatables;  // the components the frame loop calls, creation order                // creation order, holes until compacted
+    std::vector<Component*> _updatables;      // the components Update is called on, creation order
+    std::vector<Component*> _lateUpdatables;  // those LateUpdate is called on, creation order
     std::size_t _liveObjects = 0;
     std::size_t _holes = 0;
-    std::vector<std::shared_ptr<Life>> _pendingStart;
+    std::vector<Life> _pendingStart;
     std::vector<Component*> _pendingStartPtr;
     std::vector<Ref<GameObject>> _pendingDestroy;
     std::vector<Ref<Component>> _pendingComponentDestroy;

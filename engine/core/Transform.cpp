@@ -13,14 +13,17 @@ void Transform::MarkDirty() {
     if (_dirty) return;
     _dirty = true;
     _gameObject.NotifyTransformChanged();
+    if (_childrenDirty) return;
     // By index: a watcher told above may re-parent.
     for (std::size_t i = 0; i < _children.size(); ++i) _children[i]->MarkDirty();
+    _childrenDirty = true;
 }
 
 void Transform::UpdateWorld() const {
     if (!_dirty) return;
     if (_parent) {
         _parent->UpdateWorld();
+        _parent->_childrenDirty = false;  // this child is clean now: the next move must visit it
         _worldRotation = _parent->_worldRotation * _localRotation;
         _worldScale = Vec3::Scale(_parent->_worldScale, _localScale);
         _worldPosition = _parent->_worldPosition + _parent->_worldRotation * Vec3::Scale(_parent->_worldScale, _localPosition);

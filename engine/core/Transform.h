@@ -60,16 +60,21 @@ private:
     void MarkDirty();
     void UpdateWorld() const;
 
-    GameObject& _gameObject;
+    // What a move and the next read touch come first, in as few cache lines as possible.
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
+    // The world values need recomputing. A dirty transform's whole subtree is dirty too.
+    mutable bool _dirty = true;
+    // Every child has been marked dirty since this transform last was, and none has been
+    // read since: a move need not visit them again (they may be thousands of cold objects).
+    mutable bool _childrenDirty = false;
     Vec3 _localPosition{};
     Quat _localRotation{};
     Vec3 _localScale{1, 1, 1};
-    mutable bool _dirty = true;
     mutable Vec3 _worldPosition{};
     mutable Quat _worldRotation{};
     mutable Vec3 _worldScale{1, 1, 1};
+    GameObject& _gameObject;
+    std::vector<Transform*> _children;
 };
 
 }  // namespace engine

@@ -16,11 +16,5 @@ void BoxCollider::SetSize(Vec3 size) {
     ShapeChanged();
 }
 
-ColliderShape BoxCollider::WorldShape() const {
-    const Transform& t = transform();
-    Vec3 scale = t.lossyScale();
-    Vec3 c = t.position() + Vec3::Scale(scale, _center);
-    return ColliderShape::MakeBox(c, Vec3::Scale(scale, _size) * 0.5f);
-}
 
 }  // namespace engine

@@ -12,7 +12,7 @@ public:
     Vec3 size() const { return _size; }
     void SetSize(Vec3 size);
 
-    ColliderShape WorldShape() const override;
+    LocalShape Local() const override { return {ShapeKind::Box, _center, _size}; }
 
 private:
     Vec3 _center{0, 0, 0};

@@ -1,6 +1,10 @@
 #include "engine/physics/Collider.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -19,8 +23,20 @@ void Collider::OnTransformChanged() {
     if (_world) _world->MarkDirty(this);
 }
 
+void Collider::OnLayerChanged() { ShapeChanged(); }
+
+ColliderShape Collider::WorldShape() const { return Place(Local(), transform()); }
+
+ColliderShape Collider::Place(const LocalShape& local, const Transform& t) {
+    Vec3 scale = t.lossyScale();
+    Vec3 c = t.position() + Vec3::Scale(scale, local.center);
+    if (local.kind == ShapeKind::Box) return ColliderShape::MakeBox(c, Vec3::Scale(scale, local.size) * 0.5f);
+    float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    return ColliderShape::MakeSphere(c, local.size.x * largest);
+}
+
 void Collider::ShapeChanged() {
-    if (_world) _world->MarkDirty(this);
+    if (_world) _world->MarkShapeChanged(this);
 }
 
 }  // namespace engine

@@ -22,8 +22,17 @@ public:
     bool isTrigger() const { return _isTrigger; }
     void SetIsTrigger(bool trigger) { _isTrigger = trigger; }
 
+    // The shape in the object's own terms: kind, centre offset and size (a sphere's radius in x).
+    struct LocalShape {
+        ShapeKind kind = ShapeKind::Box;
+        Vec3 center{};
+        Vec3 size{};
+    };
+    virtual LocalShape Local() const = 0;
     // The shape in world space from the current transform.
-    virtual ColliderShape WorldShape() const = 0;
+    ColliderShape WorldShape() const;
+    // `local` placed by a transform: scaled by its world scale, at its world position.
+    static ColliderShape Place(const LocalShape& local, const Transform& transform);
     // The world-space axis-aligned bounds of the shape.
     Bounds bounds() const { return WorldShape().Box; }
 
@@ -31,6 +40,7 @@ protected:
     void OnEnable() final;
     void OnDisable() final;
     void OnTransformChanged() final;
+    void OnLayerChanged() final;
     // Shape fields changed: the grid re-reads the shape before the next query.
     void ShapeChanged();
 

@@ -14,6 +14,7 @@ namespace {
 // places in a neighbouring cell through rounding still finds them.
 constexpr float kBinMargin = 1e-3f;
 constexpr long long kMaxCells = 4'000'000;
+constexpr double kMaxCellsPerSide = 32'767;  // cell numbers are kept in 16 bits
 
 bool Finite(const Bounds& b) {
     return std::isfinite(b.Min.x) && std::isfinite(b.Min.y) && std::isfinite(b.Min.z) && std::isfinite(b.Max.x) &&
@@ -26,8 +27,6 @@ int ClampedCell(float v, float min, float invCell, int n) {
     if (f >= static_cast<float>(n - 1)) return n - 1;
     return static_cast<int>(f);
 }
-
-bool LayerMatches(LayerMask mask, const Collider* c) { return mask.Contains(c->gameObject().layer()); }
 
 }  // namespace
 
@@ -57,6 +56,8 @@ bool PhysicsWorld::Configure(const Settings& settings) {
     if (nx * nz > static_cast<double>(kMaxCells))
         return refuse("the grid would have " + std::to_string(static_cast<long long>(nx * nz)) + " cells (at most " +
                       std::to_string(kMaxCells) + ")");
+    if (nx > kMaxCellsPerSide || nz > kMaxCellsPerSide)
+        return refuse("the grid would have more than " + std::to_string(kMaxCellsPerSide) + " cells on a side");
     if (settings.MaxCellsPerCollider < 1) return refuse("MaxCellsPerCollider must be at least 1");
     _settings = settings;
     Rebuild();
@@ -103,11 +104,12 @@ void PhysicsWorld::Register(Collider* c) {
     Proxy& p = _proxies[index];
     p = Proxy{};
     p.collider = c;
+    p.transform = &c->transform();
+    p.localDirty = true;
     p.order = c->InstanceId();
     _hot[index] = Hot{};
     Warm& w = _warm[index];
     w = Warm{};
-    w.object = &c->gameObject();
     w.collider = c;
     w.order = p.order;
     p.alive = true;
@@ -137,9 +139,18 @@ void PhysicsWorld::MarkDirty(Collider* c) {
     _dirty.push_back(c->_proxy);
 }
 
+void PhysicsWorld::MarkShapeChanged(Collider* c) {
+    if (c->_world != this || c->_proxy >= _proxies.size()) return;
+    _proxies[c->_proxy].localDirty = true;
+    MarkDirty(c);
+}
+
 void PhysicsWorld::SyncTransforms() {
     if (_dirty.empty()) return;
     for (std::size_t i = 0; i < _dirty.size(); ++i) {
+        // Moved colliders' transforms are scattered on the heap: ask for the next ones early.
+        if (i + 8 < _dirty.size()) __builtin_prefetch(&_proxies[_dirty[i + 8]]);
+        if (i + 4 < _dirty.size()) __builtin_prefetch(_proxies[_dirty[i + 4]].transform);
         std::uint32_t index = _dirty[i];
         Proxy& p = _proxies[index];
         if (!p.alive || !p.dirty) continue;  // unregistered, or listed twice after a slot was reused
@@ -177,10 +188,15 @@ void PhysicsWorld::Unlist(std::uint32_t index) {
 
 void PhysicsWorld::Rebin(std::uint32_t index) {
     Proxy& p = _proxies[index];
-    p.shape = p.collider->WorldShape();
+    if (p.localDirty) {
+        p.localDirty = false;
+        p.local = p.collider->Local();
+        _warm[index].kind = p.local.kind;
+        _hot[index].layerBit = LayerMask::Bit(p.transform->gameObject().layer());
+    }
+    p.shape = Collider::Place(p.local, *p.transform);
     const Bounds& b = p.shape.Box;
     _hot[index].box = b;
-    _warm[index].kind = p.shape.Kind;
     const Settings& s = _settings;
     float minX = b.Min.x - kBinMargin, maxX = b.Max.x + kBinMargin;
     float minZ = b.Min.z - kBinMargin, maxZ = b.Max.z + kBinMargin;
@@ -215,8 +231,8 @@ void PhysicsWorld::Rebin(std::uint32_t index) {
     p.x1 = x1;
     p.z0 = z0;
     p.z1 = z1;
-    _hot[index].x0 = x0;
-    _hot[index].z0 = z0;
+    _hot[index].x0 = static_cast<std::int16_t>(x0);
+    _hot[index].z0 = static_cast<std::int16_t>(z0);
     ++_gridCount;
     _gridMinY = std::min(_gridMinY, b.Min.y);
     _gridMaxY = std::max(_gridMaxY, b.Max.y);
@@ -243,9 +259,9 @@ int PhysicsWorld::CollectOverlaps(const Bounds& q, LayerMask mask, bool boxQuery
                     const Hot& h = _hot[index];
                     // A collider spanning several cells is looked at only in the first cell
                     // the query and the collider share.
-                    if (std::max(h.x0, qx0) != x || std::max(h.z0, qz0) != z || !h.box.Intersects(q)) continue;
+                    if (!(h.layerBit & mask.Value)) continue;
+                    if (std::max<int>(h.x0, qx0) != x || std::max<int>(h.z0, qz0) != z || !h.box.Intersects(q)) continue;
                     const Warm& w = _warm[index];
-                    if (!mask.Contains(w.object->layer())) continue;
                     if (!(boxQuery && w.kind == ShapeKind::Box) && !exact(_proxies[index].shape)) continue;
                     _found.push_back({w.order, w.collider});
                 }
@@ -254,7 +270,7 @@ int PhysicsWorld::CollectOverlaps(const Bounds& q, LayerMask mask, bool boxQuery
     }
     for (std::uint32_t index : _outside) {
         const Warm& w = _warm[index];
-        if (!_hot[index].box.Intersects(q) || !mask.Contains(w.object->layer())) continue;
+        if (!(_hot[index].layerBit & mask.Value) || !_hot[index].box.Intersects(q)) continue;
         if (!(boxQuery && w.kind == ShapeKind::Box) && !exact(_proxies[index].shape)) continue;
         _found.push_back({w.order, w.collider});
     }
@@ -394,7 +410,7 @@ void PhysicsWorld::CollectCasts(Vec3 origin, float radius, Vec3 direction, float
         Proxy& p = _proxies[index];
         if (p.stamp == _stamp) return;
         p.stamp = _stamp;
-        if (!LayerMatches(mask, p.collider)) return;
+        if (!(_hot[index].layerBit & mask.Value)) return;
         RaycastHit hit;
         if (!p.shape.Sweep(origin, d, radius, nearestOnly ? std::min(maxDistance, best) : maxDistance, hit)) return;
         hit.Collider = p.collider;

@@ -94,25 +94,30 @@ public:
 
 private:
     friend class Collider;
-    // One registered collider as the grid sees it.
-    struct Proxy {
+    // One registered collider as the grid sees it. The first cache line holds what a re-bin
+    // of a moved collider reads and writes, so thousands of walkers cost a line each.
+    struct alignas(64) Proxy {
+        const Transform* transform = nullptr;
+        Collider::LocalShape local;     // as of the last sync
+        int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // grid cells it is listed in (empty: none)
+        bool alive = false;
+        bool dirty = false;
+        bool localDirty = false;        // shape fields or layer changed: read them again
+        bool outside = false;           // on the short list instead of the grid
+        // Below: what casts and exact tests read.
         ColliderShape shape;            // as of the last sync
         Collider* collider = nullptr;
         std::uint64_t order = 0;        // creation order of the collider
-        int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // grid cells it is listed in (empty: none)
         std::uint32_t stamp = 0;        // last cast that looked at it
-        bool alive = false;
-        bool dirty = false;
-        bool outside = false;           // on the short list instead of the grid
     };
     // What an overlap scan reads of every candidate, packed two to a cache line...
     struct Hot {
         Bounds box;
-        int x0 = 0, z0 = 0;  // first grid cell the collider is listed in
+        std::int16_t x0 = 0, z0 = 0;  // first grid cell the collider is listed in
+        std::uint32_t layerBit = 0;   // LayerMask::Bit of its object's layer
     };
     // ...and what it reads of those whose bounds touch the query.
     struct Warm {
-        const GameObject* object = nullptr;  // for its layer
         Collider* collider = nullptr;
         std::uint64_t order = 0;
         ShapeKind kind = ShapeKind::Box;
@@ -123,6 +128,7 @@ private:
     void Register(Collider* c);
     void Unregister(Collider* c);
     void MarkDirty(Collider* c);
+    void MarkShapeChanged(Collider* c);
 
     void Rebin(std::uint32_t index);
     void Unlist(std::uint32_t index);

@@ -12,7 +12,7 @@ public:
     float radius() const { return _radius; }
     void SetRadius(float radius);
 
-    ColliderShape WorldShape() const override;
+    LocalShape Local() const override { return {ShapeKind::Sphere, _center, {_radius, 0, 0}}; }
 
 private:
     Vec3 _center{0, 0, 0};

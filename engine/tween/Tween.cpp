@@ -44,14 +44,14 @@ Tween& Tween::SetEase(Ease ease) {
     if (Usable()) {
         _core->ease = ease;
         _core->useCurve = false;
-        _core->curve = AnimationCurve();
+        if (_core->extras) _core->extras->curve = AnimationCurve();
     }
     return *this;
 }
 
 Tween& Tween::SetEase(const AnimationCurve& curve) {
     if (Usable()) {
-        _core->curve = curve;
+        _core->MutableExtras().curve = curve;
         _core->useCurve = true;
     }
     return *this;
@@ -81,12 +81,12 @@ Tween& Tween::SetLink(const Object& other) {
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
-    if (Usable()) _core->onComplete = std::move(callback);
+    if (Usable()) _core->MutableExtras().onComplete = std::move(callback);
     return *this;
 }
 
 Tween& Tween::OnUpdate(std::function<void()> callback) {
-    if (Usable()) _core->onUpdate = std::move(callback);
+    if (Usable()) _core->MutableExtras().onUpdate = std::move(callback);
     return *this;
 }
 

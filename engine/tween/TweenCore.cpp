@@ -13,7 +13,7 @@ double TweenCore::FullDuration() const {
     return delay + CycleDuration() * loops;
 }
 
-bool TweenCore::TargetsAlive() const { return (!life || life->alive) && (!link || link->alive); }
+bool TweenCore::TargetsAlive() const { return (life.empty() || life.alive()) && (link.empty() || link.alive()); }
 
 const TweenCore& TweenCore::Root() const {
     const TweenCore* c = this;
@@ -24,12 +24,14 @@ const TweenCore& TweenCore::Root() const {
 void TweenCore::Kill() { killed = true; }
 
 void TweenCore::Release() {
-    onComplete = nullptr;
-    onUpdate = nullptr;
+    if (!extras) return;
+    extras->onComplete = nullptr;
+    extras->onUpdate = nullptr;
 }
 
 float TweenCore::Eased(float fraction) const {
     if (!useCurve) return EaseValue(ease, fraction);
+    const AnimationCurve& curve = extras->curve;
     float t0 = curve.StartTime(), t1 = curve.EndTime();
     return curve.Evaluate(t0 + (t1 - t0) * std::clamp(fraction, 0.0f, 1.0f));
 }
@@ -46,8 +48,8 @@ TweenCore::CyclePoint TweenCore::Locate(double pos) const {
 }
 
 void TweenCore::FinishStep(bool atEnd, bool jump, std::uint32_t stepEpoch) {
-    if (!jump && onUpdate) {
-        onUpdate();
+    if (!jump && extras && extras->onUpdate) {
+        extras->onUpdate();
         if (Root().killed || Root().epoch != stepEpoch) return;
     }
     if (!atEnd) {
@@ -56,7 +58,7 @@ void TweenCore::FinishStep(bool atEnd, bool jump, std::uint32_t stepEpoch) {
     }
     if (complete) return;
     complete = true;
-    if (!jump && onComplete) onComplete();
+    if (!jump && extras && extras->onComplete) extras->onComplete();
 }
 
 bool TweenCore::CompleteNow() {

@@ -38,28 +38,38 @@ public:
     TweenCore(const TweenCore&) = delete;
     TweenCore& operator=(const TweenCore&) = delete;
 
-    // --- settings ---
-    double delay = 0;
-    int loops = 1;  // -1 plays forever
-    LoopType loopType = LoopType::Restart;
-    Ease ease = kDefaultEase;
-    bool useCurve = false;
-    AnimationCurve curve;
-    bool autoKill = true;  // killed when complete; otherwise kept for Restart / retargeting
-    bool unscaled = false; // runs on the unscaled clock
-    std::function<void()> onComplete;
-    std::function<void()> onUpdate;
-    std::shared_ptr<Life> life;  // what it animates; empty for a tween bound to nothing
-    std::shared_ptr<Life> link;  // a second object it dies with
-
+    // Everything a frame's step reads sits together at the front (and what a subclass adds
+    // right after it), so a step of one of thousands of tweens touches few cache lines.
     // --- state ---
-    double position = 0;
     bool started = false;  // got past its delay once (start values taken)
     bool complete = false;
     bool killed = false;
     bool paused = false;
-    SequenceCore* parent = nullptr;  // the sequence it is nested in, if any
+    // --- settings ---
+    bool autoKill = true;  // killed when complete; otherwise kept for Restart / retargeting
+    bool unscaled = false; // runs on the unscaled clock
+    bool useCurve = false; // eased by extras->curve instead of `ease`
+    LoopType loopType = LoopType::Restart;
     std::uint32_t epoch = 0;         // bumped by outside jumps, so a running step can tell
+    int loops = 1;  // -1 plays forever
+    Ease ease = kDefaultEase;
+    double position = 0;
+    double delay = 0;
+    SequenceCore* parent = nullptr;  // the sequence it is nested in, if any
+    Life life;  // what it animates; empty for a tween bound to nothing
+    Life link;  // a second object it dies with
+
+    // What few tweens have: callbacks and an authored ease curve, made on first use.
+    struct Extras {
+        AnimationCurve curve;
+        std::function<void()> onComplete;
+        std::function<void()> onUpdate;
+    };
+    std::unique_ptr<Extras> extras;
+    Extras& MutableExtras() {
+        if (!extras) extras = std::make_unique<Extras>();
+        return *extras;
+    }
 
     virtual TweenValueKind Kind() const { return TweenValueKind::None; }
     virtual double CycleDuration() const = 0;

@@ -6,8 +6,10 @@
 
 namespace engine {
 namespace {
-bool Targets(const TweenCore& core, const Life* life) {
-    if (core.life.get() == life || core.link.get() == life) return true;
+constexpr std::size_t kPrefetchAhead = 8;
+
+bool Targets(const TweenCore& core, Life life) {
+    if (core.life == life || core.link == life) return true;
     if (auto* seq = dynamic_cast<const SequenceCore*>(&core))
         for (const auto& it : seq->items())
             if (it.tween && Targets(*it.tween, life)) return true;
@@ -19,7 +21,7 @@ TweenManager::TweenManager(Scene& scene) : _scene(scene) {}
 
 TweenManager::~TweenManager() {
     // Handles may outlive the scene: leave them dead, and break any handle a callback holds.
-    for (auto* list : {&_tweens, &_added})
+    for (auto* list : {&_tweens, &_added, &_dropped})
         for (auto& core : *list)
             if (core && !core->parent) {
                 core->Kill();
@@ -36,58 +38,59 @@ void TweenManager::OnFrame(Scene& scene, FrameStage stage) {
     if (stage != FrameStage::AfterRoutines) return;
     const Time& time = scene.time();
     _stepping = true;
-    bool gone = false;  // anything to drop from the list
+    // One pass steps the tweens and closes the gaps the dead ones leave (entries between
+    // `kept` and `i` are empty while it runs; Kill and Count skip them). Tweens killed from
+    // callbacks of later ones are dropped next frame.
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < _tweens.size(); ++i) {
-        TweenCore* core = _tweens[i].get();
-        if (core->killed || core->parent) {
-            gone = true;
-            continue;
+        // Thousands of tweens live scattered on the heap: ask for the next ones early.
+        if (i + kPrefetchAhead < _tweens.size()) {
+            const char* ahead = reinterpret_cast<const char*>(_tweens[i + kPrefetchAhead].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
         }
-        if (!core->TargetsAlive()) {
-            core->Kill();
-            gone = true;
-            continue;
-        }
-        if (core->paused || core->complete) continue;
-        double dt = core->unscaled ? time.unscaledDeltaTime : time.deltaTime;
-        if (dt <= 0) continue;
-        if (!core->Goto(core->position + dt, false)) {
-            core->Kill();
-            gone = true;
-            continue;
-        }
-        if (core->complete && core->autoKill) {
-            core->Kill();
-            gone = true;
+        if (Step(*_tweens[i], time)) {
+            if (kept != i) _tweens[kept] = std::move(_tweens[i]);
+            ++kept;
+        } else {
+            _dropped.push_back(std::move(_tweens[i]));
         }
     }
+    _tweens.resize(kept);
     _stepping = false;
-    // Tweens killed from callbacks of later ones are dropped next frame.
-    if (gone) Compact();
+    for (auto& core : _dropped)
+        if (!core->parent) core->Release();  // one nested in a sequence now belongs to it
+    _dropped.clear();
     for (auto& core : _added) _tweens.push_back(std::move(core));
     _added.clear();
 }
 
-void TweenManager::Compact() {
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < _tweens.size(); ++r) {
-        auto& core = _tweens[r];
-        if (core->parent) continue;  // owned by its sequence now
-        if (core->killed) {
-            core->Release();
-            continue;
-        }
-        if (w != r) _tweens[w] = std::move(core);
-        ++w;
+bool TweenManager::Step(TweenCore& core, const Time& time) {
+    if (core.killed || core.parent) return false;
+    if (!core.TargetsAlive()) {
+        core.Kill();
+        return false;
     }
-    _tweens.resize(w);
+    if (core.paused || core.complete) return true;
+    double dt = core.unscaled ? time.unscaledDeltaTime : time.deltaTime;
+    if (dt <= 0) return true;
+    if (!core.Goto(core.position + dt, false)) {
+        core.Kill();
+        return false;
+    }
+    if (core.complete && core.autoKill) {
+        core.Kill();
+        return false;
+    }
+    return true;
 }
 
 int TweenManager::Kill(const Object& target, bool complete) {
-    const Life* life = target.LifeToken().get();
+    const Life life = target.LifeToken();
     int killed = 0;
     for (auto* list : {&_tweens, &_added}) {
         for (std::size_t i = 0; i < list->size(); ++i) {
+            if (!(*list)[i]) continue;  // a gap of the step in progress
             Tween handle((*list)[i]);
             TweenCore& core = *handle.core();
             if (core.killed || core.parent || !Targets(core, life)) continue;
@@ -101,6 +104,7 @@ int TweenManager::Kill(const Object& target, bool complete) {
 void TweenManager::KillAll(bool complete) {
     for (auto* list : {&_tweens, &_added})
         for (std::size_t i = 0; i < list->size(); ++i) {
+            if (!(*list)[i]) continue;  // a gap of the step in progress
             Tween handle((*list)[i]);
             if (!handle.core()->parent) handle.Kill(complete);
         }
@@ -110,7 +114,7 @@ std::size_t TweenManager::Count() const {
     std::size_t n = 0;
     for (const auto* list : {&_tweens, &_added})
         for (const auto& core : *list)
-            if (!core->killed && !core->parent && core->TargetsAlive()) ++n;
+            if (core && !core->killed && !core->parent && core->TargetsAlive()) ++n;
     return n;
 }
 

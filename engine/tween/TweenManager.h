@@ -15,6 +15,7 @@
 namespace engine {
 
 class Object;
+struct Time;
 
 class TweenManager final : public SceneSystem {
 public:
@@ -36,11 +37,13 @@ public:
     Scene& scene() const { return _scene; }
 
 private:
-    void Compact();
+    // Moves one tween on by the frame's time; false when it is dead and leaves the list.
+    static bool Step(TweenCore& core, const Time& time);
 
     Scene& _scene;
     std::vector<std::shared_ptr<TweenCore>> _tweens;
-    std::vector<std::shared_ptr<TweenCore>> _added;  // made while stepping
+    std::vector<std::shared_ptr<TweenCore>> _added;    // made while stepping
+    std::vector<std::shared_ptr<TweenCore>> _dropped;  // left the list this frame, released after the step
     bool _stepping = false;
 };
 

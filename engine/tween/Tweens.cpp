@@ -70,7 +70,7 @@ Scene* SceneOf(const Object& target) {
 }
 
 template <class Core>
-Tween Start(Scene* scene, std::shared_ptr<Core> core, float duration, const std::shared_ptr<Life>& life) {
+Tween Start(Scene* scene, std::shared_ptr<Core> core, float duration, Life life) {
     if (!scene) {
         Log::Error("tween: no scene to run the tween in");
         return Tween();
@@ -81,7 +81,7 @@ Tween Start(Scene* scene, std::shared_ptr<Core> core, float duration, const std:
 }
 
 template <class T, class Access>
-Tween StartValue(Scene* scene, Access access, T to, float duration, const std::shared_ptr<Life>& life) {
+Tween StartValue(Scene* scene, Access access, T to, float duration, Life life) {
     auto core = std::make_shared<ValueTween<T, Access>>(std::move(access));
     core->end = to;
     return Start(scene, std::move(core), duration, life);
@@ -147,7 +147,7 @@ Tween Value(const Object& target, float from, float to, float duration, std::fun
 
 Tween Value(Scene& scene, float from, float to, float duration, std::function<void(float)> onValue) {
     return StartValue<float>(&scene, NumberAccess{from, std::move(onValue)}, to, duration,
-                             nullptr);
+                             Life{});
 }
 
 engine::Sequence Sequence(Scene& scene) {

@@ -102,8 +102,13 @@ float TestFollower::FrameTime() const {
     return scene().time().deltaTime;
 }
 
+void TestFollower::SetHeading(engine::Vec3 heading) {
+    _currentDirection = heading;
+    _facing = Facing(heading);
+}
+
 void TestFollower::FaceHeading() {
-    if (_rotationTween.IsActive()) _rotationTween.ChangeEndValue(Facing(_currentDirection), true);
+    if (_rotationTween.IsActive()) _rotationTween.ChangeEndValue(_facing, true);
 }
 
 void TestFollower::RetargetMove() {
@@ -124,7 +129,7 @@ engine::Routine TestFollower::StartMoving(MapNode* startNode, Path currentPath) 
         else _currentRoadPoints = {from->Position(), to->Position()};
         _roadPointIndex = 0;
         if (_currentRoadPoints.size() >= 2) {
-            _currentDirection = (_currentRoadPoints[1] - _currentRoadPoints[0]).Normalized();
+            SetHeading((_currentRoadPoints[1] - _currentRoadPoints[0]).Normalized());
             FaceHeading();
         }
         if (!_currentRoadPoints.empty()) {
@@ -145,7 +150,7 @@ engine::Routine TestFollower::StartMoving(MapNode* startNode, Path currentPath) 
             engine::Vec3 remaining = _currentDestinationRoadPoint - _pathPosition;
             if (move.SqrLength() > remaining.SqrLength()) move = remaining;  // never overshoot a point
             _pathPosition += move;
-            _position = _pathPosition + Facing(_currentDirection) * _offset;
+            _position = _pathPosition + _facing * _offset;
             RetargetMove();
 
             co_await engine::NextFrame{};
@@ -153,7 +158,7 @@ engine::Routine TestFollower::StartMoving(MapNode* startNode, Path currentPath) 
             if ((_currentDestinationRoadPoint - _pathPosition).Length() < 0.001f) {
                 ++_roadPointIndex;
                 if (_roadPointIndex < _currentRoadPoints.size()) {
-                    _currentDirection = (_currentRoadPoints[_roadPointIndex] - _pathPosition).Normalized();
+                    SetHeading((_currentRoadPoints[_roadPointIndex] - _pathPosition).Normalized());
                     FaceHeading();
                     _currentDestinationRoadPoint = _currentRoadPoints[_roadPointIndex];
                 }
@@ -184,11 +189,19 @@ void TestFollower::OnUpdate() {
     const engine::Vec3 center = transform().position() + box->center();
     const engine::Vec3 halfExtents = box->size();
     engine::PhysicsWorld& physics = _mapRef ? _map->Physics() : scene().System<engine::PhysicsWorld>();
+    // One query for the three kinds of contact; each check below walks the hits on its own
+    // layers, in the same order three separate queries would give.
     auto& hits = ScratchHits();
+    physics.OverlapBoxNonAlloc(center, halfExtents, hits, hitMask | shieldMask | unitsMask);
+    auto first = [&hits](engine::LayerMask mask) -> engine::Collider* {
+        for (engine::Collider* c : hits)
+            if (mask.Contains(c->gameObject().layer())) return c;
+        return nullptr;
+    };
 
     // Buildings.
-    if (physics.OverlapBoxNonAlloc(center, halfExtents, hits, hitMask) > 0) {
-        if (auto* building = hits.front()->gameObject().GetComponentInParent<EnvironmentBase>()) {
+    if (engine::Collider* hit = first(hitMask)) {
+        if (auto* building = hit->gameObject().GetComponentInParent<EnvironmentBase>()) {
             // Still inside the building it left: no fights yet, look again next frame.
             if (building->EnvironmentId() == _startEnvironmentId) return;
             const bool hostile = building->PlayerId() != _playerId;
@@ -199,12 +212,13 @@ void TestFollower::OnUpdate() {
         }
     }
     // Shield domes.
-    if (physics.OverlapBoxNonAlloc(center, halfExtents, hits, shieldMask) > 0) {
-        if (auto* shield = hits.front()->gameObject().GetComponent<ShieldCollider>()) shield->OnUnitInShield(this);
+    if (engine::Collider* hit = first(shieldMask)) {
+        if (auto* shield = hit->gameObject().GetComponent<ShieldCollider>()) shield->OnUnitInShield(this);
     }
     // Enemy soldiers: the first one still standing fights this one, both end.
-    if (physics.OverlapBoxNonAlloc(center, halfExtents, hits, unitsMask) > 0) {
+    {
         for (engine::Collider* c : hits) {
+            if (!unitsMask.Contains(c->gameObject().layer())) continue;
             auto* other = c->gameObject().GetComponent<TestFollower>();
             if (!other || other->_destroyed || other->_playerId == _playerId) continue;
             other->OnEndMoving(true);

@@ -25,6 +25,7 @@ class MapNode;
 
 class TestFollower : public engine::Component {
 public:
+    TestFollower() { _receivesLateUpdates = false; }
     // A plain soldier: body, head and helmet in the owner's colours, contact box on the unit layer.
     static const engine::Template& DefaultTemplate();
 
@@ -86,41 +87,46 @@ protected:
     void OnDestroy() override;
 
 private:
+    void SetHeading(engine::Vec3 heading);
     void FaceHeading();
     void RetargetMove();
     float FrameTime() const;
 
+    // What every frame reads comes first, so a soldier's step touches as few cache lines as
+    // possible (there may be thousands of soldiers).
+    bool _started = false;
+    bool _destroyed = false;
+    bool _jumping = false;
+    int _playerId = 0;
+    float _lifeTime = 0.0f;
+    float _checkCollisionTimer = 0.0f;
+    Map* _map = nullptr;
+    engine::Ref<engine::Component> _mapRef;
+    engine::Ref<engine::BoxCollider> _collider;
+    engine::Vec3 _pathPosition{};
+    engine::Vec3 _currentDirection{0, 0, 1};
+    engine::Quat _facing = engine::Quat::Identity();  // faces _currentDirection
+    engine::Vec3 _offset{};
+    engine::Vec3 _position{};
+    engine::Vec3 _currentDestinationRoadPoint{};
+    std::size_t _roadPointIndex = 0;  // the first point still ahead (the destination)
+    float _runAnimationSpeed = 1.0f;
+    engine::Tween _moveTween;
+    engine::Tween _rotationTween;
+    std::vector<engine::Vec3> _currentRoadPoints;
+
     engine::Ref<engine::GameObject> _meshTransform;
     std::vector<engine::Ref<engine::MeshRenderer>> _bodyRenderers;
-    engine::Ref<engine::BoxCollider> _collider;
     engine::Template _particleSystem;
     engine::Template _onFreezeObject;
     engine::Template _onFreezeEffect;
     MapGraph* _mapGraph = nullptr;
-    int _playerId = 0;
     int _capacity = 1;
-    bool _started = false;
     int _finishEnvironmentId = -1;
     int _startEnvironmentId = -1;
-    bool _destroyed = false;
-    engine::Vec3 _offset{};
-    engine::Vec3 _pathPosition{};
-    engine::Vec3 _currentDirection{0, 0, 1};
-    engine::Tween _rotationTween;
-    engine::Vec3 _position{};
-    engine::Tween _moveTween;
-    float _runAnimationSpeed = 1.0f;
     float _runAnimationPhase = 0.0f;
-    Map* _map = nullptr;
-    engine::Ref<engine::Component> _mapRef;
-    std::vector<engine::Vec3> _currentRoadPoints;
-    std::size_t _roadPointIndex = 0;  // the first point still ahead (the destination)
-    engine::Vec3 _currentDestinationRoadPoint{};
     int _unitSkinId = 1;
-    float _checkCollisionTimer = 0.0f;
     engine::Ref<engine::GameObject> _freezeObject;
-    float _lifeTime = 0.0f;
-    bool _jumping = false;
     int _mapIndex = -1;
     int _spawnNumber = 0;
     engine::SubscriptionId _freezeSubscription = 0;

@@ -21,7 +21,7 @@ QuickPlay::~QuickPlay() = default;
 void QuickPlay::Start() {
     auto life = LifeToken();
     GameManager::Instance()->AddCompletionListener([this, life](bool win, bool) {
-        if (!life->alive) return;
+        if (!life.alive()) return;
         _reported = true;
         _won = win;
         _bannerTimer = BannerSeconds;
