@@ -52,6 +52,14 @@ void Component::StopRoutine(RoutineId id) {
 
 void Component::StopAllRoutines() { scene().routines().StopAll(this); }
 
+void Component::SetMoveHook(void (*fn)(void*, std::uint32_t), void* context, std::uint32_t cookie) {
+    _gameObject->_moveHook = {fn, context, cookie, fn ? this : nullptr};
+}
+
+void Component::ClearMoveHook() {
+    if (_gameObject->_moveHook.owner == this) _gameObject->_moveHook = {};
+}
+
 void Component::WatchTransform(bool watch) {
     if (watch == _watchesTransform) return;
     _watchesTransform = watch;

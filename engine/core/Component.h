@@ -54,6 +54,11 @@ protected:
     // Called when this object's layer changed; only after WatchTransform(true).
     virtual void OnLayerChanged() {}
     void WatchTransform(bool watch);
+    // While this component is the only watcher of its object, `fn(context, cookie)` is called
+    // instead of OnTransformChanged: the object need not reach into the component on every
+    // move (it matters for the kinds that move by the thousand). One hook per object.
+    void SetMoveHook(void (*fn)(void* context, std::uint32_t cookie), void* context, std::uint32_t cookie);
+    void ClearMoveHook();
     // Components that never act per frame (renderers, colliders, markers) clear this in their
     // constructor, so the frame loop does not visit them at all...
     bool _receivesUpdates = true;
@@ -68,9 +73,10 @@ private:
 
     GameObject* _gameObject = nullptr;
     Scene* _scene = nullptr;  // the object's, kept here so scene() reads no other object
-    std::size_t _sceneIndex = 0;
-    std::size_t _updateIndex = static_cast<std::size_t>(-1);
-    std::size_t _lateUpdateIndex = static_cast<std::size_t>(-1);
+    // Places in the scene's lists (32 bits keep the fields every frame reads in fewer lines).
+    std::uint32_t _sceneIndex = 0;
+    std::uint32_t _updateIndex = 0xFFFFFFFFu;
+    std::uint32_t _lateUpdateIndex = 0xFFFFFFFFu;
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

@@ -57,7 +57,8 @@ void GameObject::OnParentChanged() { RefreshActiveInHierarchy(); }
 void GameObject::NotifyTransformChanged() {
     if (_transformWatchers == 0) return;
     if (_soleWatcher) {
-        if (!_soleWatcher->_destroyed) _soleWatcher->OnTransformChanged();
+        if (_moveHook.owner == _soleWatcher) _moveHook.fn(_moveHook.context, _moveHook.cookie);
+        else if (!_soleWatcher->_destroyed) _soleWatcher->OnTransformChanged();
         return;
     }
     // By index: a watcher may add or destroy components.

@@ -64,6 +64,15 @@ private:
     bool _componentSweepQueued = false;
     int _transformWatchers = 0;
     Component* _soleWatcher = nullptr;  // the watcher when there is exactly one (the usual case)
+    // A plain function a watcher asked to have called instead of its OnTransformChanged while
+    // it is the only watcher (see Component::SetMoveHook).
+    struct MoveHook {
+        void (*fn)(void* context, std::uint32_t cookie) = nullptr;
+        void* context = nullptr;
+        std::uint32_t cookie = 0;
+        const Component* owner = nullptr;
+    };
+    MoveHook _moveHook;
     std::size_t _sceneIndex = 0;
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;

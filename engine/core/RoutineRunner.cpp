@@ -213,6 +213,7 @@ void RoutineRunner::Tick() {
             __builtin_prefetch(owner);
             __builtin_prefetch(owner + 64);
             __builtin_prefetch(owner + 128);
+            __builtin_prefetch(owner + 192);
         }
         Entry& e = _entries[i];
         if (e.stopped || e.running) continue;

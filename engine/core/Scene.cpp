@@ -61,13 +61,13 @@ GameObject* Scene::Instantiate(const Template& t, Vec3 position, Quat rotation, 
 }
 
 void Scene::Register(Component* c) {
-    c->_sceneIndex = _components.size();
+    c->_sceneIndex = static_cast<std::uint32_t>(_components.size());
     _components.push_back(c);
     if (c->_receivesUpdates) {
-        c->_updateIndex = _updatables.size();
+        c->_updateIndex = static_cast<std::uint32_t>(_updatables.size());
         _updatables.push_back(c);
         if (c->_receivesLateUpdates) {
-            c->_lateUpdateIndex = _lateUpdatables.size();
+            c->_lateUpdateIndex = static_cast<std::uint32_t>(_lateUpdatables.size());
             _lateUpdatables.push_back(c);
         }
     }
@@ -317,7 +317,11 @@ void Scene::Tick(float frameTime) {
         // Components added during the loop sit past n: their first Update is next frame.
         std::size_t n = _updatables.size();
         for (std::size_t i = 0; i < n; ++i) {
-            if (i + 8 < n) __builtin_prefetch(_updatables[i + 8]);  // components are scattered on the heap
+            if (i + 8 < n) {  // components are scattered on the heap: ask for the next ones early
+                const char* ahead = reinterpret_cast<const char*>(_updatables[i + 8]);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
             Component* c = _updatables[i];
             if (c && c->_live && c->_started && !c->_destroyPending) c->Update();
         }
@@ -357,7 +361,7 @@ void Scene::Compact() {
     for (std::size_t r = 0; r < _components.size(); ++r) {
         if (!_components[r]) continue;
         _components[w] = _components[r];
-        _components[w]->_sceneIndex = w;
+        _components[w]->_sceneIndex = static_cast<std::uint32_t>(w);
         ++w;
     }
     _components.resize(w);
@@ -365,7 +369,7 @@ void Scene::Compact() {
     for (std::size_t r = 0; r < _updatables.size(); ++r) {
         if (!_updatables[r]) continue;
         _updatables[w] = _updatables[r];
-        _updatables[w]->_updateIndex = w;
+        _updatables[w]->_updateIndex = static_cast<std::uint32_t>(w);
         ++w;
     }
     _updatables.resize(w);
@@ -373,7 +377,7 @@ void Scene::Compact() {
     for (std::size_t r = 0; r < _lateUpdatables.size(); ++r) {
         if (!_lateUpdatables[r]) continue;
         _lateUpdatables[w] = _lateUpdatables[r];
-        _lateUpdatables[w]->_lateUpdateIndex = w;
+        _lateUpdatables[w]->_lateUpdateIndex = static_cast<std::uint32_t>(w);
         ++w;
     }
     _lateUpdatables.resize(w);

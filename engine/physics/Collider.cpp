@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -10,20 +11,34 @@
 namespace engine {
 
 void Collider::OnEnable() {
+    _layer = gameObject().layer();
     WatchTransform(true);
-    scene().System<PhysicsWorld>().Register(this);
+    PhysicsWorld& world = scene().System<PhysicsWorld>();
+    world.Register(this);
+    // A move only needs the world to note this collider's slot.
+    SetMoveHook(&PhysicsWorld::OnMoved, &world, _proxy);
 }
 
 void Collider::OnDisable() {
+    ClearMoveHook();
     WatchTransform(false);
     if (_world) _world->Unregister(this);
+}
+
+void Collider::DetachFromWorld() {
+    ClearMoveHook();
+    _world = nullptr;
+    _proxy = kNoProxy;
 }
 
 void Collider::OnTransformChanged() {
     if (_world) _world->MarkDirty(this);
 }
 
-void Collider::OnLayerChanged() { ShapeChanged(); }
+void Collider::OnLayerChanged() {
+    _layer = gameObject().layer();
+    ShapeChanged();
+}
 
 ColliderShape Collider::WorldShape() const { return Place(Local(), transform()); }
 

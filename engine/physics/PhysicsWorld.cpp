@@ -35,10 +35,7 @@ PhysicsWorld::PhysicsWorld(Scene&) { Rebuild(); }
 PhysicsWorld::~PhysicsWorld() {
     // Colliders that outlive the world (a scene torn down in an unusual order) must not call back.
     for (Proxy& p : _proxies)
-        if (p.alive && p.collider) {
-            p.collider->_world = nullptr;
-            p.collider->_proxy = Collider::kNoProxy;
-        }
+        if (p.alive && p.collider) p.collider->DetachFromWorld();
 }
 
 bool PhysicsWorld::Configure(const Settings& settings) {
@@ -79,10 +76,7 @@ void PhysicsWorld::Rebuild() {
         p.x0 = p.z0 = 0;
         p.x1 = p.z1 = -1;
         p.outside = false;
-        if (p.alive && !p.dirty) {
-            p.dirty = true;
-            _dirty.push_back(i);
-        }
+        if (p.alive) MarkDirtySlot(i);
     }
 }
 
@@ -100,6 +94,7 @@ void PhysicsWorld::Register(Collider* c) {
         _proxies.emplace_back();
         _hot.emplace_back();
         _warm.emplace_back();
+        _dirtyFlag.push_back(0);
     }
     Proxy& p = _proxies[index];
     p = Proxy{};
@@ -113,8 +108,7 @@ void PhysicsWorld::Register(Collider* c) {
     w.collider = c;
     w.order = p.order;
     p.alive = true;
-    p.dirty = true;
-    _dirty.push_back(index);
+    MarkDirtySlot(index);
     c->_world = this;
     c->_proxy = index;
     ++_count;
@@ -125,6 +119,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     std::uint32_t index = c->_proxy;
     Unlist(index);
     _proxies[index] = Proxy{};
+    _dirtyFlag[index] = 0;  // a listing left in _dirty is skipped
     _freeProxies.push_back(index);
     c->_world = nullptr;
     c->_proxy = Collider::kNoProxy;
@@ -133,10 +128,7 @@ void PhysicsWorld::Unregister(Collider* c) {
 
 void PhysicsWorld::MarkDirty(Collider* c) {
     if (c->_world != this || c->_proxy >= _proxies.size()) return;
-    Proxy& p = _proxies[c->_proxy];
-    if (p.dirty) return;
-    p.dirty = true;
-    _dirty.push_back(c->_proxy);
+    MarkDirtySlot(c->_proxy);
 }
 
 void PhysicsWorld::MarkShapeChanged(Collider* c) {
@@ -153,8 +145,9 @@ void PhysicsWorld::SyncTransforms() {
         if (i + 4 < _dirty.size()) __builtin_prefetch(_proxies[_dirty[i + 4]].transform);
         std::uint32_t index = _dirty[i];
         Proxy& p = _proxies[index];
-        if (!p.alive || !p.dirty) continue;  // unregistered, or listed twice after a slot was reused
-        p.dirty = false;
+        if (!_dirtyFlag[index]) continue;  // unregistered, or listed twice after a slot was reused
+        _dirtyFlag[index] = 0;
+        if (!p.alive) continue;
         Rebin(index);
     }
     _dirty.clear();

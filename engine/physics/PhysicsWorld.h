@@ -101,7 +101,6 @@ private:
         Collider::LocalShape local;     // as of the last sync
         int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // grid cells it is listed in (empty: none)
         bool alive = false;
-        bool dirty = false;
         bool localDirty = false;        // shape fields or layer changed: read them again
         bool outside = false;           // on the short list instead of the grid
         // Below: what casts and exact tests read.
@@ -128,6 +127,12 @@ private:
     void Register(Collider* c);
     void Unregister(Collider* c);
     void MarkDirty(Collider* c);
+    void MarkDirtySlot(std::uint32_t index) {
+        if (_dirtyFlag[index]) return;
+        _dirtyFlag[index] = 1;
+        _dirty.push_back(index);
+    }
+    static void OnMoved(void* world, std::uint32_t index) { static_cast<PhysicsWorld*>(world)->MarkDirtySlot(index); }
     void MarkShapeChanged(Collider* c);
 
     void Rebin(std::uint32_t index);
@@ -153,7 +158,8 @@ private:
     std::vector<Hot> _hot;    // same index as _proxies
     std::vector<Warm> _warm;  // same index as _proxies
     std::vector<std::uint32_t> _freeProxies;
-    std::vector<std::uint32_t> _dirty;
+    std::vector<std::uint32_t> _dirty;         // slots to re-bin before the next query
+    std::vector<std::uint8_t> _dirtyFlag;      // same index as _proxies: listed in _dirty
     int _count = 0;
     int _gridCount = 0;
     float _gridMinY = kInfinity, _gridMaxY = -kInfinity;  // height range of the grid's colliders (only grows)

@@ -72,6 +72,8 @@ public:
     }
 
     virtual TweenValueKind Kind() const { return TweenValueKind::None; }
+    // Where the value it writes lives (a transform), for the manager to fetch ahead; or null.
+    virtual const void* TargetAddress() const { return nullptr; }
     virtual double CycleDuration() const = 0;
     double FullDuration() const;
     virtual bool TargetsAlive() const;

@@ -81,6 +81,10 @@ public:
     Access access;
 
     T Current() const override { return access.Get(); }
+    const void* TargetAddress() const override {
+        if constexpr (requires { access.t; }) return access.t;
+        else return nullptr;
+    }
 
 protected:
     void Render(float e) override { access.Set(tweenmath::Lerp(this->start, this->end, e)); }

@@ -290,8 +290,11 @@ const std::vector<TestFollower*>& Map::CurrentFollowers() {
         for (std::size_t r = 0; r < _currentFollowers.size(); ++r) {
             TestFollower* f = _currentFollowers[r];
             if (!f) continue;
-            f->SetMapIndex(static_cast<int>(w));
-            _currentFollowers[w++] = f;
+            if (w != r) {
+                f->SetMapIndex(static_cast<int>(w));
+                _currentFollowers[w] = f;
+            }
+            ++w;
         }
         _currentFollowers.resize(w);
         _followerHoles = 0;

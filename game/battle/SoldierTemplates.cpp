@@ -90,6 +90,7 @@ void BuildSoldier(engine::GameObject& root, const std::string& shape, const Helm
     box->SetCenter({0, 0.3f, 0});
     box->SetSize({0.15f, 0.3f, 0.15f});
     follower->SetCollider(box);
+    box->SetOwner(follower);
     engine::GameObject* body = root.scene().CreateObject("Body", &root.transform());
     // The figure is half a unit tall and stands on the ground; the body object above it is
     // what the jump lifts, turns and squashes.

@@ -102,6 +102,22 @@ float TestFollower::FrameTime() const {
     return scene().time().deltaTime;
 }
 
+void TestFollower::FetchAhead() const {
+    // Soldiers step in the order they were made, which is the order of the map's list. While
+    // this one steps, ask for the move tween and the transform of one a few places ahead: its
+    // step needs them, and thousands of soldiers do not stay in the cache.
+    constexpr int kAhead = 8;
+    if (_mapIndex < 0 || !_mapRef) return;
+    const auto& list = _map->FollowersWithHoles();
+    const std::size_t index = static_cast<std::size_t>(_mapIndex) + kAhead;
+    if (index >= list.size() || !list[index]) return;
+    const TestFollower& next = *list[index];
+    const char* core = reinterpret_cast<const char*>(next._moveTween.core().get());
+    __builtin_prefetch(core);
+    __builtin_prefetch(core + 64);
+    __builtin_prefetch(&next.gameObject().transform());
+}
+
 void TestFollower::SetHeading(engine::Vec3 heading) {
     _currentDirection = heading;
     _facing = Facing(heading);
@@ -151,6 +167,7 @@ engine::Routine TestFollower::StartMoving(MapNode* startNode, Path currentPath) 
             if (move.SqrLength() > remaining.SqrLength()) move = remaining;  // never overshoot a point
             _pathPosition += move;
             _position = _pathPosition + _facing * _offset;
+            FetchAhead();
             RetargetMove();
 
             co_await engine::NextFrame{};
@@ -195,7 +212,7 @@ void TestFollower::OnUpdate() {
     physics.OverlapBoxNonAlloc(center, halfExtents, hits, hitMask | shieldMask | unitsMask);
     auto first = [&hits](engine::LayerMask mask) -> engine::Collider* {
         for (engine::Collider* c : hits)
-            if (mask.Contains(c->gameObject().layer())) return c;
+            if (mask.Contains(c->layer())) return c;
         return nullptr;
     };
 
@@ -218,8 +235,10 @@ void TestFollower::OnUpdate() {
     // Enemy soldiers: the first one still standing fights this one, both end.
     {
         for (engine::Collider* c : hits) {
-            if (!unitsMask.Contains(c->gameObject().layer())) continue;
-            auto* other = c->gameObject().GetComponent<TestFollower>();
+            if (c == box || !unitsMask.Contains(c->layer())) continue;
+            // A soldier's box names its soldier; other boxes on the layer are looked into.
+            engine::Component* owner = c->owner();
+            auto* other = owner ? dynamic_cast<TestFollower*>(owner) : c->gameObject().GetComponent<TestFollower>();
             if (!other || other->_destroyed || other->_playerId == _playerId) continue;
             other->OnEndMoving(true);
             OnEndMoving(true);

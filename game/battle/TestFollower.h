@@ -88,6 +88,7 @@ protected:
 
 private:
     void SetHeading(engine::Vec3 heading);
+    void FetchAhead() const;
     void FaceHeading();
     void RetargetMove();
     float FrameTime() const;
@@ -100,20 +101,21 @@ private:
     int _playerId = 0;
     float _lifeTime = 0.0f;
     float _checkCollisionTimer = 0.0f;
-    Map* _map = nullptr;
-    engine::Ref<engine::Component> _mapRef;
-    engine::Ref<engine::BoxCollider> _collider;
+    float _runAnimationSpeed = 1.0f;
+    std::uint32_t _roadPointIndex = 0;  // the first point still ahead (the destination)
+    int _mapIndex = -1;
     engine::Vec3 _pathPosition{};
     engine::Vec3 _currentDirection{0, 0, 1};
+    engine::Vec3 _currentDestinationRoadPoint{};
     engine::Quat _facing = engine::Quat::Identity();  // faces _currentDirection
     engine::Vec3 _offset{};
     engine::Vec3 _position{};
-    engine::Vec3 _currentDestinationRoadPoint{};
-    std::size_t _roadPointIndex = 0;  // the first point still ahead (the destination)
-    float _runAnimationSpeed = 1.0f;
     engine::Tween _moveTween;
-    engine::Tween _rotationTween;
     std::vector<engine::Vec3> _currentRoadPoints;
+    engine::Tween _rotationTween;
+    Map* _map = nullptr;
+    engine::Ref<engine::Component> _mapRef;
+    engine::Ref<engine::BoxCollider> _collider;
 
     engine::Ref<engine::GameObject> _meshTransform;
     std::vector<engine::Ref<engine::MeshRenderer>> _bodyRenderers;
@@ -127,7 +129,6 @@ private:
     float _runAnimationPhase = 0.0f;
     int _unitSkinId = 1;
     engine::Ref<engine::GameObject> _freezeObject;
-    int _mapIndex = -1;
     int _spawnNumber = 0;
     engine::SubscriptionId _freezeSubscription = 0;
 };
