@@ -21,17 +21,19 @@ void Transform::MarkDirty() {
 
 void Transform::UpdateWorld() const {
     if (!_dirty) return;
-    if (_parent) {
-        _parent->UpdateWorld();
+    if (_parent) _parent->UpdateWorld();
+    if (_parent && !_parent->_worldIdentity) {
         _parent->_childrenDirty = false;  // this child is clean now: the next move must visit it
         _worldRotation = _parent->_worldRotation * _localRotation;
         _worldScale = Vec3::Scale(_parent->_worldScale, _localScale);
         _worldPosition = _parent->_worldPosition + _parent->_worldRotation * Vec3::Scale(_parent->_worldScale, _localPosition);
     } else {
+        if (_parent) _parent->_childrenDirty = false;
         _worldRotation = _localRotation;
         _worldScale = _localScale;
         _worldPosition = _localPosition;
     }
+    _worldIdentity = _worldPosition == Vec3{} && _worldRotation == Quat::Identity() && _worldScale == Vec3{1, 1, 1};
     _dirty = false;
 }
 
@@ -51,12 +53,14 @@ Vec3 SafeDivide(Vec3 a, Vec3 b) {
 }  // namespace
 
 void Transform::SetPosition(Vec3 p) {
-    if (_parent) SetLocalPosition(_parent->InverseTransformPoint(p));
+    if (_parent) _parent->UpdateWorld();
+    if (_parent && !_parent->_worldIdentity) SetLocalPosition(_parent->InverseTransformPoint(p));
     else SetLocalPosition(p);
 }
 
 void Transform::SetRotation(Quat r) {
-    if (_parent) SetLocalRotation(_parent->rotation().Inverse() * r);
+    if (_parent) _parent->UpdateWorld();
+    if (_parent && !_parent->_worldIdentity) SetLocalRotation(_parent->rotation().Inverse() * r);
     else SetLocalRotation(r);
 }
 

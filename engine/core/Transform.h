@@ -67,6 +67,10 @@ private:
     // Every child has been marked dirty since this transform last was, and none has been
     // read since: a move need not visit them again (they may be thousands of cold objects).
     mutable bool _childrenDirty = false;
+    // The world values are the identity (at the origin, unturned, unscaled), as of the last
+    // recompute: children then take their local values as they are, without the arithmetic
+    // (a level object holding thousands of walkers is such a parent).
+    mutable bool _worldIdentity = false;
     Vec3 _localPosition{};
     Quat _localRotation{};
     Vec3 _localScale{1, 1, 1};

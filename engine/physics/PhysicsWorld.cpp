@@ -187,8 +187,12 @@ void PhysicsWorld::Rebin(std::uint32_t index) {
         _warm[index].kind = p.local.kind;
         _hot[index].layerBit = LayerMask::Bit(p.transform->gameObject().layer());
     }
-    p.shape = Collider::Place(p.local, *p.transform);
-    const Bounds& b = p.shape.Box;
+    const ColliderShape shape = Collider::Place(p.local, *p.transform);
+    if (shape.Kind == ShapeKind::Sphere) {
+        p.sphereCenter = shape.Center;
+        p.sphereRadius = shape.Radius;
+    }
+    const Bounds& b = shape.Box;
     _hot[index].box = b;
     const Settings& s = _settings;
     float minX = b.Min.x - kBinMargin, maxX = b.Max.x + kBinMargin;
@@ -220,15 +224,29 @@ void PhysicsWorld::Rebin(std::uint32_t index) {
     for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x)
             _cells[static_cast<std::size_t>(z) * static_cast<std::size_t>(_nx) + static_cast<std::size_t>(x)].push_back(index);
-    p.x0 = x0;
-    p.x1 = x1;
-    p.z0 = z0;
-    p.z1 = z1;
+    p.x0 = static_cast<std::int16_t>(x0);
+    p.x1 = static_cast<std::int16_t>(x1);
+    p.z0 = static_cast<std::int16_t>(z0);
+    p.z1 = static_cast<std::int16_t>(z1);
     _hot[index].x0 = static_cast<std::int16_t>(x0);
     _hot[index].z0 = static_cast<std::int16_t>(z0);
     ++_gridCount;
     _gridMinY = std::min(_gridMinY, b.Min.y);
     _gridMaxY = std::max(_gridMaxY, b.Max.y);
+}
+
+ColliderShape PhysicsWorld::ShapeOf(std::uint32_t index) const {
+    const Proxy& p = _proxies[index];
+    ColliderShape s;
+    s.Kind = p.local.kind;
+    s.Box = _hot[index].box;
+    if (s.Kind == ShapeKind::Sphere) {
+        s.Center = p.sphereCenter;
+        s.Radius = p.sphereRadius;
+    } else {
+        s.Center = s.Box.Center();
+    }
+    return s;
 }
 
 // ---- overlaps ----
@@ -255,7 +273,7 @@ int PhysicsWorld::CollectOverlaps(const Bounds& q, LayerMask mask, bool boxQuery
                     if (!(h.layerBit & mask.Value)) continue;
                     if (std::max<int>(h.x0, qx0) != x || std::max<int>(h.z0, qz0) != z || !h.box.Intersects(q)) continue;
                     const Warm& w = _warm[index];
-                    if (!(boxQuery && w.kind == ShapeKind::Box) && !exact(_proxies[index].shape)) continue;
+                    if (!(boxQuery && w.kind == ShapeKind::Box) && !exact(ShapeOf(index))) continue;
                     _found.push_back({w.order, w.collider});
                 }
             }
@@ -264,7 +282,7 @@ int PhysicsWorld::CollectOverlaps(const Bounds& q, LayerMask mask, bool boxQuery
     for (std::uint32_t index : _outside) {
         const Warm& w = _warm[index];
         if (!(_hot[index].layerBit & mask.Value) || !_hot[index].box.Intersects(q)) continue;
-        if (!(boxQuery && w.kind == ShapeKind::Box) && !exact(_proxies[index].shape)) continue;
+        if (!(boxQuery && w.kind == ShapeKind::Box) && !exact(ShapeOf(index))) continue;
         _found.push_back({w.order, w.collider});
     }
     std::sort(_found.begin(), _found.end(), [](const Found& a, const Found& b) { return a.order < b.order; });
@@ -405,7 +423,7 @@ void PhysicsWorld::CollectCasts(Vec3 origin, float radius, Vec3 direction, float
         p.stamp = _stamp;
         if (!(_hot[index].layerBit & mask.Value)) return;
         RaycastHit hit;
-        if (!p.shape.Sweep(origin, d, radius, nearestOnly ? std::min(maxDistance, best) : maxDistance, hit)) return;
+        if (!ShapeOf(index).Sweep(origin, d, radius, nearestOnly ? std::min(maxDistance, best) : maxDistance, hit)) return;
         hit.Collider = p.collider;
         if (nearestOnly) {
             if (hit.Distance > best || (hit.Distance == best && p.order > bestOrder)) return;

@@ -99,12 +99,13 @@ private:
     struct alignas(64) Proxy {
         const Transform* transform = nullptr;
         Collider::LocalShape local;     // as of the last sync
-        int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // grid cells it is listed in (empty: none)
+        std::int16_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // grid cells it is listed in (empty: none)
         bool alive = false;
         bool localDirty = false;        // shape fields or layer changed: read them again
         bool outside = false;           // on the short list instead of the grid
-        // Below: what casts and exact tests read.
-        ColliderShape shape;            // as of the last sync
+        Vec3 sphereCenter{};            // a sphere's world centre and radius as of the last sync
+        float sphereRadius = 0;         // (a box is all in its bounds, kept in Hot)
+        // Below: what only casts read.
         Collider* collider = nullptr;
         std::uint64_t order = 0;        // creation order of the collider
         std::uint32_t stamp = 0;        // last cast that looked at it
@@ -136,6 +137,8 @@ private:
     void MarkShapeChanged(Collider* c);
 
     void Rebin(std::uint32_t index);
+    // The world shape of a slot as of the last sync, for the exact tests.
+    ColliderShape ShapeOf(std::uint32_t index) const;
     void Unlist(std::uint32_t index);
     void Rebuild();
     int CellX(float x) const;
