@@ -1,8 +1,11 @@
 #pragma once
 // Base of everything that lives in a scene, and the weak reference that reads as gone
 // once its target has been destroyed.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "engine/core/ObjectArena.h"
 
 namespace engine {
 
@@ -36,6 +39,10 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Scene objects and components live in the object arena (see ObjectArena.h).
+    static void* operator new(std::size_t size) { return ObjectArena::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { ObjectArena::Free(block, size); }
 
     std::uint64_t InstanceId() const { return _instanceId; }
     Life LifeToken() const { return _life; }

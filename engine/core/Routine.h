@@ -11,10 +11,13 @@
 // A routine stopped from inside itself runs on to its next wait and is released there; an
 // exception escaping a routine is logged and stops that routine only.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "engine/core/ObjectArena.h"
 
 namespace engine {
 
@@ -38,6 +41,10 @@ public:
         std::function<bool()> condition;
         std::coroutine_handle<promise_type> child;
         std::exception_ptr error;
+
+        // Routine frames live in the object arena (see ObjectArena.h).
+        static void* operator new(std::size_t size) { return ObjectArena::Allocate(size); }
+        static void operator delete(void* block, std::size_t size) noexcept { ObjectArena::Free(block, size); }
 
         promise_type() = default;
         promise_type(const promise_type&) = delete;

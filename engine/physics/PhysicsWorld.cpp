@@ -22,10 +22,10 @@ bool Finite(const Bounds& b) {
 }
 
 int ClampedCell(float v, float min, float invCell, int n) {
-    float f = std::floor((v - min) * invCell);
+    float f = (v - min) * invCell;
     if (!(f >= 0.0f)) return 0;  // also NaN
     if (f >= static_cast<float>(n - 1)) return n - 1;
-    return static_cast<int>(f);
+    return static_cast<int>(f);  // the floor, as f is not negative
 }
 
 }  // namespace
@@ -142,7 +142,11 @@ void PhysicsWorld::SyncTransforms() {
     for (std::size_t i = 0; i < _dirty.size(); ++i) {
         // Moved colliders' transforms are scattered on the heap: ask for the next ones early.
         if (i + 8 < _dirty.size()) __builtin_prefetch(&_proxies[_dirty[i + 8]]);
-        if (i + 4 < _dirty.size()) __builtin_prefetch(_proxies[_dirty[i + 4]].transform);
+        if (i + 4 < _dirty.size()) {
+            const char* transform = reinterpret_cast<const char*>(_proxies[_dirty[i + 4]].transform);
+            __builtin_prefetch(transform);
+            __builtin_prefetch(transform + 64);
+        }
         std::uint32_t index = _dirty[i];
         Proxy& p = _proxies[index];
         if (!_dirtyFlag[index]) continue;  // unregistered, or listed twice after a slot was reused

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectArena.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/SequenceCore.h"
@@ -63,6 +64,12 @@ struct NumberAccess {
     }
 };
 
+// Tween states live in the object arena (see ObjectArena.h).
+template <class Core, class... Args>
+std::shared_ptr<Core> MakeCore(Args&&... args) {
+    return std::allocate_shared<Core>(ObjectArena::Allocator<Core>{}, std::forward<Args>(args)...);
+}
+
 Scene* SceneOf(const Object& target) {
     if (auto* go = dynamic_cast<const GameObject*>(&target)) return &go->scene();
     if (auto* c = dynamic_cast<const Component*>(&target)) return &c->scene();
@@ -82,7 +89,7 @@ Tween Start(Scene* scene, std::shared_ptr<Core> core, float duration, Life life)
 
 template <class T, class Access>
 Tween StartValue(Scene* scene, Access access, T to, float duration, Life life) {
-    auto core = std::make_shared<ValueTween<T, Access>>(std::move(access));
+    auto core = MakeCore<ValueTween<T, Access>>(std::move(access));
     core->end = to;
     return Start(scene, std::move(core), duration, life);
 }
@@ -111,14 +118,14 @@ Tween Scale(Transform& t, float to, float duration) { return Scale(t, Vec3{to, t
 
 Tween PunchScale(Transform& t, Vec3 punch, float duration, int vibrato, float elasticity) {
     GameObject& go = t.gameObject();
-    auto core = std::make_shared<PunchTween<LocalScaleAccess>>(LocalScaleAccess{&t}, punch, vibrato, elasticity);
+    auto core = MakeCore<PunchTween<LocalScaleAccess>>(LocalScaleAccess{&t}, punch, vibrato, elasticity);
     return Start(&go.scene(), std::move(core), duration, go.LifeToken());
 }
 
 Tween Punch(const Object& target, std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 punch,
             float duration, int vibrato, float elasticity) {
     using Access = FunctionAccess<Vec3>;
-    auto core = std::make_shared<PunchTween<Access>>(Access{std::move(getter), std::move(setter)}, punch, vibrato,
+    auto core = MakeCore<PunchTween<Access>>(Access{std::move(getter), std::move(setter)}, punch, vibrato,
                                                       elasticity);
     return Start(SceneOf(target), std::move(core), duration, target.LifeToken());
 }
@@ -151,7 +158,7 @@ Tween Value(Scene& scene, float from, float to, float duration, std::function<vo
 }
 
 engine::Sequence Sequence(Scene& scene) {
-    auto core = std::make_shared<SequenceCore>();
+    auto core = MakeCore<SequenceCore>();
     scene.System<TweenManager>().Add(core);
     return engine::Sequence(std::move(core));
 }
@@ -162,7 +169,7 @@ engine::Sequence Sequence(const Object& target) {
         Log::Error("tween: no scene to run the sequence in");
         return engine::Sequence();
     }
-    auto core = std::make_shared<SequenceCore>();
+    auto core = MakeCore<SequenceCore>();
     core->life = target.LifeToken();
     scene->System<TweenManager>().Add(core);
     return engine::Sequence(std::move(core));

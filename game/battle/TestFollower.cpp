@@ -87,17 +87,17 @@ void TestFollower::SetPath(MapGraph* map, MapNode* startNode, const Path& curren
     StartRoutine(StartMoving(startNode, currentPath));
 }
 
-float TestFollower::GetUnitSpeed(int playerId) {
-    GameplayManager* gm = GameplayManager::Instance();
+float TestFollower::GetUnitSpeed(int playerId) { return UnitSpeed(GameplayManager::Instance(), playerId); }
+
+float TestFollower::UnitSpeed(const GameplayManager* gm, int playerId) {
     if (!gm) return 3.0f;
     const auto& s = gm->GameplaySettings();
     return playerId == 1 ? s.PlayerUnitsSpeed : s.EnemiesUnitsSpeed;
 }
 
-float TestFollower::FrameTime() const {
+float TestFollower::FrameTime(const GameplayManager* gm) const {
     GameManager* game = GameManager::Instance();
     if (game && (!game->UpdateFollowers || game->FlowState() == Managers::GameFlowState::Pause)) return 0.0f;
-    GameplayManager* gm = GameplayManager::Instance();
     if (gm && gm->Frozen() && _playerId != 1) return 0.0f;
     return scene().time().deltaTime;
 }
@@ -115,7 +115,9 @@ void TestFollower::FetchAhead() const {
     const char* core = reinterpret_cast<const char*>(next._moveTween.core().get());
     __builtin_prefetch(core);
     __builtin_prefetch(core + 64);
-    __builtin_prefetch(&next.gameObject().transform());
+    const char* transform = reinterpret_cast<const char*>(&next.gameObject().transform());
+    __builtin_prefetch(transform);
+    __builtin_prefetch(transform + 64);
 }
 
 void TestFollower::SetHeading(engine::Vec3 heading) {
@@ -155,10 +157,10 @@ engine::Routine TestFollower::StartMoving(MapNode* startNode, Path currentPath) 
         if (_roadPointIndex < _currentRoadPoints.size()) _currentDestinationRoadPoint = _currentRoadPoints[_roadPointIndex];
 
         while (_roadPointIndex < _currentRoadPoints.size() && !_destroyed) {
-            float dt = FrameTime();
-            float speed = GetUnitSpeed(_playerId);
-            if (WithinMagicTower) speed *= MagicTowerFactor;
             GameplayManager* gm = GameplayManager::Instance();
+            float dt = FrameTime(gm);
+            float speed = UnitSpeed(gm, _playerId);
+            if (WithinMagicTower) speed *= MagicTowerFactor;
             if (gm && gm->Frozen() && _playerId != 1) _runAnimationSpeed = 0.0f;
             else _runAnimationSpeed = WithinMagicTower ? MagicTowerFactor : 1.0f;
 

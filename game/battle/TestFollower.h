@@ -17,6 +17,8 @@
 
 namespace engine { class BoxCollider; }
 
+namespace Korvane::Managers { class GameplayManager; }
+
 namespace Korvane::InGame {
 
 class Map;
@@ -91,7 +93,8 @@ private:
     void FetchAhead() const;
     void FaceHeading();
     void RetargetMove();
-    float FrameTime() const;
+    float FrameTime(const Managers::GameplayManager* gm) const;
+    static float UnitSpeed(const Managers::GameplayManager* gm, int playerId);
 
     // What every frame reads comes first, so a soldier's step touches as few cache lines as
     // possible (there may be thousands of soldiers).
