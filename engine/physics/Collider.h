@@ -24,9 +24,12 @@ public:
     // Its object's layer, as of the last enable or layer change (what the queries filter by).
     int layer() const { return _layer; }
     // The component this collider stands for, when the game names one (a soldier's box names
-    // the soldier), so a query's hits lead to it without searching the object; null if none
-    // was named or it is being destroyed.
-    Component* owner() const { return _owner && !_owner->IsDestroying() ? _owner : nullptr; }
+    // the soldier, a building's contact box the building), so a query's hits lead to it
+    // without searching objects; null if none was named or it is gone or going.
+    Component* owner() const {
+        Component* c = _owner.get();
+        return c && !c->IsDestroying() ? c : nullptr;
+    }
     void SetOwner(Component* owner) { _owner = owner; }
 
     // The shape in the object's own terms: kind, centre offset and size (a sphere's radius in x).
@@ -56,7 +59,7 @@ private:
     void DetachFromWorld();  // the world is going away first
     static constexpr std::uint32_t kNoProxy = 0xFFFFFFFFu;
     PhysicsWorld* _world = nullptr;
-    Component* _owner = nullptr;  // a component of the same object
+    Ref<Component> _owner;
     int _layer = 0;
     std::uint32_t _proxy = kNoProxy;
     bool _isTrigger = false;

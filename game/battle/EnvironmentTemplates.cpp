@@ -146,6 +146,7 @@ EnvironmentBase* EnvironmentTemplates::Build(engine::GameObject& root, Environme
     auto* contact = hit->AddComponent<engine::BoxCollider>();
     contact->SetCenter({0, HitHalfExtent, 0});
     contact->SetSize(engine::Vec3::One() * (2.0f * HitHalfExtent));
+    contact->SetOwner(building);
 
     engine::GameObject* marker = Child(root, "SelectionMarker", {0, 0.03f, 0}, engine::Vec3::Zero());
     marker->SetLayer(GameLayers::Default);

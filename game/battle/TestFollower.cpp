@@ -208,19 +208,20 @@ void TestFollower::OnUpdate() {
     const engine::Vec3 center = transform().position() + box->center();
     const engine::Vec3 halfExtents = box->size();
     engine::PhysicsWorld& physics = _mapRef ? _map->Physics() : scene().System<engine::PhysicsWorld>();
-    // One query for the three kinds of contact; each check below walks the hits on its own
-    // layers, in the same order three separate queries would give.
     auto& hits = ScratchHits();
-    physics.OverlapBoxNonAlloc(center, halfExtents, hits, hitMask | shieldMask | unitsMask);
     auto first = [&hits](engine::LayerMask mask) -> engine::Collider* {
         for (engine::Collider* c : hits)
             if (mask.Contains(c->layer())) return c;
         return nullptr;
     };
 
-    // Buildings.
+    // Buildings. A building's contact box names the building.
+    physics.OverlapBoxNonAlloc(center, halfExtents, hits, hitMask);
     if (engine::Collider* hit = first(hitMask)) {
-        if (auto* building = hit->gameObject().GetComponentInParent<EnvironmentBase>()) {
+        engine::Component* owner = hit->owner();
+        auto* building = owner ? dynamic_cast<EnvironmentBase*>(owner) : nullptr;
+        if (!building) building = hit->gameObject().GetComponentInParent<EnvironmentBase>();
+        if (building) {
             // Still inside the building it left: no fights yet, look again next frame.
             if (building->EnvironmentId() == _startEnvironmentId) return;
             const bool hostile = building->PlayerId() != _playerId;
@@ -230,6 +231,9 @@ void TestFollower::OnUpdate() {
             }
         }
     }
+    // Shields and soldiers from one query; each check walks the hits on its own layers, in the
+    // order separate queries would give.
+    physics.OverlapBoxNonAlloc(center, halfExtents, hits, shieldMask | unitsMask);
     // Shield domes.
     if (engine::Collider* hit = first(shieldMask)) {
         if (auto* shield = hit->gameObject().GetComponent<ShieldCollider>()) shield->OnUnitInShield(this);
