@@ -20,6 +20,10 @@ public:
     // Names some object (alive or not); a default token names nothing.
     bool empty() const { return _slot == kNone; }
     bool operator==(const Life&) const = default;
+    // Asks for the table entry early, for loops that check thousands of lives.
+    void Prefetch() const {
+        if (_slot != kNone) __builtin_prefetch(Generations() + _slot);
+    }
 
 private:
     friend class Object;

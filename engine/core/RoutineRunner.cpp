@@ -207,6 +207,7 @@ void RoutineRunner::Tick() {
         // Routine frames and their owners are scattered on the heap: ask for the next ones early.
         if (i + 8 < n) {
             const Entry& ahead = _entries[i + 8];
+            ahead.ownerLife.Prefetch();
             if (ahead.stack.top) __builtin_prefetch(ahead.stack.top.address());
             // A routine mostly works on its owner's first fields.
             const char* owner = reinterpret_cast<const char*>(ahead.owner);

@@ -50,11 +50,14 @@ void TweenManager::OnFrame(Scene& scene, FrameStage stage) {
             __builtin_prefetch(ahead + 64);
         }
         // ...and, once a tween fetched that way has arrived, what it writes to.
-        if (i + kPrefetchAhead / 2 < _tweens.size())
-            if (const void* target = _tweens[i + kPrefetchAhead / 2]->TargetAddress()) {
+        if (i + kPrefetchAhead / 2 < _tweens.size()) {
+            const TweenCore& soon = *_tweens[i + kPrefetchAhead / 2];
+            soon.life.Prefetch();
+            if (const void* target = soon.TargetAddress()) {
                 __builtin_prefetch(target);
                 __builtin_prefetch(static_cast<const char*>(target) + 64);
             }
+        }
         if (Step(*_tweens[i], time)) {
             if (kept != i) _tweens[kept] = std::move(_tweens[i]);
             ++kept;

@@ -186,3 +186,26 @@ TEST(PhysicsWorld, RefusesBadGridSettingsWithOneMessage) {
     ASSERT_TRUE(s.world.Configure({2.0f, {-4, -4}, {4, 4}, 4}));
     EXPECT_EQ(PhysicsScene::Names(s.world.OverlapSphere({1, 0, 1}, 0.1f)), (std::vector<std::string>{"A"}));
 }
+
+// A collider leads to the component it stands for while that component lives, and never to
+// one that is gone, even when its object and the collider carry on.
+TEST(PhysicsWorld, AColliderNamesItsOwnerOnlyWhileTheOwnerLives) {
+    PhysicsScene s;
+    engine::BoxCollider* box = s.Box("walker", {0, 0, 0}, {1, 1, 1});
+    EXPECT_EQ(box->owner(), nullptr);
+    engine::GameObject* holder = s.scene.CreateObject("holder");
+    holder->transform().SetPosition({20, 0, 20});
+    auto* owner = holder->AddComponent<engine::BoxCollider>();  // any component will do
+    box->SetOwner(owner);
+    ASSERT_EQ(s.world.OverlapBox({0, 0, 0}, {0.1f, 0.1f, 0.1f}).size(), 1u);
+    EXPECT_EQ(s.world.OverlapBox({0, 0, 0}, {0.1f, 0.1f, 0.1f}).front()->owner(), owner);
+    s.scene.Destroy(holder);
+    EXPECT_EQ(box->owner(), owner) << "an object given to Destroy stays until the end of the frame";
+    s.scene.Tick(0.02f);
+    EXPECT_EQ(box->owner(), nullptr) << "its object is gone";
+    EXPECT_EQ(box->layer(), 0);
+    box->gameObject().SetLayer(3);
+    EXPECT_EQ(box->layer(), 3);
+    EXPECT_TRUE(s.world.OverlapBox({0, 0, 0}, {0.1f, 0.1f, 0.1f}, LayerMask(1u)).empty());
+    EXPECT_EQ(s.world.OverlapBox({0, 0, 0}, {0.1f, 0.1f, 0.1f}, LayerMask(1u << 3)).size(), 1u);
+}

@@ -396,3 +396,21 @@ TEST_F(SceneLifecycleTest, ClearFromInsideAFrameTearsEverythingDownSafely) {
 }
 
 }  // namespace
+
+// References name one object for good: once it is destroyed they stay empty, even after its
+// memory and its place in the table of lives have gone to newer objects.
+TEST_F(SceneLifecycleTest, ReferencesToTheDeadStayEmptyWhileTheirPlacesServeNewObjects) {
+    std::vector<Ref<GameObject>> dead;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<GameObject*> made;
+        for (int i = 0; i < 50; ++i) made.push_back(scene.CreateObject("o" + std::to_string(i)));
+        for (GameObject* o : made) dead.emplace_back(o);
+        for (GameObject* o : made) scene.DestroyImmediate(o);
+        scene.Tick(0.25f);  // memory released, ready for the next round
+    }
+    std::vector<Ref<GameObject>> alive;
+    for (int i = 0; i < 150; ++i) alive.emplace_back(scene.CreateObject("new"));
+    for (const auto& ref : dead) EXPECT_FALSE(ref);
+    for (const auto& ref : alive) EXPECT_TRUE(ref);
+    EXPECT_EQ(scene.ObjectCount(), 150u);
+}

@@ -170,3 +170,40 @@ TEST(RandomTest, SameSeedSameSequenceAndRangesHoldTheirEnds) {
 }
 
 }  // namespace
+
+// Under a parent at the origin, unturned and unscaled, children take their local values as
+// they are; as soon as the parent moves, turns or scales, and again when it comes back, every
+// child below it follows, however many changes happen between two reads.
+TEST(TransformIdentityParentTest, ChildrenFollowAParentLeavingAndReturningToTheIdentity) {
+    Scene scene;
+    GameObject* level = scene.CreateObject("level");
+    GameObject* walker = scene.CreateObject("walker", &level->transform());
+    GameObject* body = scene.CreateObject("body", &walker->transform());
+    walker->transform().SetLocalPosition({1, 2, 3});
+    walker->transform().SetLocalRotation(Quat::Euler(0, 30, 0));
+    body->transform().SetLocalPosition({0, 0, 1});
+    ExpectNear(walker->transform().position(), {1, 2, 3}, "under the identity");
+    ExpectSameRotation(walker->transform().rotation(), Quat::Euler(0, 30, 0));
+
+    walker->transform().SetPosition({4, 0, 4});
+    ExpectNear(walker->transform().localPosition(), {4, 0, 4}, "world set under the identity");
+
+    // Two changes of the parent with no read between them; the grandchild was never read.
+    level->transform().SetLocalPosition({10, 0, 0});
+    level->transform().SetLocalRotation(Quat::Euler(0, 90, 0));
+    ExpectNear(walker->transform().position(), {14, 0, -4}, "after the parent moved and turned");
+    const Vec3 bodyWorld = body->transform().position();
+    ExpectNear(bodyWorld, walker->transform().TransformPoint({0, 0, 1}), "grandchild");
+
+    // The walker was read, the body was not; the parent changes again.
+    level->transform().SetLocalScale({2, 2, 2});
+    ExpectNear(walker->transform().position(), {18, 0, -8}, "after the parent grew");
+    ExpectNear(body->transform().position(), walker->transform().TransformPoint({0, 0, 1}), "grandchild after growth");
+
+    level->transform().SetLocalPosition({0, 0, 0});
+    level->transform().SetLocalRotation(Quat::Identity());
+    level->transform().SetLocalScale({1, 1, 1});
+    ExpectNear(walker->transform().position(), {4, 0, 4}, "back under the identity");
+    walker->transform().SetPosition({-2, 0, 7});
+    ExpectNear(walker->transform().localPosition(), {-2, 0, 7});
+}
