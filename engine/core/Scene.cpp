@@ -347,6 +347,17 @@ void Scene::Tick(float frameTime) {
     if (_tickDepth == 0 && _holes > 64 && _holes * 4 > _objects.size() + _components.size()) Compact();
 }
 
+void Scene::CloseGaps(std::vector<Component*>& list, std::uint32_t Component::*place) {
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < list.size(); ++r) {
+        if (!list[r]) continue;
+        list[w] = list[r];
+        list[w]->*place = static_cast<std::uint32_t>(w);
+        ++w;
+    }
+    list.resize(w);
+}
+
 void Scene::Compact() {
     if (_tickDepth > 0) return;  // a frame is walking these lists by index
     std::size_t w = 0;
@@ -357,30 +368,9 @@ void Scene::Compact() {
         ++w;
     }
     _objects.resize(w);
-    w = 0;
-    for (std::size_t r = 0; r < _components.size(); ++r) {
-        if (!_components[r]) continue;
-        _components[w] = _components[r];
-        _components[w]->_sceneIndex = static_cast<std::uint32_t>(w);
-        ++w;
-    }
-    _components.resize(w);
-    w = 0;
-    for (std::size_t r = 0; r < _updatables.size(); ++r) {
-        if (!_updatables[r]) continue;
-        _updatables[w] = _updatables[r];
-        _updatables[w]->_updateIndex = static_cast<std::uint32_t>(w);
-        ++w;
-    }
-    _updatables.resize(w);
-    w = 0;
-    for (std::size_t r = 0; r < _lateUpdatables.size(); ++r) {
-        if (!_lateUpdatables[r]) continue;
-        _lateUpdatables[w] = _lateUpdatables[r];
-        _lateUpdatables[w]->_lateUpdateIndex = static_cast<std::uint32_t>(w);
-        ++w;
-    }
-    _lateUpdatables.resize(w);
+    CloseGaps(_components, &Component::_sceneIndex);
+    CloseGaps(_updatables, &Component::_updateIndex);
+    CloseGaps(_lateUpdatables, &Component::_lateUpdateIndex);
     _holes = 0;
     std::size_t keep = 0;
     for (std::size_t i = 0; i < _pendingStart.size(); ++i) {

@@ -88,6 +88,8 @@ private:
     void Bury(GameObject* object);
     void ReleaseDestroyed();
     void Compact();
+    // Drops the empty entries of one of the component lists, renumbering each one's place in it.
+    static void CloseGaps(std::vector<Component*>& list, std::uint32_t Component::*place);
 
     Time _time;
     Random _random;
