@@ -1,6 +1,8 @@
 // One frame of a busy match: 30 buildings in 15 facing pairs, both sides pouring soldiers
 // into long lanes where they meet and fight. A frame is timed once the map holds the wanted
-// number of soldiers; the cost should grow about linearly with that number.
+// number of soldiers; the cost should grow about linearly with that number. The second
+// argument spreads the same level over a wider and longer field (0: the tight field; 1: twice
+// as wide and 1.7 times as long), so the same crowd is half as dense.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -41,12 +43,13 @@ using namespace Korvane;
 
 constexpr int kLanes = 15;
 
-nlohmann::json LanesLevel() {
+nlohmann::json LanesLevel(bool spread) {
+    const double wide = spread ? 2.0 : 1.0, longer = spread ? 1.7 : 1.0;
     nlohmann::json nodes = nlohmann::json::array(), roads = nlohmann::json::array(), envs = nlohmann::json::array();
     for (int lane = 0; lane < kLanes; ++lane) {
-        const double x = -10.5 + 1.5 * lane;
-        nodes.push_back({{"position", {x, -14.0}}, {"connections", {2 * lane + 1}}});
-        nodes.push_back({{"position", {x, 14.0}}, {"connections", {2 * lane}}});
+        const double x = (-10.5 + 1.5 * lane) * wide;
+        nodes.push_back({{"position", {x, -14.0 * longer}}, {"connections", {2 * lane + 1}}});
+        nodes.push_back({{"position", {x, 14.0 * longer}}, {"connections", {2 * lane}}});
         roads.push_back({{"node1", 2 * lane}, {"node2", 2 * lane + 1}});
         envs.push_back({{"type", "Castle"}, {"node", 2 * lane}, {"playerIdOnStart", 1}, {"capacityOnStart", 1000000}});
         envs.push_back({{"type", "Castle"}, {"node", 2 * lane + 1}, {"playerIdOnStart", 2}, {"capacityOnStart", 1000000}});
@@ -60,7 +63,7 @@ struct Battle {
     InGame::Map* map = nullptr;
     std::string saveDir;
 
-    Battle() {
+    explicit Battle(bool spread) {
         engine::Log::SetConsoleLevel(engine::LogLevel::Error);
         char pattern[] = "/tmp/siege-bench-XXXXXX";
         saveDir = mkdtemp(pattern);
@@ -87,7 +90,7 @@ struct Battle {
         managers->AddComponent<InGame::UIManager>();
         auto* gameplay = managers->AddComponent<Managers::GameplayManager>();
         gameplay->SetGameplaySettings(settings);
-        const nlohmann::json level = LanesLevel();
+        const nlohmann::json level = LanesLevel(spread);
         map = InGame::LevelBuilder::Build(*scene, InGame::LevelFile::FromJson(engine::JsonView(level, "lanes.json")));
         gameplay->StartMap(map, {}, 1, false, false);
         if (const char* cell = std::getenv("SIEGE_BENCH_CELL")) {
@@ -118,7 +121,7 @@ struct Battle {
 
 void BM_MatchFrame(benchmark::State& state) {
     const auto wanted = static_cast<std::size_t>(state.range(0));
-    Battle battle;
+    Battle battle(state.range(1) != 0);
     double soldiers = 0;
     for (auto _ : state) {
         // Untimed: bring the map up to the wanted crowd (it thins out as the sides meet).
@@ -135,7 +138,9 @@ void BM_MatchFrame(benchmark::State& state) {
     state.counters["soldiers"] = benchmark::Counter(soldiers / static_cast<double>(state.iterations()));
 }
 
-BENCHMARK(BM_MatchFrame)->Arg(1000)->Arg(4000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_MatchFrame)
+    ->ArgsProduct({{1000, 4000, 10000}, {0, 1}})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
 

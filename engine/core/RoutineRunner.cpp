@@ -215,6 +215,7 @@ void RoutineRunner::Tick() {
             __builtin_prefetch(owner + 64);
             __builtin_prefetch(owner + 128);
             __builtin_prefetch(owner + 192);
+            __builtin_prefetch(owner + 256);
         }
         Entry& e = _entries[i];
         if (e.stopped || e.running) continue;

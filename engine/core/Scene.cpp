@@ -321,6 +321,7 @@ void Scene::Tick(float frameTime) {
                 const char* ahead = reinterpret_cast<const char*>(_updatables[i + 8]);
                 __builtin_prefetch(ahead);
                 __builtin_prefetch(ahead + 64);
+                __builtin_prefetch(ahead + 128);
             }
             Component* c = _updatables[i];
             if (c && c->_live && c->_started && !c->_destroyPending) c->Update();
