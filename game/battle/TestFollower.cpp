@@ -105,8 +105,9 @@ float TestFollower::FrameTime(const GameplayManager* gm) const {
 void TestFollower::FetchAhead() const {
     // Soldiers step in the order they were made, which is the order of the map's list. While
     // this one steps, ask for the move tween and the transform of one a few places ahead: its
-    // step needs them, and thousands of soldiers do not stay in the cache.
-    constexpr int kAhead = 8;
+    // step needs them, and thousands of soldiers do not stay in the cache. Four places: the
+    // routine runner has asked for the soldiers eight ahead, so that one's fields are here.
+    constexpr int kAhead = 4;
     if (_mapIndex < 0 || !_mapRef) return;
     const auto& list = _map->FollowersWithHoles();
     const std::size_t index = static_cast<std::size_t>(_mapIndex) + kAhead;
