@@ -8,6 +8,7 @@ struct Installed {
     std::unique_ptr<engine::Haptics> haptics = std::make_unique<NullHaptics>();
     std::unique_ptr<engine::Platform> platform = std::make_unique<DesktopPlatform>();
     std::unique_ptr<engine::Localization> localization = std::make_unique<engine::Localization>();
+    std::unique_ptr<engine::Social> social = std::make_unique<DesktopSocial>();
 };
 
 // Never destroyed: components torn down by static destructors at exit may still ask.
@@ -22,6 +23,7 @@ AudioManager& Services::Audio() { return *State().audio; }
 engine::Haptics& Services::Haptics() { return *State().haptics; }
 engine::Platform& Services::Platform() { return *State().platform; }
 engine::Localization& Services::Localization() { return *State().localization; }
+engine::Social& Services::Social() { return *State().social; }
 
 void Services::SetAudio(std::unique_ptr<AudioManager> audio) {
     State().audio = audio ? std::move(audio) : std::make_unique<NullAudioManager>();
@@ -39,11 +41,16 @@ void Services::SetLocalization(std::unique_ptr<engine::Localization> localizatio
     State().localization = localization ? std::move(localization) : std::make_unique<engine::Localization>();
 }
 
+void Services::SetSocial(std::unique_ptr<engine::Social> social) {
+    State().social = social ? std::move(social) : std::make_unique<DesktopSocial>();
+}
+
 void Services::ResetAll() {
     SetAudio(nullptr);
     SetHaptics(nullptr);
     SetPlatform(nullptr);
     SetLocalization(nullptr);
+    SetSocial(nullptr);
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "engine/services/Haptics.h"
 #include "engine/services/Localization.h"
 #include "engine/services/Platform.h"
+#include "engine/services/Social.h"
 
 namespace engine {
 
@@ -25,12 +26,14 @@ public:
     static engine::Haptics& Haptics();
     static engine::Platform& Platform();
     static engine::Localization& Localization();
+    static engine::Social& Social();
 
     // A null pointer puts the default back.
     static void SetAudio(std::unique_ptr<engine::AudioManager> audio);
     static void SetHaptics(std::unique_ptr<engine::Haptics> haptics);
     static void SetPlatform(std::unique_ptr<engine::Platform> platform);
     static void SetLocalization(std::unique_ptr<engine::Localization> localization);
+    static void SetSocial(std::unique_ptr<engine::Social> social);
 
     // Every service back to its default.
     static void ResetAll();

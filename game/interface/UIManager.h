@@ -55,6 +55,9 @@ public:
 
     // The value the map progression panel reports; set by that panel when it exists.
     std::function<float()> MapProgressionValue;
+    // The coins the counter shows right now (as drawn); set by the counter when it exists.
+    std::function<int()> CoinsShownValue;
+    int CoinsShown() const { return CoinsShownValue ? CoinsShownValue() : 0; }
 
 private:
     void Tell(std::string_view op) const {

@@ -1,0 +1,63 @@
+#pragma once
+// Makes the pieces every panel of the game is built from — canvases, panels, buttons,
+// labels, icons — in the one look of the game (the theme in data/ui/theme.json). Panels
+// never pick colours or sizes themselves: they name a style of the theme.
+//
+//   auto* panel = UiKit::Panel(root, "ConsentPanel", "dialog");
+//   panel->Place({0.5f, 0.5f}, {0, 0}, {900, 1100});
+//   auto* accept = UiKit::Button(panel, "AcceptButton", "primary", "UI.Consent.Accept", "Play");
+//   accept->OnClick.AddListener([this] { PrivacyAndTermsAccepted(true); });
+//
+// Element names are what the script driver taps (`tap AcceptButton`), so every button gets
+// a name that says what it does. Sizes are reference units of the 1080 x 2340 canvas.
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Button;
+class Canvas;
+class RectTransform;
+class Scene;
+class Text;
+class UiImage;
+class UiView;
+}  // namespace engine
+
+namespace Korvane::InGame::UI {
+
+class UiKit {
+public:
+    // Loads the theme (`folder`/theme.json) and registers the game's icons in the sprite
+    // table. Throws engine::DataError on a bad theme file. Without it the built-in look serves.
+    static void LoadTheme(const std::string& file);
+    static void RegisterIcons();
+
+    // A root canvas over the whole screen.
+    static engine::Canvas* CreateCanvas(engine::Scene& scene, std::string name, int sortingOrder);
+    // A child element with no picture (a group to place other elements in).
+    static engine::RectTransform* Group(engine::RectTransform* parent, std::string name);
+    // A panel background of a theme style ("dialog", "card", "strip", "cover", ...).
+    static engine::RectTransform* Panel(engine::RectTransform* parent, std::string name, std::string_view style);
+    // A button of a theme style ("primary", "secondary", "round", "danger", ...) with a
+    // localized caption (`labelKey`, may be empty) and an optional icon (a sprite name).
+    static engine::Button* Button(engine::RectTransform* parent, std::string name, std::string_view style,
+                                  std::string_view labelKey, std::string_view icon = {});
+    // A text of a theme text style ("title", "body", "caption", "counter", ...) showing the
+    // localized text of `key` and following language changes.
+    static engine::Text* Label(engine::RectTransform* parent, std::string name, std::string_view textStyle,
+                               std::string_view key);
+    // The same style with a text set by code (numbers, composed captions).
+    static engine::Text* Text(engine::RectTransform* parent, std::string name, std::string_view textStyle,
+                              std::string text = {});
+    // A sprite of the sprite table.
+    static engine::UiImage* Icon(engine::RectTransform* parent, std::string name, std::string_view sprite);
+    // A view on the element (show and hide with the theme's animation).
+    static engine::UiView* View(engine::RectTransform* rect);
+
+    // A theme colour by name ("text", "accent", "coin", ...); magenta for an unknown name.
+    static engine::Color Colour(std::string_view name);
+};
+
+}  // namespace Korvane::InGame::UI
