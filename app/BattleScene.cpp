@@ -1,5 +1,5 @@
-// The real battle in the window and in the demo: the catalogue's levels one after another.
-// (Replaces the placeholder battlefield of PlaceholderBattle.cpp.)
+// The game in the window, and the demo: the catalogue's levels one after another, played by
+// the opponent logic on both sides.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,6 +12,10 @@
 #include "engine/sdl/App.h"
 #include "engine/services/Services.h"
 #include "game/device/LanguageHandler.h"
+#include "engine/ui/UiSystem.h"
+#include "game/common/Singleton.h"
+#include "game/flow/BackKeyHandler.h"
+#include "game/flow/Bootstrapper.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameSession.h"
 #include "game/flow/QuickPlay.h"
@@ -68,8 +72,40 @@ void BuildBattle(engine::Scene& scene, engine::sdl::App& app, const SceneOptions
 
 }  // namespace
 
+// The game as a player gets it: start-up, consent, menu, levels and their screens.
+void BuildGame(engine::Scene& scene, engine::sdl::App& app, const SceneOptions& options) {
+    const std::string data = options.dataDir.empty() ? Korvane::Sim::MatchSimulator::DefaultDataDir() : options.dataDir;
+    GameSession::ResetWorld(options.seed);
+    Plumwick::Base::Singleton<>::Quitting = false;
+    Korvane::Data::PlayerData::ResetInstance();
+    Korvane::Data::PlayerData::SetSaveFolder(options.saveDir);
+    const std::string language = Korvane::Localization::LanguageHandler::GetLanguageString(
+        options.lang == "ru" ? Korvane::Localization::SupportedLanguage::Russian
+                             : Korvane::Localization::SupportedLanguage::English);
+    GameSession::Game game;
+    try {
+        game = GameSession::CreateGame(scene, data, language);
+    } catch (const engine::DataError& e) {
+        std::fprintf(stderr, "siegeroads: %s\n", e.what());
+        app.Quit();
+        return;
+    }
+    engine::UiSystem* ui = &scene.System<engine::UiSystem>();
+    app.onOverlay = [ui](engine::DrawList& list, engine::Vec2 size) { ui->Draw(list, size); };
+    engine::Ref<Korvane::Managers::Bootstrapper> start = game.Start;
+    app.onFocusChanged = [start](bool focused) {
+        if (auto* b = start.get()) b->OnApplicationFocus(focused);
+    };
+    app.onPause = [start](bool paused) {
+        if (auto* b = start.get()) b->OnApplicationPause(paused);
+    };
+    app.onQuit = [] { Plumwick::Base::Singleton<>::Quitting = true; };
+    game.Back->Quit = [&app] { app.Quit(); };
+    app.onFrame = [](float) {};  // the back key is the game's (BackKeyHandler)
+}
+
 void BuildPlayScene(engine::Scene& scene, engine::sdl::App& app, const SceneOptions& options) {
-    BuildBattle(scene, app, options);
+    BuildGame(scene, app, options);
 }
 
 void BuildDemoScene(engine::Scene& scene, engine::sdl::App& app, const SceneOptions& options) {

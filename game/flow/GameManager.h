@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Routine.h"
+#include "engine/events/EventHub.h"
 #include "game/common/EnvironmentType.h"
 #include "game/common/Singleton.h"
 #include "game/flow/GameFlowState.h"
@@ -19,6 +21,10 @@
 #include "game/flow/LevelStartParameters.h"
 #include "game/flow/LevelType.h"
 #include "game/flow/MapsList.h"
+
+namespace Korvane::InGame {
+class Map;
+}
 
 namespace Korvane::Managers {
 
@@ -135,6 +141,43 @@ public:
     // those of GetLevelStartParameters().
     void ReportLevelEnd(LevelResult result, int spentSeconds, int progress, int levelLoop, Managers::LevelType type) const;
 
+    // --- Menu and level flow ----------------------------------------------------------------
+    // After start-up: the tutorial level on a profile that has not finished it, else the menu.
+    void StartGame();
+    // The main menu: queues refilled, scenery of the biome, the menu's panels and camera, the
+    // bonus offer or the rating prompt. `afterLevel` is kept for callers; it changes nothing.
+    void GoToMainMenu(bool afterLevel = false);
+    // Starts the next normal level (or the next bonus level) from the main menu.
+    void OnStartButton(bool bonusLevel, bool boost);
+    // Closes a finished level (from the result screens) and goes back to the main menu.
+    void FinishMap(bool win, bool skipLevel);
+    // Restarts the running level, with a full-screen ad first when one may be shown.
+    void RestartMap();
+    bool CanRestart() const;
+    // Leaves a running level for the main menu (pause panel, back key).
+    void ReturnToMainMenu();
+    void OpenShop();
+    void ExitShop();
+    // Shows the main-menu scenery group of the biome in use.
+    void UpdateMainMenuVisuals();
+
+    // Developer operations of the hidden row of the main menu.
+    void SkipLevels(int levelsCountToSkip);
+    void ClearData();
+    void SuggestBonusLevel();
+    void Add1000Gold();
+    void NextBiom();
+    void ChangeCheatsVisibility();
+
+    // Seconds a restart waits at most for a full-screen ad to report its end.
+    static constexpr float RestartInterstitialWait = 3.0f;
+
+    // The tutorial's entry points, plugged in by the tutorial; unset hooks do nothing.
+    std::function<void(InGame::Map*)> StartTutorialHook;
+    std::function<void(InGame::Map*)> StartTurretTutorialHook;
+    std::function<void(InGame::Map*)> StartBonusLevelTutorialHook;
+    std::function<void()> EndTutorialHook;
+
     // Listeners told after OnMapCompleted has done its bookkeeping (the simulator waits on it).
     using CompletionListener = std::function<void(bool win, bool bonusLevel)>;
     void AddCompletionListener(CompletionListener listener) { _completionListeners.push_back(std::move(listener)); }
@@ -145,9 +188,20 @@ public:
     // The tutorial manager's end of an in-level tutorial.
     std::function<void()> EndTurretTutorialHook;
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     // LevelNumber moves on and the queue head becomes a played level.
     void BookLevelPassed();
+    void StartTutorial();
+    // The level object of a catalogue entry (a new instance in the scene), or none.
+    InGame::Map* CreateLevel(const Data::MapsList::LevelEntry& entry);
+    void OnTowerUpdateBought(InGame::EnvironmentType environmentType);
+    void OnInterstitialAdCompleted() { _interstitialAdCompleted = true; }
+    engine::Routine ReStartLevelAfterTickDelay(bool waitInterstitial);
+    engine::Routine StartBoostAfterDelay();
 
     int _overrideMapSkinId = 0;
     GameFlowState _flowState = GameFlowState::Update;
@@ -163,6 +217,8 @@ private:
     bool _shopOpened = false;
     std::optional<Data::MapsList::LevelEntry> _currentLevel;
     std::vector<CompletionListener> _completionListeners;
+    engine::SubscriptionId _towerBoughtSubscription = 0;
+    engine::SubscriptionId _interstitialSubscription = 0;
 };
 
 }  // namespace Korvane::Managers

@@ -10,7 +10,17 @@
 #include "game/battle/PlayersManager.h"
 #include "game/common/InGameEvents.h"
 #include "game/common/LayersManager.h"
+#include "game/flow/BackKeyHandler.h"
+#include "game/flow/Bootstrapper.h"
+#include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/StartupSettings.h"
+#include "game/ads_analytics/AppLovinManager.h"
+#include "game/battle/LevelFile.h"
+#include "engine/services/Services.h"
+#include "game/interface/GameInterface.h"
+#include "game/interface/GdprView.h"
+#include "game/interface/UiKit.h"
 #include "game/flow/MapSkinManager.h"
 #include "game/flow/MapSkinsDatabase.h"
 #include "game/interface/UIManager.h"
@@ -50,11 +60,46 @@ engine::GameObject* GameSession::CreateManagers(engine::Scene& scene) {
     managers->AddComponent<MapSkinManager>();
     managers->AddComponent<InGame::UIManager>();
     managers->AddComponent<GameplayManager>();
+    managers->AddComponent<Plumwick::AppLovin::AppLovinManager>();
     return managers;
 }
 
 void GameSession::LoadCatalogues(const std::string& dataDir) {
     GameManager::Instance()->LoadLevelCatalogues(dataDir + "/levels");
+}
+
+GameSession::Game GameSession::CreateGame(engine::Scene& scene, const std::string& dataDir, const std::string& language) {
+    LoadMatchData(dataDir);
+    const auto startup = Data::StartupSettings::LoadFile(dataDir + "/settings/startup.json");
+    InGame::UI::UiKit::LoadTheme(dataDir + "/ui/theme.json");
+    InGame::UI::UiKit::RegisterIcons();
+    auto& texts = engine::Services::Localization();
+    texts.LoadFolder(dataDir + "/localization");
+    texts.SetCurrentLanguage(language);
+
+    CreateManagers(scene);
+    LoadCatalogues(dataDir);
+    GameManager::Instance()->SetTutorialLevelTemplate(
+        std::make_shared<const InGame::LevelFile>(InGame::LevelFile::Load(dataDir + "/levels/tutorial.json")));
+    CameraManager::CreateInScene(scene);
+    InGame::GameInterface ui = InGame::GameInterface::Build(scene);
+
+    Game game;
+    engine::GameObject* flow = scene.CreateObject("GameFlow");
+    game.Back = flow->AddComponent<BackKeyHandler>();
+    // Start-up wakes last, when everything it hands over to exists.
+    engine::GameObject* start = scene.CreateObject("Bootstrapper");
+    start->SetActive(false);
+    game.Start = start->AddComponent<Bootstrapper>();
+    game.Start->GdprView = ui.Consent;
+    game.Start->PrivacyPolicyUrl = startup.PrivacyPolicyUrl;
+    game.Start->AdsAnswerTimeout = startup.AdsAnswerTimeoutSeconds;
+    Bootstrapper* boot = game.Start;
+    ui.Consent->OnAccept = [boot, life = boot->LifeToken()] { if (life.alive()) boot->PrivacyAndTermsAccepted(true); };
+    ui.Consent->OnPrivacy = [boot, life = boot->LifeToken()] { if (life.alive()) boot->ShowPrivacy(); };
+    ui.Consent->OnTerms = [boot, life = boot->LifeToken()] { if (life.alive()) boot->ShowTerms(); };
+    start->SetActive(true);
+    return game;
 }
 
 }  // namespace Korvane::Managers

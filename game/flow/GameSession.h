@@ -12,7 +12,16 @@ class Scene;
 
 namespace Korvane::Managers {
 
+class Bootstrapper;
+class BackKeyHandler;
+
 struct GameSession {
+    // What CreateGame made that the front end talks to.
+    struct Game {
+        Bootstrapper* Start = nullptr;
+        BackKeyHandler* Back = nullptr;
+    };
+
     // No assets, event handlers or draws left over from an earlier world; the one random
     // source seeded.
     static void ResetWorld(std::uint64_t seed);
@@ -24,6 +33,11 @@ struct GameSession {
     static engine::GameObject* CreateManagers(engine::Scene& scene);
     // The level catalogues into the game manager (after CreateManagers); throws like above.
     static void LoadCatalogues(const std::string& dataDir);
+    // The whole game on a fresh scene, as the window and the script driver run it: the match
+    // data, the managers (with the ads manager), the catalogues and the tutorial level, the
+    // texts in `language` ("English", "Russian"), the theme and icons, the cameras, the
+    // menu scenery, the interface and the start-up. Throws engine::DataError like above.
+    static Game CreateGame(engine::Scene& scene, const std::string& dataDir, const std::string& language);
 };
 
 }  // namespace Korvane::Managers

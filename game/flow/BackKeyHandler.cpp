@@ -1,0 +1,34 @@
+#include "game/flow/BackKeyHandler.h"
+
+#include "engine/render/Input.h"
+#include "game/battle/GameplayManager.h"
+#include "game/flow/GameManager.h"
+#include "game/interface/UIManager.h"
+
+namespace Korvane::Managers {
+
+void BackKeyHandler::Update() {
+    if (engine::Input::Instance().backPressed()) OnBack();
+}
+
+void BackKeyHandler::OnBack() {
+    GameManager* game = GameManager::Instance();
+    if (!game) return;
+    if (game->ShopOpened()) {
+        game->ExitShop();
+        return;
+    }
+    const GameplayManager* gameplay = GameplayManager::Instance();
+    const bool inLevel = !game->InMainMenu() && gameplay && gameplay->CurrentMap() != nullptr;
+    if (inLevel && !game->TutorialStarted()) {
+        // Once the match is decided its result screen has the say.
+        if (!gameplay->GameInProgress()) return;
+        InGame::UIManager* ui = InGame::UIManager::Instance();
+        if (ui && ui->HasPauseMenu()) ui->ShowPauseMenu();
+        else game->ReturnToMainMenu();
+        return;
+    }
+    if (Quit) Quit();
+}
+
+}  // namespace Korvane::Managers

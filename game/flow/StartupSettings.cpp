@@ -1,0 +1,22 @@
+#include "game/flow/StartupSettings.h"
+
+#include "engine/core/DataFile.h"
+#include "engine/core/JsonView.h"
+
+namespace Korvane::Data {
+
+StartupSettings StartupSettings::FromJson(const engine::JsonView& view) {
+    view.RejectUnknownKeys({"privacyPolicyUrl", "adsAnswerTimeoutSeconds"});
+    StartupSettings s;
+    s.PrivacyPolicyUrl = view["privacyPolicyUrl"].String();
+    if (s.PrivacyPolicyUrl.rfind("https://", 0) != 0)
+        view["privacyPolicyUrl"].Fail("the privacy page must be an https:// address");
+    s.AdsAnswerTimeoutSeconds = view.Float("adsAnswerTimeoutSeconds", s.AdsAnswerTimeoutSeconds);
+    if (!(s.AdsAnswerTimeoutSeconds > 0 && s.AdsAnswerTimeoutSeconds <= 60))
+        view["adsAnswerTimeoutSeconds"].Fail("expected seconds above 0 and at most 60");
+    return s;
+}
+
+StartupSettings StartupSettings::LoadFile(const std::string& file) { return engine::LoadDataFile<StartupSettings>(file); }
+
+}  // namespace Korvane::Data

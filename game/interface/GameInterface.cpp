@@ -1,0 +1,46 @@
+#include "game/interface/GameInterface.h"
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/interface/DefeatUI.h"
+#include "game/interface/FadeView.h"
+#include "game/interface/GdprView.h"
+#include "game/interface/PauseButtonUI.h"
+#include "game/interface/SettingsButtonUI.h"
+#include "game/interface/UIManager.h"
+#include "game/interface/UiKit.h"
+#include "game/interface/VictoryUI.h"
+#include "game/screens/MainMenuUI.h"
+
+namespace Korvane::InGame {
+
+using UI::UiKit;
+
+GameInterface GameInterface::Build(engine::Scene& scene) {
+    scene.System<engine::UiSystem>();
+    UIManager* ui = UIManager::Instance();
+    GameInterface gi;
+    gi.Main = UiKit::CreateCanvas(scene, "Interface", 0);
+    gi.Dialogs = UiKit::CreateCanvas(scene, "Dialogs", 10);
+    gi.Cover = UiKit::CreateCanvas(scene, "Cover", 20);
+    engine::RectTransform* main = gi.Main->rectTransform();
+    engine::RectTransform* dialogs = gi.Dialogs->rectTransform();
+
+    auto* menu = UI::MainMenuUI::Create(main);
+    ui->MainMenuUi = menu;
+    ui->CheatsVisibilityToggle = [ref = engine::Ref<UI::MainMenuUI>(menu)] {
+        if (UI::MainMenuUI* m = ref.get()) m->ChangeCheatsVisibility();
+    };
+    ui->SettingsButtonUi = SettingsButtonUI::Create(main);
+    ui->PauseButtonUi = PauseButtonUI::Create(main);
+
+    ui->VictoryUi = UI::VictoryUI::Create(dialogs);
+    ui->DefeatUi = DefeatUI::Create(dialogs);
+    gi.Consent = GdprView::Create(dialogs);
+    ui->FadeView = FadeView::Create(gi.Cover->rectTransform());
+    return gi;
+}
+
+}  // namespace Korvane::InGame

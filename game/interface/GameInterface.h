@@ -1,0 +1,24 @@
+#pragma once
+// The game's whole interface, built once when the scene opens: the menu and match panels
+// on the main canvas, the result screens and the consent dialog above them, the loading
+// cover on top, each attached to its slot of the interface manager.
+namespace engine {
+class Canvas;
+class Scene;
+}  // namespace engine
+
+namespace Korvane::InGame {
+
+class GdprView;
+
+struct GameInterface {
+    engine::Canvas* Main = nullptr;     // menus and the match's panels
+    engine::Canvas* Dialogs = nullptr;  // result screens, offers, consent
+    engine::Canvas* Cover = nullptr;    // the loading cover
+    GdprView* Consent = nullptr;
+
+    // Builds every panel and attaches it to UIManager (which must exist).
+    static GameInterface Build(engine::Scene& scene);
+};
+
+}  // namespace Korvane::InGame
