@@ -9,6 +9,7 @@
 #include "engine/services/Services.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/MixerAudioManager.h"
+#include "engine/sdl/SdlPlatform.h"
 
 namespace engine::sdl {
 
@@ -34,6 +35,7 @@ App::~App() {
     if (_opened) TextMetrics::SetMeasurer(std::move(_previousMeasurer));
     // The mixer closes with the window, before SDL goes away.
     if (_installedAudio) Services::SetAudio(nullptr);
+    if (_installedPlatform) Services::SetPlatform(nullptr);
 }
 
 AudioManager& App::audio() { return Services::Audio(); }
@@ -42,6 +44,11 @@ bool App::Open() {
     if (!_window.Open(&_error)) return false;
     _opened = true;
     if (_window.fonts().available()) _previousMeasurer = TextMetrics::SetMeasurer(std::make_shared<BorrowedMeasurer>(_window.fonts()));
+    // Off screen (tests, the script driver) nothing outside the program is touched.
+    if (!_window.offscreen()) {
+        Services::SetPlatform(std::make_unique<SdlPlatform>());
+        _installedPlatform = true;
+    }
     if (_options.audio && !_window.offscreen()) {
         Services::SetAudio(MixerAudioManager::Create());
         _installedAudio = true;

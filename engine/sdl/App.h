@@ -95,6 +95,7 @@ private:
     AppOptions _options;
     Window _window;
     bool _installedAudio = false;
+    bool _installedPlatform = false;
     Scene* _scene = nullptr;
     SceneRenderer _sceneRenderer;
     DrawList _list;

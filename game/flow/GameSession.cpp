@@ -20,6 +20,7 @@
 #include "engine/services/Services.h"
 #include "game/interface/GameInterface.h"
 #include "game/interface/GdprView.h"
+#include "game/interface/SettingsPanel.h"
 #include "game/interface/UiKit.h"
 #include "game/flow/MapSkinManager.h"
 #include "game/flow/MapSkinsDatabase.h"
@@ -93,6 +94,7 @@ GameSession::Game GameSession::CreateGame(engine::Scene& scene, const std::strin
     game.Start = start->AddComponent<Bootstrapper>();
     game.Start->GdprView = ui.Consent;
     game.Start->PrivacyPolicyUrl = startup.PrivacyPolicyUrl;
+    ui.Settings->PrivacyPolicyUrl = startup.PrivacyPolicyUrl;
     game.Start->AdsAnswerTimeout = startup.AdsAnswerTimeoutSeconds;
     Bootstrapper* boot = game.Start;
     ui.Consent->OnAccept = [boot, life = boot->LifeToken()] { if (life.alive()) boot->PrivacyAndTermsAccepted(true); };

@@ -9,16 +9,13 @@
 #include "engine/ui/UiImage.h"
 #include "game/flow/GameManager.h"
 #include "game/interface/TextFormat.h"
+#include "game/interface/RectOf.h"
 #include "game/interface/UiKit.h"
 #include "game/progress/PlayerData.h"
 
 namespace Korvane::InGame {
 
 using UI::UiKit;
-
-namespace {
-engine::RectTransform* RectOf(engine::Component* c) { return c->gameObject().GetComponent<engine::RectTransform>(); }
-}  // namespace
 
 DefeatUI* DefeatUI::Create(engine::RectTransform* parent) {
     engine::RectTransform* root = UiKit::Group(parent, "DefeatUI");
@@ -27,7 +24,7 @@ DefeatUI* DefeatUI::Create(engine::RectTransform* parent) {
     engine::RectTransform* card = UiKit::Panel(root, "Card", "dialog");
     card->Place({0.5f, 0.5f}, {0, 0}, {900, 900});
     auto* screen = root->gameObject().AddComponent<DefeatUI>();
-    UiKit::Icon(card, "Skull", "Skull")->gameObject().GetComponent<engine::RectTransform>()->Place({0.5f, 1.0f}, {0, 0}, {260, 260});
+    RectOf(UiKit::Icon(card, "Skull", "Skull"))->Place({0.5f, 1.0f}, {0, 0}, {260, 260});
     RectOf(UiKit::Label(card, "Title", "title", "UI.Defeat.Title"))->Place({0.5f, 1.0f}, {0, -250}, {840, 150});
     screen->_levelName = UiKit::Text(card, "LevelName", "heading");
     RectOf(screen->_levelName.get())->Place({0.5f, 1.0f}, {0, -380}, {840, 100});

@@ -8,6 +8,8 @@
 #include "game/interface/FadeView.h"
 #include "game/interface/GdprView.h"
 #include "game/interface/PauseButtonUI.h"
+#include "game/interface/PausePanelUI.h"
+#include "game/interface/SettingsPanel.h"
 #include "game/interface/SettingsButtonUI.h"
 #include "game/interface/UIManager.h"
 #include "game/interface/UiKit.h"
@@ -38,6 +40,9 @@ GameInterface GameInterface::Build(engine::Scene& scene) {
 
     ui->VictoryUi = UI::VictoryUI::Create(dialogs);
     ui->DefeatUi = DefeatUI::Create(dialogs);
+    gi.Settings = UI::SettingsPanel::Create(dialogs);
+    ui->SettingsPanelUi = gi.Settings;
+    ui->PausePanelUi = UI::PausePanelUI::Create(dialogs);
     gi.Consent = GdprView::Create(dialogs);
     ui->FadeView = FadeView::Create(gi.Cover->rectTransform());
     return gi;

@@ -10,12 +10,14 @@ class Scene;
 namespace Korvane::InGame {
 
 class GdprView;
+namespace UI { class SettingsPanel; }
 
 struct GameInterface {
     engine::Canvas* Main = nullptr;     // menus and the match's panels
     engine::Canvas* Dialogs = nullptr;  // result screens, offers, consent
     engine::Canvas* Cover = nullptr;    // the loading cover
     GdprView* Consent = nullptr;
+    UI::SettingsPanel* Settings = nullptr;
 
     // Builds every panel and attaches it to UIManager (which must exist).
     static GameInterface Build(engine::Scene& scene);

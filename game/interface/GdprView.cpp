@@ -4,15 +4,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/interface/RectOf.h"
 #include "game/interface/UiKit.h"
 
 namespace Korvane::InGame {
 
 using UI::UiKit;
-
-namespace {
-engine::RectTransform* RectOf(engine::Component* c) { return c->gameObject().GetComponent<engine::RectTransform>(); }
-}  // namespace
 
 GdprView* GdprView::Create(engine::RectTransform* parent) {
     engine::RectTransform* root = UiKit::Group(parent, "GdprView");
@@ -22,7 +19,7 @@ GdprView* GdprView::Create(engine::RectTransform* parent) {
 
     engine::RectTransform* dialog = UiKit::Panel(root, "Dialog", "dialog");
     dialog->Place({0.5f, 0.5f}, {0, 0}, {940, 1240});
-    UiKit::Icon(dialog, "Shield", "Tower.ShieldTower")->gameObject().GetComponent<engine::RectTransform>()->Place(
+    RectOf(UiKit::Icon(dialog, "Shield", "Tower.ShieldTower"))->Place(
         {0.5f, 1.0f}, {0, -150}, {200, 200});
     RectOf(UiKit::Label(dialog, "Title", "heading", "UI.Consent.Title"))->Place({0.5f, 1.0f}, {0, -330}, {820, 110});
     engine::Text* body = UiKit::Label(dialog, "Body", "body", "UI.Consent.Body");

@@ -2,15 +2,17 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/battle/GameplayManager.h"
 #include "game/flow/GameManager.h"
 #include "game/interface/UIManager.h"
+#include "game/interface/RectOf.h"
 #include "game/interface/UiKit.h"
 
 namespace Korvane::InGame {
 
 PauseButtonUI* PauseButtonUI::Create(engine::RectTransform* parent) {
     engine::Button* button = UI::UiKit::Button(parent, "PauseButton", "round", "", "Pause");
-    auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
+    auto* rect = RectOf(button);
     rect->Place({0.0f, 1.0f}, {150, -150}, {170, 170});
     auto* panel = button->gameObject().AddComponent<PauseButtonUI>();
     button->OnClick.AddListener([panel] { panel->OnPauseButton(); });
@@ -20,9 +22,16 @@ PauseButtonUI* PauseButtonUI::Create(engine::RectTransform* parent) {
 }
 
 void PauseButtonUI::OnPauseButton() {
+    // No pause in the tutorial, outside a match, during a restart or while a boost or
+    // freeze video is under way.
+    auto* game = Managers::GameManager::Instance();
+    const auto* gameplay = Managers::GameplayManager::Instance();
+    if (!game || !gameplay || game->TutorialStarted() || !gameplay->GameInProgress() || gameplay->Restarting() ||
+        gameplay->BoostStarted || gameplay->FreezeStarted)
+        return;
     UIManager* ui = UIManager::Instance();
     if (ui && ui->HasPauseMenu()) ui->ShowPauseMenu();
-    else if (auto* game = Managers::GameManager::Instance()) game->ReturnToMainMenu();
+    else game->ReturnToMainMenu();
 }
 
 }  // namespace Korvane::InGame

@@ -2,15 +2,17 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/battle/GameplayManager.h"
 #include "game/flow/GameManager.h"
 #include "game/interface/UIManager.h"
+#include "game/interface/RectOf.h"
 #include "game/interface/UiKit.h"
 
 namespace Korvane::InGame {
 
 SettingsButtonUI* SettingsButtonUI::Create(engine::RectTransform* parent) {
     engine::Button* button = UI::UiKit::Button(parent, "SettingsButton", "round", "", "Gear");
-    auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
+    auto* rect = RectOf(button);
     rect->Place({0.0f, 1.0f}, {150, -150}, {170, 170});
     auto* panel = button->gameObject().AddComponent<SettingsButtonUI>();
     button->OnClick.AddListener([panel] { panel->OnSettingsButton(); });
@@ -20,6 +22,10 @@ SettingsButtonUI* SettingsButtonUI::Create(engine::RectTransform* parent) {
 }
 
 void SettingsButtonUI::OnSettingsButton() {
+    // Not from the shop and not during a match.
+    const auto* game = Managers::GameManager::Instance();
+    const auto* gameplay = Managers::GameplayManager::Instance();
+    if ((game && game->ShopOpened()) || (gameplay && gameplay->GameInProgress())) return;
     if (auto* ui = UIManager::Instance()) ui->ShowSettingsPanel();
 }
 

@@ -1,3 +1,4 @@
+#include "game/interface/RectOf.h"
 #include "game/interface/UiKit.h"
 
 #include "engine/core/GameObject.h"
@@ -44,11 +45,11 @@ engine::Button* UiKit::Button(engine::RectTransform* parent, std::string name, s
     auto* b = r->gameObject().AddComponent<engine::Button>();
     if (!icon.empty()) {
         auto* i = Icon(r, "Icon", icon);
-        i->gameObject().GetComponent<engine::RectTransform>()->Place({0.15f, 0.5f}, {0, 0}, {90, 90});
+        RectOf(i)->Place({0.15f, 0.5f}, {0, 0}, {90, 90});
     }
     if (!labelKey.empty()) {
         auto* t = Label(r, "Caption", "button", labelKey);
-        t->gameObject().GetComponent<engine::RectTransform>()->Stretch(icon.empty() ? 20 : 140, 10, 20, 10);
+        RectOf(t)->Stretch(icon.empty() ? 20 : 140, 10, 20, 10);
     }
     return b;
 }

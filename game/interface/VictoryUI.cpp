@@ -11,6 +11,7 @@
 #include "game/device/SoundNames.h"
 #include "game/flow/GameManager.h"
 #include "game/interface/TextFormat.h"
+#include "game/interface/RectOf.h"
 #include "game/interface/UiKit.h"
 #include "game/progress/PlayerData.h"
 
@@ -18,10 +19,6 @@ namespace Korvane::InGame::UI {
 
 using Managers::GameManager;
 using Managers::GameplayManager;
-
-namespace {
-engine::RectTransform* RectOf(engine::Component* c) { return c->gameObject().GetComponent<engine::RectTransform>(); }
-}  // namespace
 
 VictoryUI* VictoryUI::Create(engine::RectTransform* parent) {
     engine::RectTransform* root = UiKit::Group(parent, "VictoryUI");
@@ -31,7 +28,7 @@ VictoryUI* VictoryUI::Create(engine::RectTransform* parent) {
     card->Place({0.5f, 0.5f}, {0, 0}, {900, 1000});
     auto* screen = root->gameObject().AddComponent<VictoryUI>();
 
-    UiKit::Icon(card, "Trophy", "Trophy")->gameObject().GetComponent<engine::RectTransform>()->Place({0.5f, 1.0f}, {0, 0}, {300, 300});
+    RectOf(UiKit::Icon(card, "Trophy", "Trophy"))->Place({0.5f, 1.0f}, {0, 0}, {300, 300});
     RectOf(UiKit::Label(card, "Title", "title", "UI.Victory.Title"))->Place({0.5f, 1.0f}, {0, -250}, {840, 150});
     screen->_levelName = UiKit::Text(card, "LevelName", "heading");
     RectOf(screen->_levelName.get())->Place({0.5f, 1.0f}, {0, -380}, {840, 100});

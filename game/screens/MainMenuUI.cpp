@@ -9,15 +9,12 @@
 #include "engine/ui/UiImage.h"
 #include "game/flow/GameManager.h"
 #include "game/interface/UIManager.h"
+#include "game/interface/RectOf.h"
 #include "game/interface/UiKit.h"
 
 namespace Korvane::InGame::UI {
 
 using Managers::GameManager;
-
-namespace {
-engine::RectTransform* RectOf(engine::Component* c) { return c->gameObject().GetComponent<engine::RectTransform>(); }
-}  // namespace
 
 MainMenuUI* MainMenuUI::Create(engine::RectTransform* parent) {
     engine::RectTransform* root = UiKit::Group(parent, "MainMenuUI");
@@ -37,7 +34,7 @@ MainMenuUI* MainMenuUI::Create(engine::RectTransform* parent) {
 
     // The secret corner: an invisible button, so it takes taps but draws nothing.
     engine::Button* corner = UiKit::Button(root, "DeveloperToggle", "ghost", "");
-    RectOf(corner)->Place({0.0f, 1.0f}, {0, 0}, {200, 200}, {0, 1});
+    RectOf(corner)->Place({0.0f, 0.0f}, {0, 0}, {180, 180}, {0, 0});
     if (auto* img = corner->gameObject().GetComponent<engine::UiImage>()) img->SetColor({1, 1, 1, 0});
     corner->PressedScale = 1.0f;
     corner->OnClick.AddListener([menu] { menu->OnSecretTap(); });

@@ -2,7 +2,7 @@
 // The main menu's own panel: the start button (or the start with a boost) and the hidden
 // row of developer buttons. Everything else on the menu screen belongs to other panels.
 //
-// The developer row appears after five quick taps on the top-left corner of the screen
+// The developer row appears after five quick taps on the bottom-left corner of the screen
 // (DeveloperToggle), and goes away the same way.
 #include <vector>
 

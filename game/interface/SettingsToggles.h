@@ -1,0 +1,38 @@
+#pragma once
+// The on/off switches the settings and pause panels share: sound, music and vibration,
+// each a button whose caption says its state ("Sound: On"), applied to the audio buses,
+// the interface sounds and the vibrator, and saved in the profile when toggled.
+#include <string>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+class Button;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+namespace Korvane::InGame::UI {
+
+class SettingsToggles {
+public:
+    // The three switch buttons under `parent`, in a column from `top` (reference units
+    // below the parent's top edge); music only where `withMusic`.
+    void Build(engine::RectTransform* parent, float top, bool withMusic);
+
+    void ToggleSound();
+    void ToggleMusic();
+    void ToggleVibration();
+    void SetSound(bool on);
+    void SetMusic(bool on);
+    void SetVibration(bool on, bool play);
+    // Captions again in the current language, and the profile's values applied.
+    void Localize();
+
+private:
+    std::string Caption(const char* key, bool on) const;
+
+    engine::Ref<engine::Text> _soundText, _musicText, _vibrationText;
+};
+
+}  // namespace Korvane::InGame::UI

@@ -1,0 +1,156 @@
+// The main menu's own panel, the settings and pause panels and the two corner buttons, driven
+// through their buttons as a player would press them.
+#include <memory>
+
+#include "MatchTestScene.h"
+#include "engine/services/RecordingHaptics.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSoundController.h"
+#include "game/device/Vibration.h"
+#include "game/flow/CameraManager.h"
+#include "game/interface/PauseButtonUI.h"
+#include "game/interface/PausePanelUI.h"
+#include "game/interface/SettingsButtonUI.h"
+#include "game/interface/SettingsPanel.h"
+#include "game/interface/UiKit.h"
+#include "game/screens/MainMenuUI.h"
+
+namespace match_test {
+namespace {
+
+using Korvane::Data::PlayerData;
+using Korvane::Managers::GameFlowState;
+
+class MenuPanelsTest : public MatchTest {
+protected:
+    void SetUp() override {
+        MatchTest::SetUp();
+        Korvane::Managers::CameraManager::CreateInScene(*scene);
+        auto haptics = std::make_unique<engine::RecordingHaptics>();
+        this->haptics = haptics.get();
+        engine::Services::SetHaptics(std::move(haptics));
+        canvas = Korvane::InGame::UI::UiKit::CreateCanvas(*scene, "Canvas", 0);
+        auto levels = std::make_shared<Korvane::Data::MapsList>(Korvane::Data::MapsList::Kind::Normal);
+        levels->AddMap(Korvane::Data::MapsList::EntryFor(
+            "level_1.json", std::make_shared<const Korvane::InGame::LevelFile>(Korvane::InGame::LevelFile::FromJson(
+                                engine::JsonView(LineLevel({{1, 20}, {2, 2}}), "menu-level.json")))));
+        game->SetLevels(levels);
+        PlayerData::Instance().TutorialCompleted = true;
+    }
+    // The button of that name under the canvas.
+    engine::Button* ButtonNamed(const std::string& name) {
+        for (engine::Button* b : scene->FindObjectsOfType<engine::Button>(true))
+            if (b->gameObject().name() == name) return b;
+        ADD_FAILURE() << "no button " << name;
+        return nullptr;
+    }
+    void Click(const std::string& name) {
+        if (engine::Button* b = ButtonNamed(name)) b->Click();
+        Tick();
+    }
+
+    engine::Canvas* canvas = nullptr;
+    engine::RecordingHaptics* haptics = nullptr;
+};
+
+TEST_F(MenuPanelsTest, StartButtonStartsTheNextLevelUnlessTheShopIsOpen) {
+    auto* menu = Korvane::InGame::UI::MainMenuUI::Create(canvas->rectTransform());
+    ui->MainMenuUi = menu;
+    game->GoToMainMenu(false);
+    Tick(30);
+    ASSERT_TRUE(menu->IsShown());
+    game->SetShopOpened(true);
+    Click("StartButton");
+    EXPECT_FALSE(gameplay->GameInProgress());
+    EXPECT_TRUE(menu->IsShown());
+    game->SetShopOpened(false);
+    Click("StartButton");
+    EXPECT_TRUE(gameplay->GameInProgress());
+}
+
+TEST_F(MenuPanelsTest, FiveQuickTapsOnTheCornerToggleTheDeveloperRow) {
+    auto* menu = Korvane::InGame::UI::MainMenuUI::Create(canvas->rectTransform());
+    ui->MainMenuUi = menu;
+    ui->CheatsVisibilityToggle = [menu] { menu->ChangeCheatsVisibility(); };
+    game->GoToMainMenu(false);
+    Tick(30);
+    for (int i = 0; i < 4; ++i) Click("DeveloperToggle");
+    EXPECT_FALSE(menu->CheatsVisible());
+    Click("DeveloperToggle");
+    EXPECT_TRUE(menu->CheatsVisible());
+    EXPECT_TRUE(ButtonNamed("CheatGold")->gameObject().activeInHierarchy());
+    Click("CheatGold");
+    EXPECT_EQ(PlayerData::Instance().Money, 1000);
+    // Slow taps never add up.
+    for (int i = 0; i < 5; ++i) {
+        Click("DeveloperToggle");
+        Run(0.6);
+    }
+    EXPECT_TRUE(menu->CheatsVisible());
+    for (int i = 0; i < 5; ++i) Click("DeveloperToggle");
+    EXPECT_FALSE(menu->CheatsVisible());
+}
+
+TEST_F(MenuPanelsTest, SettingsPanelPausesTheFlowAndSavesEachSwitch) {
+    auto* panel = Korvane::InGame::UI::SettingsPanel::Create(canvas->rectTransform());
+    ui->SettingsPanelUi = panel;
+    ui->SettingsButtonUi = Korvane::InGame::SettingsButtonUI::Create(canvas->rectTransform());
+    game->GoToMainMenu(false);
+    Tick(30);
+    Click("SettingsButton");
+    Tick(30);
+    ASSERT_TRUE(panel->IsShown());
+    EXPECT_TRUE(game->IsSettingsOpened);
+    EXPECT_EQ(game->FlowState(), GameFlowState::Pause);
+    game->OnStartButton(false, false);
+    EXPECT_FALSE(gameplay->GameInProgress()) << "no level starts behind the settings";
+
+    Click("SoundToggle");
+    EXPECT_FALSE(PlayerData::Instance().SoundOn);
+    EXPECT_TRUE(engine::Services::Audio().IsBusMuted("Effects"));
+    EXPECT_TRUE(engine::UiSoundController::AllMuted());
+    Click("MusicToggle");
+    EXPECT_TRUE(engine::Services::Audio().IsBusMuted("Music"));
+    Click("VibrationToggle");
+    EXPECT_FALSE(Utility::Vibration::Enabled);
+    EXPECT_TRUE(haptics->Played.empty()) << "switching vibration off plays nothing";
+    Click("VibrationToggle");
+    EXPECT_EQ(haptics->Played, std::vector<engine::HapticType>{engine::HapticType::Success});
+
+    PlayerData::ResetInstance();  // what was saved, read back
+    EXPECT_FALSE(PlayerData::Instance().SoundOn);
+    EXPECT_FALSE(PlayerData::Instance().MusicOn);
+    EXPECT_TRUE(PlayerData::Instance().VibrationOn);
+
+    Click("SettingsCloseButton");
+    EXPECT_FALSE(game->IsSettingsOpened);
+    EXPECT_EQ(game->FlowState(), GameFlowState::Update);
+}
+
+TEST_F(MenuPanelsTest, PauseOnlyDuringAMatchAndItsMenuButtonLeavesTheLevel) {
+    auto* pause = Korvane::InGame::UI::PausePanelUI::Create(canvas->rectTransform());
+    ui->PausePanelUi = pause;
+    ui->PauseButtonUi = Korvane::InGame::PauseButtonUI::Create(canvas->rectTransform());
+    game->GoToMainMenu(false);
+    Tick(30);
+    ButtonNamed("PauseButton")->gameObject().SetActive(true);
+    Click("PauseButton");
+    EXPECT_FALSE(pause->IsShown()) << "nothing to pause in the menu";
+    game->OnStartButton(false, false);
+    Tick(30);
+    Click("PauseButton");
+    Tick(30);
+    ASSERT_TRUE(pause->IsShown());
+    EXPECT_EQ(game->FlowState(), GameFlowState::Pause);
+    const float timer = gameplay->LevelTimer();
+    Run(1.0);
+    EXPECT_EQ(gameplay->LevelTimer(), timer) << "the match stands still";
+    Click("MainMenuButton");
+    EXPECT_TRUE(game->InMainMenu());
+    EXPECT_EQ(game->FlowState(), GameFlowState::Update);
+    EXPECT_FALSE(game->IsSettingsOpened);
+}
+
+}  // namespace
+}  // namespace match_test
