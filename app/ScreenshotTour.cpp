@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "app/ContactSheet.h"
 #include "app/LaunchOptions.h"
 #include "engine/core/JsonView.h"
 #include "engine/core/Scene.h"
@@ -189,6 +190,7 @@ int RunScreenshotTour(const LaunchOptions& opt) {
     Managers::GameplayManager::Instance()->FreezeEnemies();
     Run(app, s, 0.6f);
     if (!Save(app, opt.shotsDir, "05_freeze.png")) return 1;
+    if (!WriteContactSheet(opt.shotsDir, data)) return 1;
 
     app.SetScene(nullptr);
     s.scene.reset();

@@ -15,6 +15,8 @@ namespace engine::sdl {
 namespace {
 constexpr const char* kFallbackRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kFallbackBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kFallbackItalic = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf";
+constexpr const char* kFallbackBoldItalic = "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf";
 
 std::vector<unsigned char> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -25,10 +27,13 @@ std::vector<unsigned char> ReadFile(const std::string& path) {
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 }  // namespace
 
-std::string FontLibrary::FindFontFile(bool bold) {
+std::string FontLibrary::FindFontFile(bool bold, bool italic) {
     std::string found;
+    const char* names[] = {"DejaVu Sans", "DejaVu Sans:bold", "DejaVu Sans:oblique", "DejaVu Sans:bold:oblique"};
+    const char* fallbacks[] = {kFallbackRegular, kFallbackBold, kFallbackItalic, kFallbackBoldItalic};
+    const int face = (bold ? 1 : 0) + (italic ? 2 : 0);
     if (FcInit()) {
-        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(names[face]));
         if (pattern) {
             FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
             FcDefaultSubstitute(pattern);
@@ -47,7 +52,7 @@ std::string FontLibrary::FindFontFile(bool bold) {
         }
     }
     if (found.empty()) {
-        const char* fallback = bold ? kFallbackBold : kFallbackRegular;
+        const char* fallback = fallbacks[face];
         if (Exists(fallback)) found = fallback;
     }
     return found;
@@ -72,6 +77,13 @@ FontLibrary::FontLibrary() {
     }
     std::string boldFile = FindFontFile(true);
     if (!boldFile.empty() && boldFile != _regularFile) _bold = ReadFile(boldFile);
+    // Slanted faces for <i>; where one is missing FreeType slants the upright face.
+    std::string italicFile = FindFontFile(false, true);
+    if (!italicFile.empty() && italicFile != _regularFile && italicFile != boldFile) _italic = ReadFile(italicFile);
+    std::string boldItalicFile = FindFontFile(true, true);
+    if (!boldItalicFile.empty() && boldItalicFile != _regularFile && boldItalicFile != boldFile &&
+        boldItalicFile != italicFile)
+        _boldItalic = ReadFile(boldItalicFile);
     // The files are read; fontconfig's own tables are no longer needed.
     FcFini();
 }
@@ -98,18 +110,32 @@ void FontLibrary::DropTextures() {
     _lru.clear();
 }
 
-TTF_Font* FontLibrary::Font(int px, bool bold, int outline) {
+TTF_Font* FontLibrary::Font(int px, bool bold, bool italic, int outline) {
     if (!available()) return nullptr;
     px = std::clamp(px, 4, 512);
-    auto key = std::make_tuple(px, bold, outline);
+    auto key = std::make_tuple(px, bold, italic, outline);
     auto it = _fonts.find(key);
     if (it != _fonts.end()) return it->second;
-    const std::vector<unsigned char>& data = (bold && !_bold.empty()) ? _bold : _regular;
-    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    const std::vector<unsigned char>* data = &_regular;
+    bool fakeBold = false, fakeItalic = false;
+    if (bold && italic && !_boldItalic.empty()) {
+        data = &_boldItalic;
+    } else if (italic && !_italic.empty()) {
+        data = &_italic;
+        fakeBold = bold;
+    } else if (bold && !_bold.empty()) {
+        data = &_bold;
+        fakeItalic = italic;
+    } else {
+        fakeBold = bold;
+        fakeItalic = italic;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
     if (!font) return nullptr;
-    // No bold face installed: let FreeType embolden the regular one.
-    if (bold && _bold.empty()) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    // A face not installed: let FreeType embolden or slant the one there is.
+    int style = (fakeBold ? TTF_STYLE_BOLD : 0) | (fakeItalic ? TTF_STYLE_ITALIC : 0);
+    if (style) TTF_SetFontStyle(font, style);
     if (outline > 0) TTF_SetFontOutline(font, outline);
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     // Fonts of many sizes pile up when text is animated; keep the set bounded.
@@ -123,7 +149,7 @@ TTF_Font* FontLibrary::Font(int px, bool bold, int outline) {
 
 std::vector<std::string> FontLibrary::Wrap(std::string_view utf8, float pixelSize, bool bold, float wrapWidth) {
     std::vector<std::string> lines;
-    TTF_Font* font = Font(static_cast<int>(std::lround(pixelSize)), bold, 0);
+    TTF_Font* font = Font(static_cast<int>(std::lround(pixelSize)), bold, false, 0);
     std::size_t start = 0;
     while (start <= utf8.size()) {
         std::size_t end = utf8.find('\n', start);
@@ -158,7 +184,7 @@ std::vector<std::string> FontLibrary::Wrap(std::string_view utf8, float pixelSiz
 }
 
 Vec2 FontLibrary::Measure(std::string_view utf8, float pixelSize, bool bold, float wrapWidth) {
-    TTF_Font* font = Font(static_cast<int>(std::lround(pixelSize)), bold, 0);
+    TTF_Font* font = Font(static_cast<int>(std::lround(pixelSize)), bold, false, 0);
     if (!font) return TextMetrics::Estimate(utf8, pixelSize, bold, wrapWidth);
     float widest = 0;
     std::vector<std::string> lines = Wrap(utf8, pixelSize, bold, wrapWidth);
@@ -177,14 +203,14 @@ FontLibrary::Cached* FontLibrary::Get(const TextItem& item, int px, int outlineP
     int align = static_cast<int>(item.anchor) % 3;  // 0 left, 1 centre, 2 right
     Key key;
     key.reserve(item.text.size() + 24);
-    key.append(std::to_string(px)).append(item.bold ? "b" : "r").append(std::to_string(outlinePx)).append("w")
+    key.append(std::to_string(px)).append(item.bold ? "b" : "r").append(item.italic ? "i" : "").append(std::to_string(outlinePx)).append("w")
         .append(std::to_string(wrapPx)).append("a").append(std::to_string(align)).append("|").append(item.text);
     auto it = _cache.find(key);
     if (it != _cache.end()) {
         _lru.splice(_lru.begin(), _lru, it->second.second);
         return &it->second.first;
     }
-    TTF_Font* font = Font(px, item.bold, 0);
+    TTF_Font* font = Font(px, item.bold, item.italic, 0);
     if (!font) return nullptr;
     std::string text = item.text;
     if (wrapPx > 0) {
@@ -207,7 +233,7 @@ FontLibrary::Cached* FontLibrary::Get(const TextItem& item, int px, int outlineP
     if (!c.fill) return nullptr;
     SDL_QueryTexture(c.fill, nullptr, nullptr, &c.width, &c.height);
     if (outlinePx > 0)
-        if (TTF_Font* of = Font(px, item.bold, outlinePx)) {
+        if (TTF_Font* of = Font(px, item.bold, item.italic, outlinePx)) {
             c.outline = render(of);
             c.outlinePx = outlinePx;
         }

@@ -1,6 +1,6 @@
 #pragma once
-// Text for the SDL backend: the font found through fontconfig (DejaVu Sans, regular and
-// bold) with a fixed-path fallback, text rendered by SDL_ttf into textures kept in a
+// Text for the SDL backend: the font found through fontconfig (DejaVu Sans: regular, bold,
+// oblique and bold oblique, for <i> runs) with a fixed-path fallback, text rendered by SDL_ttf into textures kept in a
 // least-recently-used cache, and text measurement for layout. With no font at all it says
 // so once and draws no text.
 #include <list>
@@ -29,7 +29,7 @@ public:
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     // The file fontconfig (or the fallback path) gives for the face; empty when there is none.
-    static std::string FindFontFile(bool bold);
+    static std::string FindFontFile(bool bold, bool italic = false);
 
     bool available() const { return !_regular.empty(); }
     const std::string& regularFile() const { return _regularFile; }
@@ -54,14 +54,14 @@ private:
         int outlinePx = 0;
     };
     using Key = std::string;
-    TTF_Font* Font(int px, bool bold, int outline);
+    TTF_Font* Font(int px, bool bold, bool italic, int outline);
     Cached* Get(const TextItem& item, int px, int outlinePx, float scale);
     void Evict();
     void DropTextures();
 
-    std::vector<unsigned char> _regular, _bold;  // the font files, kept in memory
+    std::vector<unsigned char> _regular, _bold, _italic, _boldItalic;  // the font files, kept in memory
     std::string _regularFile;
-    std::map<std::tuple<int, bool, int>, TTF_Font*> _fonts;
+    std::map<std::tuple<int, bool, bool, int>, TTF_Font*> _fonts;
     SDL_Renderer* _renderer = nullptr;
     std::list<Key> _lru;  // most recent first
     std::unordered_map<Key, std::pair<Cached, std::list<Key>::iterator>> _cache;

@@ -22,10 +22,16 @@ Graphic* Selectable::targetGraphic() const {
 }
 
 void Selectable::ApplyStateTint() {
+    const State now = state();
+    if (!_stateShown || now != _shownState) {
+        _stateShown = true;
+        _shownState = now;
+        OnStateChanged.Invoke(now);
+    }
     if (!TintTarget) return;
     Graphic* g = targetGraphic();
     if (!g) return;
-    switch (state()) {
+    switch (now) {
         case State::Normal: g->SetStateTint(NormalColor); break;
         case State::Highlighted: g->SetStateTint(HighlightedColor); break;
         case State::Pressed: g->SetStateTint(PressedColor); break;
@@ -35,6 +41,7 @@ void Selectable::ApplyStateTint() {
 
 void Selectable::OnDisable() {
     _pressed = _inside = _hovered = false;
+    _stateShown = false;
     if (TintTarget)
         if (Graphic* g = targetGraphic()) g->SetStateTint(NormalColor);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiEvent.h"
 #include "engine/ui/UiPointerTarget.h"
 
 namespace engine {
@@ -23,6 +24,10 @@ public:
     engine::Color PressedColor{0.78f, 0.78f, 0.78f, 1};
     engine::Color DisabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
+    // Called when the state as drawn changes (and the first time it is drawn), for looks that
+    // take more than a tint: a themed button recolours its face, edge, caption and icon.
+    UiEvent<State> OnStateChanged;
+
     bool IsInteractable() const;
     State state() const;
     Graphic* targetGraphic() const;
@@ -39,6 +44,10 @@ protected:
     bool _pressed = false;   // the finger went down here and has not been released
     bool _inside = false;    // ... and is over the element right now
     bool _hovered = false;
+
+private:
+    bool _stateShown = false;  // OnStateChanged has told the state below
+    State _shownState = State::Normal;
 };
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 // memory; this is the interface element, hence the name.)
 //
 // Panels are rounded rects with an optional border and drop shadow, which is what a
-// nine-sliced panel picture would give; bars can be partly filled from one side.
+// nine-sliced panel picture would give; bars can be partly filled from one side. Raised
+// pieces (the chunky buttons) add a darker edge under their bottom and a sheen over their
+// upper half. Drawn from the back: shadow, edge, face, sheen, border.
 #include <string>
 
 #include "engine/core/Math.h"
@@ -24,6 +26,12 @@ public:
     engine::Color BorderColor{0, 0, 0, 1};
     Vec2 ShadowOffset{0, -8};        // reference units, y up (so the default falls below)
     engine::Color ShadowColor{0, 0, 0, 0};  // transparent: no shadow
+    float ShadowSoftness = 0;        // reference units of blur at the shadow's edge; 0 is sharp
+    // The raised edge: the shape again, EdgeDepth units lower, under the face.
+    float EdgeDepth = 0;             // reference units; 0 draws none
+    engine::Color EdgeColor{0, 0, 0, 1};
+    // The sheen over the upper part of the face (rounded rects and circles).
+    engine::Color GlossColor{1, 1, 1, 0};  // transparent: no sheen
     // Horizontal fills from the left, Vertical from the bottom; FillAmount 0..1.
     FillMethod Fill = FillMethod::None;
     float FillAmount = 1;
@@ -36,6 +44,8 @@ public:
     void Draw(const UiDrawArgs& args) override;
 
 private:
+    void DrawFace(const UiDrawArgs& args, const RectF& rect, float radius, float thickness);
+    void DrawGloss(const UiDrawArgs& args, const RectF& rect, float radius);
     std::string _sprite;
 };
 

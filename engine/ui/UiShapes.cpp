@@ -32,16 +32,85 @@ void Star(DrawList& list, Vec2 c, float outer, Color8 color) {
 
 }  // namespace
 
-void FillShape(DrawList& list, UiShape shape, const RectF& r, Color8 color, float radius, float thickness) {
+void FillShape(DrawList& list, UiShape shape, const RectF& r, Color8 color, float radius, float thickness,
+               float feather) {
     if (color.a == 0 || r.width <= 0 || r.height <= 0) return;
     const Vec2 c = r.center();
     const float half = std::min(r.width, r.height) * 0.5f;
     switch (shape) {
-        case UiShape::Rect: list.AddRect(r, color); break;
-        case UiShape::RoundedRect: list.AddRoundedRect(r, radius, color); break;
-        case UiShape::Circle: list.AddCircle(c, half, color); break;
-        case UiShape::Ring: list.AddRing(c, half, std::clamp(thickness, 0.5f, half), color); break;
+        case UiShape::Rect:
+            if (feather > 1.0f) list.AddRoundedRect(r, 0, color, feather);
+            else list.AddRect(r, color);
+            break;
+        case UiShape::RoundedRect: list.AddRoundedRect(r, radius, color, feather); break;
+        case UiShape::Circle: list.AddCircle(c, half, color, 0, feather); break;
+        case UiShape::Ring: list.AddRing(c, half, std::clamp(thickness, 0.5f, half), color, 0, feather); break;
         case UiShape::Star: Star(list, c, half, color); break;
+        case UiShape::Polygon:
+        case UiShape::Line:
+        case UiShape::Arc: break;
+    }
+}
+
+void FillRotatedRect(DrawList& list, const RectF& r, float angle, float radius, Color8 color) {
+    if (color.a == 0 || r.width <= 0 || r.height <= 0) return;
+    radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
+    std::vector<Vec2> pts;
+    if (radius < 0.5f) {
+        pts = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
+    } else {
+        int steps = std::clamp(static_cast<int>(radius * 0.5f), 3, 16);
+        const Vec2 centers[4] = {{r.xMax() - radius, r.y + radius}, {r.xMax() - radius, r.yMax() - radius},
+                                 {r.x + radius, r.yMax() - radius}, {r.x + radius, r.y + radius}};
+        for (int k = 0; k < 4; ++k) {
+            float start = -kPi * 0.5f + static_cast<float>(k) * kPi * 0.5f;
+            for (int s = 0; s <= steps; ++s) {
+                float a = start + (kPi * 0.5f) * static_cast<float>(s) / static_cast<float>(steps);
+                pts.push_back(centers[k] + Vec2{std::cos(a), std::sin(a)} * radius);
+            }
+        }
+    }
+    const Vec2 c = r.center();
+    const float cs = std::cos(angle), sn = std::sin(angle);
+    for (Vec2& p : pts) {
+        Vec2 d = p - c;
+        p = c + Vec2{d.x * cs - d.y * sn, d.x * sn + d.y * cs};
+    }
+    list.AddConvexPolygon(pts.data(), static_cast<int>(pts.size()), color, 1.0f);
+}
+
+void FillPolygon(DrawList& list, const Vec2* points, int count, Color8 color) {
+    if (color.a == 0 || count < 3) return;
+    list.AddConvexPolygon(points, count, color, 1.0f);
+}
+
+void StrokeLine(DrawList& list, const Vec2* points, int count, float width, Color8 color, bool closed) {
+    if (color.a == 0 || count < 1 || width <= 0) return;
+    // Segment by segment with a disc at every point: no mitre spikes at sharp turns.
+    const int segs = closed ? count : count - 1;
+    for (int i = 0; i < segs; ++i) {
+        Vec2 seg[2] = {points[i], points[(i + 1) % count]};
+        list.AddPolyline(seg, 2, width, color, false, 1.0f);
+    }
+    for (int i = 0; i < count; ++i) list.AddCircle(points[i], width * 0.5f, color, 0, 1.0f);
+}
+
+void FillArc(DrawList& list, Vec2 center, float radius, float thickness, float start, float sweep, Color8 color,
+             bool roundEnds) {
+    if (color.a == 0 || radius <= 0 || thickness <= 0 || sweep == 0) return;
+    thickness = std::min(thickness, radius);
+    const float mid = radius - thickness * 0.5f;
+    const int steps = std::clamp(static_cast<int>(std::fabs(sweep) * mid * 0.25f), 6, 96);
+    std::vector<Vec2> pts;
+    pts.reserve(static_cast<std::size_t>(steps) + 1);
+    for (int s = 0; s <= steps; ++s) {
+        float a = start + sweep * static_cast<float>(s) / static_cast<float>(steps);
+        pts.push_back(center + Vec2{std::cos(a), std::sin(a)} * mid);
+    }
+    list.AddPolyline(pts, thickness, color, false, 1.0f);
+    if (roundEnds) {
+        list.AddCircle(pts.front(), thickness * 0.5f, color, 0, 1.0f);
+        list.AddCircle(pts.back(), thickness * 0.5f, color, 0, 1.0f);
     }
 }
 

@@ -21,6 +21,7 @@ class Canvas;
 class RectTransform;
 class Scene;
 class Text;
+class Theme;
 class UiImage;
 class UiView;
 }  // namespace engine
@@ -44,6 +45,9 @@ public:
     // localized caption (`labelKey`, may be empty) and an optional icon (a sprite name).
     static engine::Button* Button(engine::RectTransform* parent, std::string name, std::string_view style,
                                   std::string_view labelKey, std::string_view icon = {});
+    // The same button with a caption set by code (prices, counts: "100 <sprite name=Coin>").
+    static engine::Button* TextButton(engine::RectTransform* parent, std::string name, std::string_view style,
+                                      std::string caption, std::string_view icon = {});
     // A text of a theme text style ("title", "body", "caption", "counter", ...) showing the
     // localized text of `key` and following language changes.
     static engine::Text* Label(engine::RectTransform* parent, std::string name, std::string_view textStyle,
@@ -58,6 +62,15 @@ public:
 
     // A theme colour by name ("text", "accent", "coin", ...); magenta for an unknown name.
     static engine::Color Colour(std::string_view name);
+
+    // The theme in force (the data folder's until LoadTheme picks another file).
+    static const engine::Theme& CurrentTheme();
+    // A spacing of the theme ("xs", "s", "m", "l", "xl") in reference units.
+    static float Spacing(std::string_view name);
+    // The room a panel style leaves inside its edge for what is put on it.
+    static float Padding(std::string_view panelStyle);
+    // Gives a button made here another style (a choice that turns from "secondary" to "primary").
+    static void SetButtonStyle(engine::Button* button, std::string_view style);
 };
 
 }  // namespace Korvane::InGame::UI
