@@ -18,6 +18,8 @@ void LocalizedTextLabel::OnDisable() {
 }
 
 void LocalizedTextLabel::Localize() {
+    // Not keyed yet (the label is being set up).
+    if (LocalizationKey.empty()) return;
     engine::Text* text = GetComponent<engine::Text>();
     if (!text) {
         // A scene wiring fault: say so once instead of on every language change.

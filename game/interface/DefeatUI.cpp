@@ -24,7 +24,7 @@ DefeatUI* DefeatUI::Create(engine::RectTransform* parent) {
     engine::RectTransform* card = UiKit::Panel(root, "Card", "dialog");
     card->Place({0.5f, 0.5f}, {0, 0}, {900, 900});
     auto* screen = root->gameObject().AddComponent<DefeatUI>();
-    RectOf(UiKit::Icon(card, "Skull", "Skull"))->Place({0.5f, 1.0f}, {0, 0}, {260, 260});
+    RectOf(UiKit::Icon(card, "LostCastle", "Tower.Barracks"))->Place({0.5f, 1.0f}, {0, 0}, {260, 260});
     RectOf(UiKit::Label(card, "Title", "title", "UI.Defeat.Title"))->Place({0.5f, 1.0f}, {0, -250}, {840, 150});
     screen->_levelName = UiKit::Text(card, "LevelName", "heading");
     RectOf(screen->_levelName.get())->Place({0.5f, 1.0f}, {0, -380}, {840, 100});
