@@ -1,0 +1,215 @@
+#include "game/screens/MapProgressionUI.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiView.h"
+#include "game/battle/EnvironmentBase.h"
+#include "game/battle/GameplayManager.h"
+#include "game/battle/Map.h"
+#include "game/battle/PlayersManager.h"
+#include "game/battle/TestFollower.h"
+#include "game/common/InGameEvents.h"
+#include "game/interface/UIManager.h"
+#include "game/interface/UiKit.h"
+#include "game/screens/MapProgressionSlider.h"
+
+namespace Korvane::InGame::UI {
+
+namespace {
+
+constexpr int kHuman = 1;
+constexpr int kNobody = 0;
+constexpr int kFirstOpponent = 2;
+// Segments for the human and up to four opponents.
+constexpr int kSegments = 5;
+constexpr engine::Color kNoInfoColor{0.0f, 0.0f, 1.0f, 1.0f};
+
+engine::Color ProgressionColor(int playerId) {
+    if (Managers::PlayersManager::Exists())
+        if (const Data::PlayerInformation* info = Managers::PlayersManager::Instance()->GetPlayerInfoById(playerId))
+            return info->MapProgressionColor();
+    return kNoInfoColor;
+}
+
+engine::Text* CountText(engine::RectTransform* parent, const char* name, engine::Vec2 anchor, engine::Vec2 pivot,
+                        engine::Vec2 position, engine::TextAnchor alignment) {
+    engine::Text* t = UiKit::Text(parent, name, "counter", "0");
+    t->gameObject().GetComponent<engine::RectTransform>()->Place(anchor, position, {200, 70}, pivot);
+    t->Alignment = alignment;
+    t->OutlineWidth = 3;
+    t->OutlineColor = {0.05f, 0.07f, 0.12f, 0.85f};
+    return t;
+}
+
+}  // namespace
+
+MapProgressionUI* MapProgressionUI::Create(engine::RectTransform* parent) {
+    engine::RectTransform* root = UiKit::Group(parent, "MapProgressionUI");
+    root->Stretch();
+    auto* panel = root->gameObject().AddComponent<MapProgressionUI>();
+    panel->Build(*root);
+    return panel;
+}
+
+void MapProgressionUI::Build(engine::RectTransform& root) {
+    engine::RectTransform* strip = UiKit::Panel(&root, "MapProgression", "strip");
+    strip->Place({0.5f, 1.0f}, {0, -190}, {900, 104}, {0.5f, 1.0f});
+
+    engine::RectTransform* track = strip->CreateChild("Track");
+    track->Stretch(20, 20, 20, 20);
+    auto* trackImage = track->gameObject().AddComponent<engine::UiImage>();
+    trackImage->SetColor({0.05f, 0.07f, 0.12f, 0.6f});
+    trackImage->RaycastTarget = false;
+
+    engine::RectTransform* bar = track->CreateChild("Bar");
+    bar->Stretch(4, 4, 4, 4);
+    std::vector<engine::RectTransform*> segments;
+    for (int i = 0; i < kSegments; ++i) {
+        engine::RectTransform* s = bar->CreateChild("Segment" + std::to_string(i + 1));
+        auto* image = s->gameObject().AddComponent<engine::UiImage>();
+        image->RaycastTarget = false;
+        s->gameObject().SetActive(false);
+        segments.push_back(s);
+    }
+    auto* slider = bar->gameObject().AddComponent<MapProgressionSlider>();
+    slider->SetFillRects(segments);
+    _progressionSlider = slider;
+
+    _playerCount = CountText(track, "PlayerCount", {0, 0.5f}, {0, 0.5f}, {16, 0}, engine::TextAnchor::MiddleLeft);
+    _enemyCount = CountText(track, "EnemyCount", {1, 0.5f}, {1, 0.5f}, {-16, 0}, engine::TextAnchor::MiddleRight);
+
+    _uiView = UiKit::View(strip);
+    strip->gameObject().SetActive(false);
+
+    if (UIManager::Exists()) {
+        engine::Ref<MapProgressionUI> self = this;
+        UIManager::Instance()->MapProgressionValue = [self] {
+            MapProgressionUI* p = self.get();
+            return p ? p->GetCurrentValue() : 0.0f;
+        };
+    }
+}
+
+void MapProgressionUI::OnEnable() {
+    auto& hub = engine::EventHub::Instance();
+    _subscriptions.push_back(hub.Subscribe(InGameEvents::FollowersStarted, [this](int) { SetCurrentValues(); }));
+    _subscriptions.push_back(
+        hub.Subscribe(InGameEvents::OnCapacityUpdated, [this](int, int, int) { SetCurrentValues(); }));
+    _subscriptions.push_back(hub.Subscribe(InGameEvents::OnEnvironmentPlayerIdChanged,
+                                                           [this](int, int, bool) { SetCurrentValues(); }));
+}
+
+void MapProgressionUI::OnDisable() {
+    for (engine::SubscriptionId id : _subscriptions)
+        if (id) engine::EventHub::Instance().Unsubscribe(id);
+    _subscriptions.clear();
+}
+
+void MapProgressionUI::ShowUI() {
+    if (engine::UiView* v = _uiView.get()) v->Show();
+    _shown = true;
+    SetCurrentValues();
+    // The bar opens on the current split, with no easing.
+    _currentValues = _destinationValues;
+    _lastIsCurrent = true;
+    _valueChangeTimer = 0;
+    if (MapProgressionSlider* s = _progressionSlider.get()) s->SetValues(_currentValues);
+}
+
+void MapProgressionUI::HideUI(bool force) {
+    if (engine::UiView* v = _uiView.get()) v->Hide(!force);
+    _shown = false;
+}
+
+bool MapProgressionUI::IsShown() const {
+    engine::UiView* v = _uiView.get();
+    return v && v->IsShown();
+}
+
+Map* MapProgressionUI::CurrentMap() {
+    if (!Managers::GameplayManager::Exists()) return nullptr;
+    return Managers::GameplayManager::Instance()->CurrentMap();
+}
+
+int MapProgressionUI::PlayerStrength(Map& map, int playerId) {
+    int strength = map.GetPlannedFollowersByPlayerId(playerId);
+    for (const EnvironmentBase* building : map.GetEnvironmentsForPlayerId(playerId)) strength += building->CurrentCapacity();
+    for (const TestFollower* soldier : map.CurrentFollowers())
+        if (soldier->PlayerId() == playerId) ++strength;
+    return strength;
+}
+
+void MapProgressionUI::SetCurrentValues() {
+    Map* map = CurrentMap();
+    if (!map) return;
+    std::vector<int> players = map->GetCurrentPlayersIds();
+    players.erase(std::remove(players.begin(), players.end(), kNobody), players.end());
+    std::sort(players.begin(), players.end());
+
+    std::vector<float> target;
+    std::vector<engine::Color> colors;
+    if (players.empty()) {
+        target.push_back(1.0f);
+    } else {
+        std::vector<int> strengths;
+        float total = 0;
+        for (int id : players) {
+            strengths.push_back(PlayerStrength(*map, id));
+            total += static_cast<float>(strengths.back());
+        }
+        if (std::fabs(total) < 0.001f) total = 1;
+        for (std::size_t i = 0; i < players.size(); ++i) {
+            target.push_back(static_cast<float>(strengths[i]) / total);
+            colors.push_back(ProgressionColor(players[i]));
+        }
+    }
+
+    if (_currentValues.size() > target.size()) {
+        _lastValues.assign(_currentValues.begin(), _currentValues.begin() + static_cast<std::ptrdiff_t>(target.size()));
+        _lastIsCurrent = false;
+    } else {
+        _lastIsCurrent = true;
+    }
+    _destinationValues = std::move(target);
+    _valueChangeTimer = ValueChangeTime;
+    if (!colors.empty())
+        if (MapProgressionSlider* s = _progressionSlider.get()) s->SetColors(colors);
+    WriteCounts(*map);
+}
+
+void MapProgressionUI::Update() {
+    if (!_shown || _valueChangeTimer <= 0) return;
+    _valueChangeTimer -= scene().time().deltaTime;
+    if (_currentValues.size() > _destinationValues.size()) _currentValues.resize(_destinationValues.size());
+    const float t = std::clamp(ValueChangeTime > 0 ? 1.0f - _valueChangeTimer / ValueChangeTime : 1.0f, 0.0f, 1.0f);
+    for (std::size_t i = 0; i < _currentValues.size(); ++i) {
+        const float start = _lastIsCurrent ? _currentValues[i] : _lastValues[i];
+        _currentValues[i] = start + (_destinationValues[i] - start) * t;
+    }
+    if (MapProgressionSlider* s = _progressionSlider.get()) s->SetValues(_currentValues);
+}
+
+void MapProgressionUI::WriteCounts(Map& map) {
+    const int mine = PlayerStrength(map, kHuman);
+    const int theirs = PlayerStrength(map, kFirstOpponent);
+    if (engine::Text* t = _playerCount.get()) t->SetText(std::to_string(mine));
+    if (engine::Text* t = _enemyCount.get()) t->SetText(std::to_string(theirs));
+}
+
+float MapProgressionUI::GetCurrentValue() {
+    Map* map = CurrentMap();
+    if (!map) return 0;
+    WriteCounts(*map);
+    const int mine = PlayerStrength(*map, kHuman);
+    const int theirs = PlayerStrength(*map, kFirstOpponent);
+    return mine + theirs == 0 ? 0.0f : static_cast<float>(mine) / static_cast<float>(mine + theirs);
+}
+
+}  // namespace Korvane::InGame::UI
