@@ -51,13 +51,19 @@ struct Builder {
 void BuildGround(Builder& b, const SkinInformation& skin, Color soil) {
     const float r = MainMenuScenery::IslandRadius;
     const Color ground = skin.LevelMaterial ? skin.LevelMaterial->color : Color{0.47f, 0.69f, 0.36f, 1.0f};
-    b.Part("Ground", PrimitiveShape::Cylinder, {0, -0.2f, 0}, {2 * r, 0.4f, 2 * r}, ground, {}, false);
-    b.Part("Soil", PrimitiveShape::Cylinder, {0, -0.75f, 0}, {2 * r - 0.3f, 0.7f, 2 * r - 0.3f}, soil, {}, false);
+    // Drawn first, bottom up, so everything standing on the island is painted over it.
+    auto groundPart = [&](const char* name, PrimitiveShape shape, Vec3 position, Vec3 size, Color color, Vec3 euler,
+                          int order) {
+        auto* r = b.Part(name, shape, position, size, color, euler, false)->GetComponent<engine::MeshRenderer>();
+        r->sortingLayer = engine::SortingLayer::Ground;
+        r->sortingOrder = order;
+    };
+    groundPart("RockTip", PrimitiveShape::Cone, {0.5f, -7.4f, 0.3f}, {1.5f, 1.8f, 1.5f}, Scaled(soil, 0.6f), {180, 0, 0}, 0);
     // The cone points down: turned over, its base lies under the soil.
-    b.Part("Rock", PrimitiveShape::Cone, {0, -3.1f, 0}, {2 * r - 0.8f, 4.0f, 2 * r - 0.8f}, Scaled(soil, 0.72f),
-           {180, 0, 0}, false);
-    b.Part("RockTip", PrimitiveShape::Cone, {0.6f, -5.4f, 0.4f}, {1.6f, 1.6f, 1.6f}, Scaled(soil, 0.6f), {180, 0, 0},
-           false);
+    groundPart("Rock", PrimitiveShape::Cone, {0, -4.1f, 0}, {2 * r - 0.6f, 6.4f, 2 * r - 0.6f}, Scaled(soil, 0.72f),
+               {180, 0, 0}, 1);
+    groundPart("Soil", PrimitiveShape::Cylinder, {0, -0.75f, 0}, {2 * r - 0.3f, 0.7f, 2 * r - 0.3f}, soil, {}, 2);
+    groundPart("Ground", PrimitiveShape::Cylinder, {0, -0.2f, 0}, {2 * r, 0.4f, 2 * r}, ground, {}, 3);
     // Crumbs of the island floating beside it.
     b.Part("FloatingRock", PrimitiveShape::Sphere, {-r - 0.9f, -1.4f, 0.8f}, {0.8f, 0.6f, 0.8f}, Scaled(soil, 0.8f), {},
            false);

@@ -26,15 +26,15 @@ CoinsUI* CoinsUI::Create(engine::RectTransform* parent) {
 
 void CoinsUI::Build(engine::RectTransform& root) {
     engine::RectTransform* badge = UiKit::Panel(&root, "CoinsCounter", "badge");
-    badge->Place({1, 1}, {-40, -56}, {330, 108}, {1, 1});
+    badge->Place({1, 1}, {-36, -40}, {320, 100}, {1, 1});
 
     engine::UiImage* coin = UiKit::Icon(badge, "CoinIcon", "HC_CoinIconShiny");
     auto* coinRect = coin->gameObject().GetComponent<engine::RectTransform>();
-    coinRect->Place({0, 0.5f}, {12, 0}, {96, 96}, {0, 0.5f});
+    coinRect->Place({0, 0.5f}, {10, 0}, {88, 88}, {0, 0.5f});
     _coinIcon = coinRect;
 
     engine::Text* text = UiKit::Text(badge, "MoneyText", "counter", "0");
-    text->gameObject().GetComponent<engine::RectTransform>()->Stretch(118, 8, 24, 8);
+    text->gameObject().GetComponent<engine::RectTransform>()->Stretch(108, 8, 26, 8);
     text->Alignment = engine::TextAnchor::MiddleRight;
     _moneyText = text;
 

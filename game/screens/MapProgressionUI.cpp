@@ -38,14 +38,22 @@ engine::Color ProgressionColor(int playerId) {
     return kNoInfoColor;
 }
 
-engine::Text* CountText(engine::RectTransform* parent, const char* name, engine::Vec2 anchor, engine::Vec2 pivot,
-                        engine::Vec2 position, engine::TextAnchor alignment) {
-    engine::Text* t = UiKit::Text(parent, name, "counter", "0");
-    t->gameObject().GetComponent<engine::RectTransform>()->Place(anchor, position, {200, 70}, pivot);
-    t->Alignment = alignment;
-    t->OutlineWidth = 3;
-    t->OutlineColor = {0.05f, 0.07f, 0.12f, 0.85f};
+// A count in a badge of its player's colour at one end of the bar.
+engine::Text* CountBadge(engine::RectTransform* parent, const char* name, float anchorX) {
+    engine::RectTransform* badge = UiKit::Panel(parent, std::string(name) + "Badge", "badge");
+    badge->Place({anchorX, 0.5f}, {anchorX < 0.5f ? 12.0f : -12.0f, 0}, {150, 64}, {anchorX, 0.5f});
+    engine::Text* t = UiKit::Text(badge, name, "counter", "0");
+    t->gameObject().GetComponent<engine::RectTransform>()->Stretch(6, 2, 6, 2);
+    t->AutoSize = true;
+    t->MinSize = 24;
+    t->MaxSize = 48;
     return t;
+}
+
+void Tint(engine::Text* count, engine::Color color) {
+    if (!count) return;
+    if (auto* badge = count->gameObject().transform().parent()->gameObject().GetComponent<engine::UiImage>())
+        badge->SetColor(color);
 }
 
 }  // namespace
@@ -60,10 +68,10 @@ MapProgressionUI* MapProgressionUI::Create(engine::RectTransform* parent) {
 
 void MapProgressionUI::Build(engine::RectTransform& root) {
     engine::RectTransform* strip = UiKit::Panel(&root, "MapProgression", "strip");
-    strip->Place({0.5f, 1.0f}, {0, -190}, {900, 104}, {0.5f, 1.0f});
+    strip->Place({0.5f, 1.0f}, {0, -156}, {980, 88}, {0.5f, 1.0f});
 
     engine::RectTransform* track = strip->CreateChild("Track");
-    track->Stretch(20, 20, 20, 20);
+    track->Stretch(176, 18, 176, 18);
     auto* trackImage = track->gameObject().AddComponent<engine::UiImage>();
     trackImage->SetColor({0.05f, 0.07f, 0.12f, 0.6f});
     trackImage->RaycastTarget = false;
@@ -82,8 +90,8 @@ void MapProgressionUI::Build(engine::RectTransform& root) {
     slider->SetFillRects(segments);
     _progressionSlider = slider;
 
-    _playerCount = CountText(track, "PlayerCount", {0, 0.5f}, {0, 0.5f}, {16, 0}, engine::TextAnchor::MiddleLeft);
-    _enemyCount = CountText(track, "EnemyCount", {1, 0.5f}, {1, 0.5f}, {-16, 0}, engine::TextAnchor::MiddleRight);
+    _playerCount = CountBadge(strip, "PlayerCount", 0.0f);
+    _enemyCount = CountBadge(strip, "EnemyCount", 1.0f);
 
     _uiView = UiKit::View(strip);
     strip->gameObject().SetActive(false);
@@ -114,6 +122,8 @@ void MapProgressionUI::OnDisable() {
 
 void MapProgressionUI::ShowUI() {
     if (engine::UiView* v = _uiView.get()) v->Show();
+    Tint(_playerCount.get(), ProgressionColor(kHuman));
+    Tint(_enemyCount.get(), ProgressionColor(kFirstOpponent));
     _shown = true;
     SetCurrentValues();
     // The bar opens on the current split, with no easing.

@@ -26,7 +26,8 @@ class MapProgressionSlider;
 
 class MapProgressionUI : public UIPanel {
 public:
-    // The bar across the top of the match screen, under the pause button and the coin counter.
+    // The bar across the top of the match screen, under the coin counter, the two counts in
+    // badges at its ends.
     // The panel object fills `parent`; the bar is its child "MapProgression" (hidden until
     // shown). Also answers UIManager::MapProgressionValue when the manager exists.
     static MapProgressionUI* Create(engine::RectTransform* parent);
