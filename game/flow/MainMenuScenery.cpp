@@ -102,8 +102,8 @@ void BuildCastle(Builder& b, Color owner) {
     b.Part("Banner", PrimitiveShape::Cube, {1.3f, 0.95f, -3.16f}, {0.36f, 0.5f, 0.03f}, owner, {}, false);
 }
 
-Color OwnerColor() {
-    if (Managers::PlayersManager::Exists())
+Color OwnerColor(const engine::Scene& scene) {
+    if (Managers::PlayersManager::Exists() || scene.FindObjectOfType<Managers::PlayersManager>())
         if (const Data::PlayerInformation* info = Managers::PlayersManager::Instance()->GetPlayerInfoById(kHuman))
             return info->EnvironmentColor();
     return kHumanBlue;
@@ -140,7 +140,7 @@ std::string MainMenuScenery::DefaultFile() { return std::string(SIEGE_DATA_DIR) 
 engine::GameObject* MainMenuScenery::Build(engine::Scene& scene, Managers::MapSkinManager& skins,
                                            const std::vector<Island>& islands) {
     engine::GameObject* root = scene.CreateObject("MainMenuScenery");
-    const Color owner = OwnerColor();
+    const Color owner = OwnerColor(scene);
     for (const SkinInformation& skin : skins.Skins()) {
         engine::GameObject* group = scene.CreateObject("MainMenuIsland." + skin.SkinName, &root->transform());
         auto it = std::find_if(islands.begin(), islands.end(), [&](const Island& i) { return i.SkinId == skin.SkinId; });

@@ -16,6 +16,16 @@
 
 namespace Korvane::InGame::UI {
 
+namespace {
+
+// The scene's manager of that kind, without making one where there is none.
+template <class T>
+T* SceneManager(const engine::Scene& scene) {
+    return T::Exists() || scene.FindObjectOfType<T>() ? T::Instance() : nullptr;
+}
+
+}  // namespace
+
 CoinsUI* CoinsUI::Create(engine::RectTransform* parent) {
     engine::RectTransform* root = UiKit::Group(parent, "CoinsUI");
     root->Stretch();
@@ -40,9 +50,9 @@ void CoinsUI::Build(engine::RectTransform& root) {
 
     _uiView = UiKit::View(badge);
 
-    if (UIManager::Exists()) {
+    if (UIManager* ui = SceneManager<UIManager>(scene())) {
         engine::Ref<CoinsUI> self = this;
-        UIManager::Instance()->CoinsShownValue = [self] {
+        ui->CoinsShownValue = [self] {
             CoinsUI* c = self.get();
             return c ? c->CurrentMoney() : 0;
         };

@@ -31,10 +31,15 @@ constexpr int kFirstOpponent = 2;
 constexpr int kSegments = 5;
 constexpr engine::Color kNoInfoColor{0.0f, 0.0f, 1.0f, 1.0f};
 
-engine::Color ProgressionColor(int playerId) {
-    if (Managers::PlayersManager::Exists())
-        if (const Data::PlayerInformation* info = Managers::PlayersManager::Instance()->GetPlayerInfoById(playerId))
-            return info->MapProgressionColor();
+// The scene's manager of that kind, without making one where there is none.
+template <class T>
+T* SceneManager(const engine::Scene& scene) {
+    return T::Exists() || scene.FindObjectOfType<T>() ? T::Instance() : nullptr;
+}
+
+engine::Color ProgressionColor(const engine::Scene& scene, int playerId) {
+    if (auto* players = SceneManager<Managers::PlayersManager>(scene))
+        if (const Data::PlayerInformation* info = players->GetPlayerInfoById(playerId)) return info->MapProgressionColor();
     return kNoInfoColor;
 }
 
@@ -96,9 +101,9 @@ void MapProgressionUI::Build(engine::RectTransform& root) {
     _uiView = UiKit::View(strip);
     strip->gameObject().SetActive(false);
 
-    if (UIManager::Exists()) {
+    if (UIManager* ui = SceneManager<UIManager>(scene())) {
         engine::Ref<MapProgressionUI> self = this;
-        UIManager::Instance()->MapProgressionValue = [self] {
+        ui->MapProgressionValue = [self] {
             MapProgressionUI* p = self.get();
             return p ? p->GetCurrentValue() : 0.0f;
         };
@@ -122,8 +127,8 @@ void MapProgressionUI::OnDisable() {
 
 void MapProgressionUI::ShowUI() {
     if (engine::UiView* v = _uiView.get()) v->Show();
-    Tint(_playerCount.get(), ProgressionColor(kHuman));
-    Tint(_enemyCount.get(), ProgressionColor(kFirstOpponent));
+    Tint(_playerCount.get(), ProgressionColor(scene(), kHuman));
+    Tint(_enemyCount.get(), ProgressionColor(scene(), kFirstOpponent));
     _shown = true;
     SetCurrentValues();
     // The bar opens on the current split, with no easing.
@@ -143,9 +148,9 @@ bool MapProgressionUI::IsShown() const {
     return v && v->IsShown();
 }
 
-Map* MapProgressionUI::CurrentMap() {
-    if (!Managers::GameplayManager::Exists()) return nullptr;
-    return Managers::GameplayManager::Instance()->CurrentMap();
+Map* MapProgressionUI::CurrentMap() const {
+    auto* gameplay = SceneManager<Managers::GameplayManager>(scene());
+    return gameplay ? gameplay->CurrentMap() : nullptr;
 }
 
 int MapProgressionUI::PlayerStrength(Map& map, int playerId) {
@@ -177,7 +182,7 @@ void MapProgressionUI::SetCurrentValues() {
         if (std::fabs(total) < 0.001f) total = 1;
         for (std::size_t i = 0; i < players.size(); ++i) {
             target.push_back(static_cast<float>(strengths[i]) / total);
-            colors.push_back(ProgressionColor(players[i]));
+            colors.push_back(ProgressionColor(scene(), players[i]));
         }
     }
 

@@ -59,7 +59,7 @@ protected:
 
 private:
     void Build(engine::RectTransform& root);
-    static Map* CurrentMap();
+    Map* CurrentMap() const;
     void WriteCounts(Map& map);
 
     engine::Ref<MapProgressionSlider> _progressionSlider;
