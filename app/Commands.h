@@ -17,6 +17,8 @@ int RunLevels(const Args& args);
 struct LaunchOptions;
 // The scripted screenshots of `demo --shots DIR`.
 int RunScreenshotTour(const LaunchOptions& options);
+// The panels around the battles, into the same folder (after the tour).
+int RunPanelShots(const LaunchOptions& options);
 
 // Prints "siegeroads <command>: <message>" and the hint to use --help; returns 2.
 int UsageError(const std::string& command, const std::string& message);

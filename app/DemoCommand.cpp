@@ -43,7 +43,10 @@ int RunDemo(const Args& args) {
         std::fputs(kDemoUsage, stdout);
         return 0;
     }
-    if (!opt.shotsDir.empty()) return RunScreenshotTour(opt);
+    if (!opt.shotsDir.empty()) {
+        const int tour = RunScreenshotTour(opt);
+        return tour != 0 ? tour : RunPanelShots(opt);
+    }
     bool offscreen = !opt.framesDir.empty();
     if (offscreen) {
         std::error_code ec;

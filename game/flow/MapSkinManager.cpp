@@ -58,4 +58,9 @@ void MapSkinManager::DisableAllMenuObjects() {
         if (engine::GameObject* o = m.Objects.get()) o->SetActive(false);
 }
 
+void MapSkinManager::ShowMainMenuObjects(int skinId) {
+    DisableAllMenuObjects();
+    if (engine::GameObject* o = GetMainMenuObjectById(skinId)) o->SetActive(true);
+}
+
 }  // namespace Korvane::Managers

@@ -35,6 +35,8 @@ public:
     engine::GameObject* GetMainMenuObjectById(int skinId) const;
     // Hides every scenery group.
     void DisableAllMenuObjects();
+    // Hides every scenery group, then shows the one of that skin if there is one.
+    void ShowMainMenuObjects(int skinId);
     std::vector<MainMenuObject>& SkinMainMenuObjects() { return _skinMainMenuObjects; }
 
 private:
