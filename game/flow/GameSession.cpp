@@ -14,6 +14,7 @@
 #include "game/flow/Bootstrapper.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/MainMenuScenery.h"
 #include "game/flow/StartupSettings.h"
 #include "game/ads_analytics/AppLovinManager.h"
 #include "game/battle/LevelFile.h"
@@ -83,6 +84,8 @@ GameSession::Game GameSession::CreateGame(engine::Scene& scene, const std::strin
     GameManager::Instance()->SetTutorialLevelTemplate(
         std::make_shared<const InGame::LevelFile>(InGame::LevelFile::Load(dataDir + "/levels/tutorial.json")));
     CameraManager::CreateInScene(scene);
+    InGame::MainMenuScenery::Build(scene, *MapSkinManager::Instance(),
+                                   InGame::MainMenuScenery::LoadFile(dataDir + "/settings/main_menu_scenery.json"));
     InGame::GameInterface ui = InGame::GameInterface::Build(scene);
 
     Game game;

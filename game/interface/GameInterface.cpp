@@ -4,6 +4,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/interface/CoinsParticleSystem.h"
+#include "game/interface/CoinsUI.h"
 #include "game/interface/DefeatUI.h"
 #include "game/interface/FadeView.h"
 #include "game/interface/GdprView.h"
@@ -14,7 +16,9 @@
 #include "game/interface/UIManager.h"
 #include "game/interface/UiKit.h"
 #include "game/interface/VictoryUI.h"
+#include "game/screens/LevelProgressionUI.h"
 #include "game/screens/MainMenuUI.h"
+#include "game/screens/MapProgressionUI.h"
 
 namespace Korvane::InGame {
 
@@ -35,6 +39,8 @@ GameInterface GameInterface::Build(engine::Scene& scene) {
     ui->CheatsVisibilityToggle = [ref = engine::Ref<UI::MainMenuUI>(menu)] {
         if (UI::MainMenuUI* m = ref.get()) m->ChangeCheatsVisibility();
     };
+    ui->LevelProgressionUi = UI::LevelProgressionUI::Create(main);
+    ui->MapProgressionUi = UI::MapProgressionUI::Create(main);
     ui->SettingsButtonUi = SettingsButtonUI::Create(main);
     ui->PauseButtonUi = PauseButtonUI::Create(main);
 
@@ -44,6 +50,20 @@ GameInterface GameInterface::Build(engine::Scene& scene) {
     ui->SettingsPanelUi = gi.Settings;
     ui->PausePanelUi = UI::PausePanelUI::Create(dialogs);
     gi.Consent = GdprView::Create(dialogs);
+    // The counter and its flying coins sit above the dialogs, so a payout lands visibly.
+    engine::Canvas* coins = UiKit::CreateCanvas(scene, "Coins", 15);
+    auto* counter = UI::CoinsUI::Create(coins->rectTransform());
+    ui->CoinsView = counter;
+    auto* payout = UI::CoinsParticleSystem::Create(coins->rectTransform());
+    payout->SetEndPoint(counter->CoinIcon());
+    if (auto* victory = dynamic_cast<UI::VictoryUI*>(ui->VictoryUi.get()))
+        victory->PayOut = [ref = engine::Ref<UI::CoinsParticleSystem>(payout)](int reward, engine::Vec2 from) {
+            if (UI::CoinsParticleSystem* p = ref.get()) {
+                p->SetStartScreenPoint(from);
+                p->StartParticles(reward);
+            }
+        };
+    gi.Payout = payout;
     ui->FadeView = FadeView::Create(gi.Cover->rectTransform());
     return gi;
 }

@@ -10,7 +10,10 @@ class Scene;
 namespace Korvane::InGame {
 
 class GdprView;
-namespace UI { class SettingsPanel; }
+namespace UI {
+class CoinsParticleSystem;
+class SettingsPanel;
+}  // namespace UI
 
 struct GameInterface {
     engine::Canvas* Main = nullptr;     // menus and the match's panels
@@ -18,6 +21,7 @@ struct GameInterface {
     engine::Canvas* Cover = nullptr;    // the loading cover
     GdprView* Consent = nullptr;
     UI::SettingsPanel* Settings = nullptr;
+    UI::CoinsParticleSystem* Payout = nullptr;
 
     // Builds every panel and attaches it to UIManager (which must exist).
     static GameInterface Build(engine::Scene& scene);
