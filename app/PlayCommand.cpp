@@ -72,7 +72,7 @@ int RunPlay(const Args& args) {
     so.lang = opt.lang;
     BuildPlayScene(scene, app, so);
     app.SetScene(&scene);
-    // Esc leaves the placeholder; the game's screens take the back key over when they plug in.
+    // Esc quits unless the scene has taken the back key over.
     if (!app.onFrame)
         app.onFrame = [&app](float) {
             if (engine::Input::Instance().backPressed()) app.Quit();
