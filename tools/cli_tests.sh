@@ -41,6 +41,7 @@ expect 2 "play --headless with a missing script" -- "$BIN" play --headless --scr
 expect 2 "play --headless with a bad script line" -- "$BIN" play --headless --script /tmp/cli_script.$$
 printf 'wait 0.1\nstate\n' > /tmp/cli_script.$$
 expect 0 "play --headless with a script" -- "$BIN" play --headless --script /tmp/cli_script.$$ --save-dir /tmp/cli_save.$$
+expect 1 "play --headless without its data" -- "$BIN" play --headless --script /tmp/cli_script.$$ --save-dir /tmp/cli_save.$$ --data /nonexistent
 # Level tools: the shipped levels pass the check, a folder of faults fails it, a generated
 # level is a sound draft.
 expect 0 "levels check on the shipped levels" -- "$BIN" levels check "$REPO/data/levels"

@@ -205,6 +205,24 @@ TEST(ScriptDriverTest, AutoplayPlaysThePlayersSideOnlyWhenSwitchedOn) {
     EXPECT_EQ(game.Finish(), 0) << game.Stderr();
 }
 
+TEST(ScriptDriverTest, TheSameScriptAndSeedPlayTheSameGame) {
+    auto play = [](std::uint64_t seed) {
+        TempFolder folder;
+        const Outcome o = RunScript(folder, "autoplay on\nwait 8\nstate\nwait 8\nstate\n", {"--seed", std::to_string(seed)});
+        EXPECT_EQ(o.status, 0) << o.err;
+        std::vector<json> battle;
+        for (const std::string& line : o.lines) {
+            const json state = json::parse(line);
+            battle.push_back({state["buildings"], state["soldiers"], state["levelNumber"]});
+        }
+        return battle;
+    };
+    const std::vector<json> first = play(3);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_NE(first[0], first[1]) << "the game moved on between the two states";
+    EXPECT_EQ(play(3), first);
+}
+
 TEST(ScriptDriverTest, StandardInputIsReadAsTheGameGetsThereAndEachAnswerComesAtOnce) {
     TempFolder folder;
     GameProcess game(Play(folder), folder);
