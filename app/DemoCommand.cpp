@@ -109,8 +109,6 @@ int RunDemo(const Args& args) {
                     app.window().width(), app.window().height(), opt.framesDir.c_str(), static_cast<double>(opt.seconds),
                     totalFrames);
     }
-    if (auto r = PlaceholderBattleReport(scene))
-        std::printf("siegeroads demo: soldiers sent %d, arrived %d; buildings captured %d\n", r->sent, r->arrived, r->captures);
     return 0;
 }
 

@@ -84,6 +84,12 @@ bool ParseLaunchOptions(const Args& args, unsigned allowed, LaunchOptions& out, 
             const std::string* v = value("a folder for the screenshots");
             if (!v) return false;
             out.shotsDir = *v;
+        } else if (a == "--headless" && (allowed & kFlagHeadless)) {
+            out.headless = true;
+        } else if (a == "--script" && (allowed & kFlagScript)) {
+            const std::string* v = value("a script file (or - for standard input)");
+            if (!v) return false;
+            out.script = *v;
         } else if (a == "--seconds" && (allowed & kFlagSeconds)) {
             const std::string* v = value("a number of seconds");
             if (!v) return false;

@@ -19,6 +19,8 @@ struct LaunchOptions {
     std::string framesDir;                  // demo --frames DIR
     float seconds = 10.0f;                  // demo --seconds S
     std::string shotsDir;                   // demo --shots DIR
+    bool headless = false;                  // play --headless
+    std::string script;                     // play --script FILE ("-": standard input)
     bool help = false;
 };
 
@@ -34,6 +36,8 @@ enum LaunchFlags : unsigned {
     kFlagFramesDir = 1u << 7,   // --frames DIR
     kFlagSeconds = 1u << 8,
     kFlagShots = 1u << 9,       // --shots DIR
+    kFlagHeadless = 1u << 10,   // --headless
+    kFlagScript = 1u << 11,     // --script FILE
 };
 
 // False with the message in `error` on an unknown flag, a missing or bad value.

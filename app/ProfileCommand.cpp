@@ -7,11 +7,11 @@
 #include "app/Commands.h"
 #include "engine/services/FileStorage.h"
 #include "game/progress/PlayerData.h"
+#include "game/progress/ProfileJson.h"
 
 namespace app {
 namespace {
 
-using Korvane::Data::DateTime;
 using Korvane::Data::PlayerData;
 
 const char* kProfileUsage =
@@ -34,47 +34,14 @@ int Failure(const std::string& message) {
     return 1;
 }
 
-nlohmann::ordered_json Time(const DateTime& time) {
-    return {{"Utc", time.ToIso8601()}, {"Ticks", time.Ticks}};
-}
-
-// The saved fields in declaration order, under their own names.
+// The record's header, then the saved fields.
 nlohmann::ordered_json ToJson(const PlayerData& p, const std::string& file, std::int32_t formatVersion, std::size_t bytes) {
     nlohmann::ordered_json j;
     j["SaveFile"] = file;
     j["FormatVersion"] = formatVersion;
     j["RecordBytes"] = bytes;
-    j["PrivacyAndTermsAccepted"] = p.PrivacyAndTermsAccepted;
-    j["VibrationOn"] = p.VibrationOn;
-    j["SoundOn"] = p.SoundOn;
-    j["MusicOn"] = p.MusicOn;
-    j["Money"] = p.Money;
-    j["LevelCount"] = p.LevelCount;
-    j["LevelLoop"] = p.LevelLoop;
-    j["RateUsAttempts"] = p.RateUsAttempts;
-    j["RateUsLastTime"] = Time(p.RateUsLastTime);
-    j["Rated"] = p.Rated;
-    j["LevelNumber"] = p.LevelNumber;
-    j["TutorialCompleted"] = p.TutorialCompleted;
-    j["BarracksTowerLevel"] = p.BarracksTowerLevel;
-    j["TurretTowerLevel"] = p.TurretTowerLevel;
-    j["MagicTowerLevel"] = p.MagicTowerLevel;
-    j["CannonTowerLevel"] = p.CannonTowerLevel;
-    j["CurrentMapSkinId"] = p.CurrentMapSkinId;
-    j["LevelsToPlay"] = p.LevelsToPlay;
-    j["RewardMultiplier"] = p.RewardMultiplier;
-    j["BonusLevelsToPlay"] = p.BonusLevelsToPlay;
-    j["BonusLevelSuggestedOnCurrentLevel"] = p.BonusLevelSuggestedOnCurrentLevel;
-    j["TurretTutorialCompleted"] = p.TurretTutorialCompleted;
-    j["BonusLevelTutorialCompleted"] = p.BonusLevelTutorialCompleted;
-    j["LastUpgradeUnlockedLevelNumber"] = p.LastUpgradeUnlockedLevelNumber;
-    j["PlayedLevels"] = p.PlayedLevels;
-    j["ShieldTowerLevel"] = p.ShieldTowerLevel;
-    j["CurrentHelmetSkin"] = p.CurrentHelmetSkin;
-    j["UnlockedHelmetSkins"] = p.UnlockedHelmetSkins;
-    j["BonusLevelLoop"] = p.BonusLevelLoop;
-    j["CurrentLevelNotStarted"] = p.CurrentLevelNotStarted;
-    j["ReservedFlag"] = p.ReservedFlag;
+    const nlohmann::ordered_json fields = Korvane::Data::ProfileJson::Fields(p);
+    for (const auto& [key, value] : fields.items()) j[key] = value;
     return j;
 }
 

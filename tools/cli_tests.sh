@@ -31,6 +31,17 @@ expect 2 "sim with a missing level" -- "$BIN" sim /nonexistent/level.json
 expect 2 "sim with a bad seed" -- "$BIN" sim "$LEVEL" --seed many
 expect 2 "sim with a bad script line" -- "$BIN" sim "$LEVEL" --script /tmp/cli_script.$$
 expect 0 "sim for ten seconds" -- "$BIN" sim "$LEVEL" --seconds 10
+# The script driver: flags that do not go together, scripts that cannot be read or are wrong.
+printf 'wait 0.1\nstate\njump\n' > /tmp/cli_script.$$
+expect 2 "play --headless without a script" -- "$BIN" play --headless
+expect 2 "play --script without --headless" -- "$BIN" play --script /tmp/cli_script.$$
+expect 2 "play --headless with --screenshot" -- "$BIN" play --headless --script /tmp/cli_script.$$ --screenshot /tmp/cli_shot.$$.png
+expect 2 "play --headless with --frames" -- "$BIN" play --headless --script /tmp/cli_script.$$ --frames 3
+expect 2 "play --headless with a missing script" -- "$BIN" play --headless --script /nonexistent/script.txt
+expect 2 "play --headless with a bad script line" -- "$BIN" play --headless --script /tmp/cli_script.$$
+printf 'wait 0.1\nstate\n' > /tmp/cli_script.$$
+expect 0 "play --headless with a script" -- "$BIN" play --headless --script /tmp/cli_script.$$ --save-dir /tmp/cli_save.$$
+expect 1 "play --headless without its data" -- "$BIN" play --headless --script /tmp/cli_script.$$ --save-dir /tmp/cli_save.$$ --data /nonexistent
 # Level tools: the shipped levels pass the check, a folder of faults fails it, a generated
 # level is a sound draft.
 expect 0 "levels check on the shipped levels" -- "$BIN" levels check "$REPO/data/levels"
@@ -39,5 +50,5 @@ expect 2 "levels with an unknown tool" -- "$BIN" levels polish
 expect 2 "levels generate with a bad connection" -- "$BIN" levels generate --nodes 3 --connections "1-4"
 expect 0 "levels generate" -- "$BIN" levels generate --nodes 4 --connections "1-2,2-3,3-4,4-1" --out /tmp/cli_level.$$.json
 expect 0 "levels check of a generated draft" -- "$BIN" levels check /tmp/cli_level.$$.json --structure
-rm -f /tmp/cli_out.$$ /tmp/cli_script.$$ /tmp/cli_level.$$.json
+rm -rf /tmp/cli_out.$$ /tmp/cli_script.$$ /tmp/cli_level.$$.json /tmp/cli_save.$$
 [ $fails -eq 0 ]

@@ -4,13 +4,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "game/battle/EnvironmentBase.h"
 #include "game/battle/GameplayManager.h"
 #include "game/battle/LevelBuilder.h"
 #include "game/battle/Map.h"
+#include "game/flow/Autoplayer.h"
 #include "game/flow/GameManager.h"
-#include "game/opponents/SimpleAI.h"
-#include "game/opponents/SimpleAiSettings.h"
 #include "game/progress/PlayerData.h"
 
 namespace Korvane::Managers {
@@ -28,6 +26,7 @@ void QuickPlay::Start() {
         ++_levelsPlayed;
         _levelsWon += win ? 1 : 0;
     });
+    if (Autoplay) Autoplayer::In(scene())->SetEnabled(true);
     StartNextLevel();
 }
 
@@ -45,26 +44,14 @@ void QuickPlay::StartNextLevel() {
     gameplay->StartMap(map, game->EnvironmentTypesUpgraded(), game->GetMapSkinId(), false, false);
     _caption = "Level " + std::to_string(Data::PlayerData::Instance().LevelNumber) + "  " + entry->MapName;
     _reported = false;
-    if (Autoplay) {
-        _autoplayer = std::make_unique<InGame::SimpleAI>(1, gameplay->DefaultAiSettings(), 1, 1, 1, 1, 1);
-        _autoplayer->PlayAsHuman([](InGame::Map& m, InGame::EnvironmentBase* source, InGame::EnvironmentBase* target) {
-            return m.StartFollowers(std::vector<InGame::EnvironmentBase*>{source}, target, false).front();
-        });
-    }
 }
 
 void QuickPlay::Update() {
-    GameManager* game = GameManager::Instance();
     GameplayManager* gameplay = GameplayManager::Instance();
     if (_startNext) {
         _startNext = false;
         StartNextLevel();
         return;
-    }
-    InGame::Map* map = gameplay->CurrentMap();
-    if (_autoplayer && map && gameplay->GameInProgress() && game->FlowState() != GameFlowState::Pause) {
-        const auto own = map->GetEnvironmentsForPlayerId(1);
-        _autoplayer->UpdateAI(*map, own, scene().time().deltaTime, static_cast<int>(own.size()));
     }
     if (_reported) {
         _bannerTimer -= scene().time().deltaTime;

@@ -1,17 +1,12 @@
 #pragma once
 // The game's outer loop until the menus exist: the catalogue's levels one after another
 // (from the saved queue, so progress carries over between runs), with a short result
-// banner between them. With Autoplay the human's side plays itself (the demo).
-#include <memory>
+// banner between them. With Autoplay the human's side plays itself (the demo), through the
+// scene's Autoplayer.
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/render/DrawList.h"
-
-namespace Korvane::InGame {
-class Map;
-class SimpleAI;
-}  // namespace Korvane::InGame
 
 namespace Korvane::Managers {
 
@@ -39,7 +34,6 @@ protected:
 private:
     void StartNextLevel();
 
-    std::unique_ptr<InGame::SimpleAI> _autoplayer;
     std::string _caption;
     bool _reported = false;
     bool _won = false;

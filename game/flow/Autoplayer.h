@@ -1,0 +1,38 @@
+#pragma once
+// The human's side played by the opponent logic, the way `sim --autoplay` plays it: while
+// enabled, it takes the human's turn in every running, unpaused match whose input is open,
+// and its orders go the human's send path. Each level gets a fresh player. The demo and the
+// script driver switch it on and off (SetEnabled); off, the match is the finger's again.
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace Korvane::InGame {
+class Map;
+class SimpleAI;
+}  // namespace Korvane::InGame
+
+namespace Korvane::Managers {
+
+class Autoplayer : public engine::Component {
+public:
+    Autoplayer();
+    ~Autoplayer() override;
+
+    // The scene's autoplayer; made, switched off, when there is none yet.
+    static Autoplayer* In(engine::Scene& scene);
+
+    // Send orders that went out since it was made.
+    int OrdersSent() const { return _ordersSent; }
+
+protected:
+    void Update() override;
+
+private:
+    std::unique_ptr<InGame::SimpleAI> _player;
+    engine::Ref<InGame::Map> _map;  // the level _player was made for
+    int _ordersSent = 0;
+};
+
+}  // namespace Korvane::Managers
