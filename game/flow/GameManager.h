@@ -160,6 +160,7 @@ public:
     void ExitShop();
     // Shows the main-menu scenery group of the biome in use.
     void UpdateMainMenuVisuals();
+    void HideMainMenuVisuals();
 
     // Developer operations of the hidden row of the main menu.
     void SkipLevels(int levelsCountToSkip);

@@ -58,8 +58,13 @@ void GameManager::StartGame() {
     else StartTutorial();
 }
 
+void GameManager::HideMainMenuVisuals() {
+    if (MapSkinManager* skins = MapSkinManager::Instance()) skins->DisableAllMenuObjects();
+}
+
 void GameManager::StartTutorial() {
     _inMainMenu = false;
+    HideMainMenuVisuals();
     _levelStartTime = UnscaledNow();
     _tutorialStarted = true;
     SwitchCamera(&CameraManager::BattleCamera);
@@ -160,6 +165,8 @@ void GameManager::OnStartButton(bool bonusLevel, bool boost) {
         ui->HideHelmetShopOpenButton(true);
     }
     SwitchCamera(&CameraManager::BattleCamera);
+    // The menu's island stands where the battlefield is.
+    HideMainMenuVisuals();
 
     const int number = bonusLevel ? GetBonusLevelNumber() : GetNextLevelNumber();
     const Data::MapsList::LevelEntry* entry =

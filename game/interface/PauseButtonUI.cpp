@@ -13,7 +13,8 @@ namespace Korvane::InGame {
 PauseButtonUI* PauseButtonUI::Create(engine::RectTransform* parent) {
     engine::Button* button = UI::UiKit::Button(parent, "PauseButton", "round", "", "Pause");
     auto* rect = RectOf(button);
-    rect->Place({0.0f, 1.0f}, {150, -150}, {170, 170});
+    // Below the strength bar of the match.
+    rect->Place({0.0f, 1.0f}, {120, -330}, {150, 150});
     auto* panel = button->gameObject().AddComponent<PauseButtonUI>();
     button->OnClick.AddListener([panel] { panel->OnPauseButton(); });
     UI::UiKit::View(rect);

@@ -73,7 +73,7 @@ void VictoryUI::OnClaimRewardUI() {
 engine::Routine VictoryUI::ClaimAndClose() {
     engine::Services::Audio().Play(Scripts::Sounds::SoundNames::Reward, 1.0f);
     engine::Vec2 from{};
-    if (engine::RectTransform* b = _claimButton.get()) from = b->ScreenRect().center();
+    if (engine::Text* t = _rewardText.get()) from = RectOf(t)->ScreenRect().center();
     if (PayOut) PayOut(_reward, from);
     co_await engine::WaitForSeconds{EndParticlesDelay};
     HideUI();
