@@ -27,11 +27,9 @@ void DesktopAdProvider::Initialize(const std::string&, std::function<void(const 
 }
 
 bool DesktopAdProvider::WillFill() {
-    switch (Settings.ForcedMode) {
-        case AdForcedMode::NeverFill: return false;
-        case AdForcedMode::AlwaysFill: return true;
-        default: break;
-    }
+    // Every forced mode but never_fill needs an ad to act on, so it fills every load.
+    if (Settings.ForcedMode == AdForcedMode::NeverFill) return false;
+    if (Settings.ForcedMode != AdForcedMode::None) return true;
     if (Settings.FillRate >= 1.0f) return true;
     if (Settings.FillRate <= 0.0f) return false;
     return _random.Value() < Settings.FillRate;

@@ -32,7 +32,7 @@ struct DesktopAdSettings {
     float LoadDelaySeconds = 1.0f;        // from a load request to its outcome
     float InterstitialCountdownSeconds = 5.0f;
     float RewardedCountdownSeconds = 15.0f;
-    AdForcedMode ForcedMode = AdForcedMode::None;
+    AdForcedMode ForcedMode = AdForcedMode::None;  // any but none and never_fill fills every load
     float CloseEarlySeconds = 1.0f;       // close_early: the ad closes itself this long after it appeared
 };
 
