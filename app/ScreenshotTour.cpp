@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AdsScreenshots.h"
 #include "app/Commands.h"
 #include "app/LaunchOptions.h"
 #include "engine/core/JsonView.h"
@@ -192,6 +193,7 @@ int RunScreenshotTour(const LaunchOptions& opt) {
 
     app.SetScene(nullptr);
     s.scene.reset();
+    if (!WriteAdsScreenshots(app, opt.shotsDir, data, opt.seed)) return 1;
     if (profile) std::filesystem::remove_all(profile, ec);
     return 0;
 }
