@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AdsScreenshots.h"
 #include "app/Commands.h"
 #include "app/ContactSheet.h"
 #include "app/LaunchOptions.h"
@@ -194,6 +195,7 @@ int RunScreenshotTour(const LaunchOptions& opt) {
 
     app.SetScene(nullptr);
     s.scene.reset();
+    if (!WriteAdsScreenshots(app, opt.shotsDir, data, opt.seed)) return 1;
     if (profile) std::filesystem::remove_all(profile, ec);
     return 0;
 }

@@ -9,6 +9,8 @@ struct Installed {
     std::unique_ptr<engine::Platform> platform = std::make_unique<DesktopPlatform>();
     std::unique_ptr<engine::Localization> localization = std::make_unique<engine::Localization>();
     std::unique_ptr<engine::Social> social = std::make_unique<DesktopSocial>();
+    std::unique_ptr<engine::Advertising> advertising = std::make_unique<NullAdvertising>();
+    std::unique_ptr<engine::Analytics> analytics = std::make_unique<NullAnalytics>();
 };
 
 // Never destroyed: components torn down by static destructors at exit may still ask.
@@ -24,6 +26,8 @@ engine::Haptics& Services::Haptics() { return *State().haptics; }
 engine::Platform& Services::Platform() { return *State().platform; }
 engine::Localization& Services::Localization() { return *State().localization; }
 engine::Social& Services::Social() { return *State().social; }
+engine::Advertising& Services::Advertising() { return *State().advertising; }
+engine::Analytics& Services::Analytics() { return *State().analytics; }
 
 void Services::SetAudio(std::unique_ptr<AudioManager> audio) {
     State().audio = audio ? std::move(audio) : std::make_unique<NullAudioManager>();
@@ -45,12 +49,22 @@ void Services::SetSocial(std::unique_ptr<engine::Social> social) {
     State().social = social ? std::move(social) : std::make_unique<DesktopSocial>();
 }
 
+void Services::SetAdvertising(std::unique_ptr<engine::Advertising> advertising) {
+    State().advertising = advertising ? std::move(advertising) : std::make_unique<NullAdvertising>();
+}
+
+void Services::SetAnalytics(std::unique_ptr<engine::Analytics> analytics) {
+    State().analytics = analytics ? std::move(analytics) : std::make_unique<NullAnalytics>();
+}
+
 void Services::ResetAll() {
     SetAudio(nullptr);
     SetHaptics(nullptr);
     SetPlatform(nullptr);
     SetLocalization(nullptr);
     SetSocial(nullptr);
+    SetAdvertising(nullptr);
+    SetAnalytics(nullptr);
 }
 
 }  // namespace engine

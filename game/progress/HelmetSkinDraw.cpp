@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Services.h"
+#include "game/ads_analytics/AppMetricaEvents.h"
 #include "game/common/ArrayExtensions.h"
 #include "game/common/InGameEvents.h"
 #include "game/device/SoundNames.h"
@@ -53,8 +54,7 @@ bool HelmetSkinDraw::UnlockRandom(SkinRarity page, const std::vector<int>& shown
         _drawPrice = 0;
         OnSelectSkin(candidates.front());
         _lastWonSkin = candidates.front();
-        if (const auto* info = HelmetSkins::Find(candidates.front()); info && SkinUnlockAnalytics)
-            SkinUnlockAnalytics(info->Id(), info->SkinName(), info->Rarity());  // "skin_unlock"
+        ReportUnlock(candidates.front());
         _drawRunning = false;
         return true;
     }
@@ -81,12 +81,19 @@ engine::Routine HelmetSkinDraw::DrawRoutine(std::vector<int> candidates) {
     Win(_candidates[static_cast<std::size_t>(_highlight)]);
 }
 
+// "skin_unlock" for a skin just won.
+void HelmetSkinDraw::ReportUnlock(int skinId) const {
+    const auto* info = HelmetSkins::Find(skinId);
+    if (!info) return;
+    if (SkinUnlockAnalytics) SkinUnlockAnalytics(info->Id(), info->SkinName(), info->Rarity());
+    else AppMetricas::AppMetricaEvents::SendSkinUnlockEvent(info->Id(), info->SkinName(), info->Rarity());
+}
+
 void HelmetSkinDraw::Win(int skinId) {
     HelmetSkins::Unlock(skinId);
     _drawPrice = 0;
     _lastWonSkin = skinId;
-    if (const auto* info = HelmetSkins::Find(skinId); info && SkinUnlockAnalytics)
-        SkinUnlockAnalytics(info->Id(), info->SkinName(), info->Rarity());  // "skin_unlock"
+    ReportUnlock(skinId);
     for (int id : _candidates) Call(Cards.UnprepareToUnlock, id);
     Call(Cards.UnselectForUnlock, skinId);
     OnSelectSkin(skinId);

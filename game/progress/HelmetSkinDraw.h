@@ -46,7 +46,7 @@ public:
     CardHooks Cards;
 
     // Parts wired later; unset hooks do nothing (the coin payout falls back to crediting at once).
-    // The analytics "skin_unlock" event.
+    // The analytics "skin_unlock" event; unset, AppMetricaEvents::SendSkinUnlockEvent reports it.
     std::function<void(int skinId, const std::string& skinName, SkinRarity rarity)> SkinUnlockAnalytics;
     // Asks for a rewarded video with the placement (with level information, without the
     // previous level); true when it starts.
@@ -84,6 +84,7 @@ protected:
 private:
     engine::Routine DrawRoutine(std::vector<int> candidates);
     void Win(int skinId);
+    void ReportUnlock(int skinId) const;
     void OnRewardAdDisplayed(const std::string& placement);
     void OnRewardAdDisplayedAndRewarded(const std::string& placement);
     double Now() const;

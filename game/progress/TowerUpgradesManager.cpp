@@ -1,5 +1,7 @@
 #include "game/progress/TowerUpgradesManager.h"
 
+#include "game/ads_analytics/AppMetricaEvents.h"
+
 #include <algorithm>
 
 #include "engine/core/Assets.h"
@@ -127,8 +129,7 @@ void TowerUpgradesManager::BuyLevel(EnvironmentType environmentType) {
     profile.Save();
     engine::Services::Audio().Play(Scripts::Sounds::SoundNames::BuyUpgrade, 1.0f);
     hub.Publish(InGame::InGameEvents::TowerUpdateBought, environmentType);
-    // ANALYTICS: report the purchase here once the analytics events exist:
-    //   AppMetricaEvents::SendUpgradeEvent(environmentType, GetTowerLevel(environmentType), cost);
+    AppMetricas::AppMetricaEvents::SendUpgradeEvent(environmentType, GetTowerLevel(environmentType), cost);
 }
 
 bool TowerUpgradesManager::IsUnlocked(EnvironmentType environmentType) const {

@@ -8,6 +8,7 @@
 #include "engine/core/JsonView.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventHub.h"
+#include "engine/services/RecordingAnalytics.h"
 #include "engine/services/RecordingAudioManager.h"
 #include "engine/services/Services.h"
 #include "game/PlayerDataTestSupport.h"
@@ -53,6 +54,9 @@ protected:
         auto audio = std::make_unique<engine::RecordingAudioManager>();
         _audio = audio.get();
         engine::Services::SetAudio(std::move(audio));
+        auto analytics = std::make_unique<engine::RecordingAnalytics>();
+        _analytics = analytics.get();
+        engine::Services::SetAnalytics(std::move(analytics));
         _scene = std::make_unique<engine::Scene>();
         _manager = _scene->CreateObject("Upgrades")->AddComponent<TowerUpgradesManager>();
         _manager->SetTowerUpgradesSettings(TestSettings());
@@ -74,6 +78,7 @@ protected:
     std::unique_ptr<engine::Scene> _scene;
     TowerUpgradesManager* _manager = nullptr;
     engine::RecordingAudioManager* _audio = nullptr;
+    engine::RecordingAnalytics* _analytics = nullptr;
     std::vector<engine::SubscriptionId> _subscriptions;
 };
 
@@ -174,6 +179,14 @@ TEST_F(TowerUpgradesTest, BuyingWithExactlyTheCostSellsTheLevelInOrder) {
     EXPECT_EQ(Saved().Money, 0);
     ASSERT_EQ(_audio->Played.size(), 1u);
     EXPECT_EQ(_audio->Played[0], (engine::RecordingAudioManager::PlayedSound{"BuyUpgrade", 1.0f}));
+    // Reported with the level just bought and what it cost, and sent at once.
+    ASSERT_EQ(_analytics->Events.size(), 1u);
+    EXPECT_EQ(_analytics->Events[0].Name, "upgrade");
+    EXPECT_EQ(_analytics->Events[0].Params, (engine::AnalyticsParams{{"upgrade_name", std::string("turret")},
+                                                                      {"upgrade_level", 3},
+                                                                      {"upgrade_currency", std::string("soft")},
+                                                                      {"upgrade_value", 200}}));
+    EXPECT_TRUE(_analytics->Events[0].Flushed);
 }
 
 TEST_F(TowerUpgradesTest, APurchaseThatCannotBeMadeDoesNothing) {
@@ -204,6 +217,7 @@ TEST_F(TowerUpgradesTest, APurchaseThatCannotBeMadeDoesNothing) {
     }
     EXPECT_EQ(events, 0);
     EXPECT_TRUE(_audio->Played.empty());
+    EXPECT_TRUE(_analytics->Events.empty());
 }
 
 TEST_F(TowerUpgradesTest, OfferRules) {
