@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Input.h"
 #include "engine/sdl/App.h"
+#include "game/progress/PlayerData.h"
 
 namespace app {
 
@@ -109,6 +110,10 @@ int RunDemo(const Args& args) {
                     app.window().width(), app.window().height(), opt.framesDir.c_str(), static_cast<double>(opt.seconds),
                     totalFrames);
     }
+    // What the demo's player got done, read from its own profile.
+    const auto& profile = Korvane::Data::PlayerData::Instance();
+    std::printf("siegeroads demo: tutorial %s, %d levels won, %d coins\n", profile.TutorialCompleted ? "done" : "not done",
+                profile.LevelNumber - 1, profile.Money);
     return 0;
 }
 

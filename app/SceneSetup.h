@@ -1,5 +1,5 @@
 #pragma once
-// What the window shows (play) and what the demo films; both are built in BattleScene.cpp.
+// What the window shows (play) and what the demo films; both are built in GameScene.cpp.
 #include <cstdint>
 #include <string>
 

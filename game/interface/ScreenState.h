@@ -5,7 +5,6 @@
 // the toolkit's own rules (visibility, canvas groups, touch routing) and keeps working
 // whatever panels the game adds.
 #include <optional>
-#include <optional>
 #include <string>
 #include <vector>
 

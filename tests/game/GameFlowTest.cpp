@@ -8,6 +8,7 @@
 #include "MatchTestScene.h"
 #include "engine/core/Log.h"
 #include "engine/render/Input.h"
+#include "engine/services/RecordingAdvertising.h"
 #include "engine/services/RecordingPlatform.h"
 #include "engine/ui/UiSoundController.h"
 #include "game/ads_analytics/AppLovinManager.h"
@@ -249,11 +250,14 @@ protected:
 
 TEST_F(StartUpTest, AnAdvertisingLayerThatNeverAnswersDoesNotHoldTheStart) {
     engine::LogCapture log;
+    // An SDK that never reports its initialisation.
+    auto sdk = std::make_unique<engine::RecordingAdvertising>();
+    engine::RecordingAdvertising* ads = sdk.get();
+    engine::Services::SetAdvertising(std::move(sdk));
     scene->CreateObject("Ads")->AddComponent<Plumwick::AppLovin::AppLovinManager>();
     Bootstrapper* boot = Boot();
-    // A layer that never answers: InitializeAds is never called back.
-    Plumwick::AppLovin::AppLovinManager::Instance()->InitializeAds(nullptr, nullptr);
     Run(3.9);
+    EXPECT_EQ(ads->Initializations, 1);
     EXPECT_EQ(boot->CurrentPhase(), Bootstrapper::Phase::WaitingForAds);
     EXPECT_FALSE(game->InMainMenu());
     Run(0.2);
@@ -262,6 +266,11 @@ TEST_F(StartUpTest, AnAdvertisingLayerThatNeverAnswersDoesNotHoldTheStart) {
     EXPECT_TRUE(game->InMainMenu());
     EXPECT_FALSE(fade->shown);
     EXPECT_TRUE(log.ContainsText("did not answer"));
+    // Its answer comes after all: too late to ask for consent in the middle of the menu.
+    ads->FinishInitialization(true);
+    Tick();
+    EXPECT_FALSE(consent->shown);
+    EXPECT_TRUE(game->InMainMenu());
 }
 
 TEST_F(StartUpTest, ConsentDialogUntilAcceptedOnceThenNeverAgain) {

@@ -1,24 +1,21 @@
-// The game in the window, and the demo: the catalogue's levels one after another, played by
-// the opponent logic on both sides.
+// The game in the window (and off screen for the script driver), and the demo: the same
+// game, played on a profile of its own by the autoplayer with the demo pilot on the menus.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/SceneSetup.h"
 #include "engine/core/JsonView.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Input.h"
 #include "engine/sdl/App.h"
-#include "engine/services/Services.h"
-#include "game/device/LanguageHandler.h"
 #include "engine/ui/UiSystem.h"
 #include "game/common/Singleton.h"
+#include "game/device/LanguageHandler.h"
+#include "game/flow/Autoplayer.h"
 #include "game/flow/BackKeyHandler.h"
 #include "game/flow/Bootstrapper.h"
-#include "game/flow/CameraManager.h"
+#include "game/flow/DemoPilot.h"
 #include "game/flow/GameSession.h"
-#include "game/flow/QuickPlay.h"
 #include "game/progress/PlayerData.h"
 #include "game/sim/MatchSimulator.h"
 
@@ -26,48 +23,15 @@ namespace app {
 namespace {
 
 using Korvane::Managers::GameSession;
-using Korvane::Managers::QuickPlay;
 
-void BuildBattle(engine::Scene& scene, engine::sdl::App& app, const SceneOptions& options) {
-    const std::string data = options.dataDir.empty() ? Korvane::Sim::MatchSimulator::DefaultDataDir() : options.dataDir;
-    GameSession::ResetWorld(options.seed);
-    Korvane::Data::PlayerData::ResetInstance();
-    if (options.demo) {
-        // The demo plays on a profile of its own, never the player's.
-        static std::string demoFolder;
-        if (demoFolder.empty()) {
-            char pattern[] = "/tmp/siegeroads-demo-XXXXXX";
-            if (char* dir = mkdtemp(pattern)) demoFolder = dir;
-        }
-        Korvane::Data::PlayerData::SetSaveFolder(demoFolder);
-    } else {
-        Korvane::Data::PlayerData::SetSaveFolder(options.saveDir);
+// The demo never plays on the player's profile.
+std::string DemoSaveFolder() {
+    static std::string folder;
+    if (folder.empty()) {
+        char pattern[] = "/tmp/siegeroads-demo-XXXXXX";
+        if (char* dir = mkdtemp(pattern)) folder = dir;
     }
-    try {
-        GameSession::LoadMatchData(data);
-        GameSession::CreateManagers(scene);
-        GameSession::LoadCatalogues(data);
-    } catch (const engine::DataError& e) {
-        std::fprintf(stderr, "siegeroads: %s\n", e.what());
-        app.Quit();
-        return;
-    }
-    auto& texts = engine::Services::Localization();
-    texts.LoadFolder(data + "/localization");
-    texts.SetCurrentLanguage(Korvane::Localization::LanguageHandler::GetLanguageString(
-        options.lang == "ru" ? Korvane::Localization::SupportedLanguage::Russian
-                             : Korvane::Localization::SupportedLanguage::English));
-
-    Korvane::Managers::CameraManager::CreateInScene(scene);
-    auto* quickPlay = scene.CreateObject("QuickPlay")->AddComponent<QuickPlay>();
-    quickPlay->Autoplay = options.demo;
-    engine::Ref<QuickPlay> flow = quickPlay;
-    app.onOverlay = [flow](engine::DrawList& list, engine::Vec2 size) {
-        if (QuickPlay* q = flow.get()) q->DrawOverlay(list, size);
-    };
-    app.onFrame = [&app](float) {
-        if (engine::Input::Instance().backPressed()) app.Quit();
-    };
+    return folder;
 }
 
 }  // namespace
@@ -78,7 +42,7 @@ void BuildGame(engine::Scene& scene, engine::sdl::App& app, const SceneOptions& 
     GameSession::ResetWorld(options.seed);
     Plumwick::Base::Singleton<>::Quitting = false;
     Korvane::Data::PlayerData::ResetInstance();
-    Korvane::Data::PlayerData::SetSaveFolder(options.saveDir);
+    Korvane::Data::PlayerData::SetSaveFolder(options.demo ? DemoSaveFolder() : options.saveDir);
     const std::string language = Korvane::Localization::LanguageHandler::GetLanguageString(
         options.lang == "ru" ? Korvane::Localization::SupportedLanguage::Russian
                              : Korvane::Localization::SupportedLanguage::English);
@@ -102,6 +66,12 @@ void BuildGame(engine::Scene& scene, engine::sdl::App& app, const SceneOptions& 
     app.onQuit = [] { Plumwick::Base::Singleton<>::Quitting = true; };
     game.Back->Quit = [&app] { app.Quit(); };
     app.onFrame = [](float) {};  // the back key is the game's (BackKeyHandler)
+
+    if (options.demo) {
+        Korvane::Managers::Autoplayer::In(scene)->SetEnabled(true);
+        auto* pilot = scene.CreateObject("DemoPilot")->AddComponent<Korvane::Managers::DemoPilot>();
+        pilot->ScreenSize = app.screenSize();
+    }
 }
 
 void BuildPlayScene(engine::Scene& scene, engine::sdl::App& app, const SceneOptions& options) {
@@ -111,7 +81,7 @@ void BuildPlayScene(engine::Scene& scene, engine::sdl::App& app, const SceneOpti
 void BuildDemoScene(engine::Scene& scene, engine::sdl::App& app, const SceneOptions& options) {
     SceneOptions demo = options;
     demo.demo = true;
-    BuildBattle(scene, app, demo);
+    BuildGame(scene, app, demo);
 }
 
 }  // namespace app
