@@ -81,6 +81,8 @@ engine::Vec2 CoinsParticleSystem::EndCanvasPoint() const {
 }
 
 void CoinsParticleSystem::StartParticles(int currentReward) {
+    // Over every panel beside it, whatever was made after it.
+    if (engine::Transform* parent = transform().parent()) transform().SetSiblingIndex(parent->childCount() - 1);
     _rewardToAdd = currentReward;
     StartRoutine(StartParticlesRoutine());
 }
