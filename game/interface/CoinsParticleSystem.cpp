@@ -81,13 +81,13 @@ engine::Vec2 CoinsParticleSystem::EndCanvasPoint() const {
 }
 
 void CoinsParticleSystem::StartParticles(int currentReward) {
-    // Over every panel beside it, whatever was made after it.
-    if (engine::Transform* parent = transform().parent()) transform().SetSiblingIndex(parent->childCount() - 1);
     _rewardToAdd = currentReward;
     StartRoutine(StartParticlesRoutine());
 }
 
 engine::Routine CoinsParticleSystem::StartParticlesRoutine() {
+    // Over every panel beside it, whatever was made after it.
+    if (engine::Transform* parent = transform().parent()) transform().SetSiblingIndex(parent->childCount() - 1);
     _landedThisPayout = false;
     // The counters re-read the profile; nothing is credited yet.
     engine::EventHub::Instance().Publish(InGameEvents::OnCoinsUIUpdated);

@@ -49,7 +49,8 @@ public:
 
     int RewardToAdd() const { return _rewardToAdd; }
     void SetRewardToAdd(int reward) { _rewardToAdd = reward; }
-    // The payout steps, for screens that set the reward themselves.
+    // The payout steps, for screens that set the reward themselves:
+    //   payout->SetRewardToAdd(reward); payout->StartRoutine(payout->StartParticlesRoutine());
     engine::Routine StartParticlesRoutine();
     const std::vector<engine::Ref<engine::RectTransform>>& Coins() const { return _coins; }
     int CoinsCount() const { return _coinsCount; }
