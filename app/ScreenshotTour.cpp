@@ -140,7 +140,7 @@ int RunScreenshotTour(const LaunchOptions& opt) {
     if (!open()) return 1;
     s.autoplayer = std::make_unique<InGame::SimpleAI>(1, Managers::GameplayManager::Instance()->DefaultAiSettings(), 1, 1,
                                                      1, 1, 1);
-    s.autoplayer->PlayAsHuman([](InGame::Map& m, InGame::EnvironmentBase* from, InGame::EnvironmentBase* to) {
+    s.autoplayer->PlayAsHuman([](InGame::Map& m, InGame::EnvironmentBase* from, InGame::EnvironmentBase* to) -> bool {
         return m.StartFollowers(std::vector<InGame::EnvironmentBase*>{from}, to, false).front();
     });
     // Full buildings on both sides pour into the three neutral ones in the middle, in wide lines.

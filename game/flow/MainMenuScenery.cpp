@@ -58,18 +58,17 @@ void BuildGround(Builder& b, const SkinInformation& skin, Color soil) {
         r->sortingLayer = engine::SortingLayer::Ground;
         r->sortingOrder = order;
     };
-    groundPart("RockTip", PrimitiveShape::Cone, {0.5f, -7.4f, 0.3f}, {1.5f, 1.8f, 1.5f}, Scaled(soil, 0.6f), {180, 0, 0}, 0);
     // The cone points down: turned over, its base lies under the soil.
     groundPart("Rock", PrimitiveShape::Cone, {0, -4.1f, 0}, {2 * r - 0.6f, 6.4f, 2 * r - 0.6f}, Scaled(soil, 0.72f),
-               {180, 0, 0}, 1);
+               {180, 0, 0}, 0);
     groundPart("Soil", PrimitiveShape::Cylinder, {0, -0.75f, 0}, {2 * r - 0.3f, 0.7f, 2 * r - 0.3f}, soil, {}, 2);
     groundPart("Ground", PrimitiveShape::Cylinder, {0, -0.2f, 0}, {2 * r, 0.4f, 2 * r}, ground, {}, 3);
     // Crumbs of the island floating beside it.
-    b.Part("FloatingRock", PrimitiveShape::Sphere, {-r - 0.9f, -1.4f, 0.8f}, {0.8f, 0.6f, 0.8f}, Scaled(soil, 0.8f), {},
+    b.Part("FloatingRock", PrimitiveShape::Sphere, {-r + 0.2f, -3.2f, -1.6f}, {0.8f, 0.6f, 0.8f}, Scaled(soil, 0.8f), {},
            false);
-    b.Part("FloatingRock2", PrimitiveShape::Sphere, {r + 0.7f, -2.2f, -0.6f}, {0.55f, 0.45f, 0.55f}, Scaled(soil, 0.8f),
+    b.Part("FloatingTop", PrimitiveShape::Cylinder, {-r + 0.2f, -2.85f, -1.6f}, {0.75f, 0.15f, 0.75f}, ground, {}, false);
+    b.Part("FloatingRock2", PrimitiveShape::Sphere, {r - 0.3f, -4.0f, -1.2f}, {0.55f, 0.45f, 0.55f}, Scaled(soil, 0.8f),
            {}, false);
-    b.Part("FloatingTop", PrimitiveShape::Cylinder, {-r - 0.9f, -1.05f, 0.8f}, {0.75f, 0.15f, 0.75f}, ground, {}, false);
 
     // A road from the front edge up to the castle.
     const Color road = skin.RoadMaterial ? skin.RoadMaterial->color : Scaled(ground, 0.8f);

@@ -86,6 +86,8 @@ void CoinsParticleSystem::StartParticles(int currentReward) {
 }
 
 engine::Routine CoinsParticleSystem::StartParticlesRoutine() {
+    // Over every panel beside it, whatever was made after it.
+    if (engine::Transform* parent = transform().parent()) transform().SetSiblingIndex(parent->childCount() - 1);
     _landedThisPayout = false;
     // The counters re-read the profile; nothing is credited yet.
     engine::EventHub::Instance().Publish(InGameEvents::OnCoinsUIUpdated);

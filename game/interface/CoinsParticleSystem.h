@@ -4,7 +4,7 @@
 // the counters, which then count up; every arriving coin gives a soft tap of the vibrator.
 // Coins are credited here, not by the screens that start a payout.
 //
-//   auto* payout = CoinsParticleSystem::Create(overlay);   // over every other panel
+//   auto* payout = CoinsParticleSystem::Create(canvasRoot);
 //   payout->SetEndPoint(coins->CoinIcon());
 //   payout->SetStartScreenPoint(rewardLabelCentre);        // or SetStartCanvasPoint / SetStartPoint
 //   payout->StartParticles(level->Reward());
@@ -13,8 +13,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "engine/tween/Tween.h"
 #include "engine/core/Component.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 class RectTransform;
@@ -30,7 +30,8 @@ public:
     static constexpr float MaxFlightTime = 1.2f;
 
     // A layer over the whole of `parent` that takes no touches, holding the coin images
-    // (inactive until a payout). Create it after the other panels so the coins fly over them.
+    // (inactive until a payout). A payout moves it over its siblings, so the coins fly over
+    // the panels beside it.
     static CoinsParticleSystem* Create(engine::RectTransform* parent, int coinsCount = 10);
 
     // Starts the payout of `currentReward` coins (0 flies the coins and credits nothing).
@@ -48,7 +49,8 @@ public:
 
     int RewardToAdd() const { return _rewardToAdd; }
     void SetRewardToAdd(int reward) { _rewardToAdd = reward; }
-    // The payout steps, for screens that set the reward themselves.
+    // The payout steps, for screens that set the reward themselves:
+    //   payout->SetRewardToAdd(reward); payout->StartRoutine(payout->StartParticlesRoutine());
     engine::Routine StartParticlesRoutine();
     const std::vector<engine::Ref<engine::RectTransform>>& Coins() const { return _coins; }
     int CoinsCount() const { return _coinsCount; }

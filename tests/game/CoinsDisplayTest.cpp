@@ -125,10 +125,12 @@ TEST_F(CoinsDisplayTest, APayoutOfNothingStillFliesTheCoinsAndCreditsNothing) {
     EXPECT_EQ(haptics->Played.size(), 6u);
 }
 
-TEST_F(CoinsDisplayTest, CoinsPopOutAtTheStartPointAndLandOnTheCounter) {
+TEST_F(CoinsDisplayTest, CoinsPopOutAtTheStartPointOverThePanelsAndLandOnTheCounter) {
+    Root()->CreateChild("PanelMadeLater");
     // The canvas is at its reference size: one pixel per unit, y flipped.
     payout->SetStartScreenPoint({300, 2340 - 500});
     payout->StartParticles(10);
+    EXPECT_EQ(payout->transform().GetSiblingIndex(), Root()->transform().childCount() - 1);  // drawn over it
     const engine::RectTransform* first = payout->Coins()[0].get();
     EXPECT_EQ(first->AnchoredPosition, (engine::Vec2{300, 500}));
     const engine::RectF icon = counter->CoinIcon()->CanvasRect();

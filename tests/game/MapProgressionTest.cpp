@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "game/screens/MapProgressionSlider.h"
 #include "game/screens/MapProgressionUI.h"
 
@@ -70,6 +71,16 @@ TEST_F(MapProgressionTest, SegmentsSpanEachSidesShareOfTheSoldiers) {
             EXPECT_NEAR(SpanOf(i).left, c.spans[i].left, 1e-5f) << "segment " << i;
             EXPECT_NEAR(SpanOf(i).right, c.spans[i].right, 1e-5f) << "segment " << i;
         }
+    }
+}
+
+TEST_F(MapProgressionTest, SegmentsTakeTheirPlayersBarColoursInIdOrder) {
+    Start(LineLevel({{3, 10}, {1, 10}, {2, 10}}));
+    bar->ShowUI();
+    auto* players = Korvane::Managers::PlayersManager::Instance();
+    for (int id = 1; id <= 3; ++id) {
+        const auto* image = Slider().Segment(static_cast<std::size_t>(id - 1))->GetComponent<engine::UiImage>();
+        EXPECT_EQ(image->color(), players->GetPlayerInfoById(id)->MapProgressionColor()) << "player " << id;
     }
 }
 
