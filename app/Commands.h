@@ -13,6 +13,7 @@ int RunDemo(const Args& args);
 int RunSim(const Args& args);
 int RunProfile(const Args& args);
 int RunLevels(const Args& args);
+int RunAnalytics(const Args& args);
 
 struct LaunchOptions;
 // The scripted screenshots of `demo --shots DIR`.

@@ -16,6 +16,7 @@ const char* kUsage =
     "  sim LEVEL.json       one match headless, ends with a JSON summary\n"
     "  profile show|new SAVE  print or create a save file\n"
     "  levels check|balance|generate  level tools\n"
+    "  analytics summary FILE  what an event log says about levels and ad placements\n"
     "\n"
     "  --help               this text (also after a command: siegeroads sim --help)\n"
     "  --version            the version\n";
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     if (command == "sim") return app::RunSim(args);
     if (command == "profile") return app::RunProfile(args);
     if (command == "levels") return app::RunLevels(args);
+    if (command == "analytics") return app::RunAnalytics(args);
     std::fprintf(stderr, "siegeroads: unknown command '%s'\n\n%s", command.c_str(), kUsage);
     return 2;
 }

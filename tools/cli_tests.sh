@@ -19,7 +19,7 @@ expect() {  # expect STATUS DESCRIPTION -- command...
 expect 0 "--help" -- "$BIN" --help
 expect 0 "--version" -- "$BIN" --version
 expect 2 "unknown command" -- "$BIN" conquer
-for cmd in sim profile levels demo play; do
+for cmd in sim profile levels demo play analytics; do
   expect 0 "$cmd --help" -- "$BIN" $cmd --help
   expect 2 "$cmd with an unknown flag" -- "$BIN" $cmd --no-such-flag
 done
@@ -50,5 +50,12 @@ expect 2 "levels with an unknown tool" -- "$BIN" levels polish
 expect 2 "levels generate with a bad connection" -- "$BIN" levels generate --nodes 3 --connections "1-4"
 expect 0 "levels generate" -- "$BIN" levels generate --nodes 4 --connections "1-2,2-3,3-4,4-1" --out /tmp/cli_level.$$.json
 expect 0 "levels check of a generated draft" -- "$BIN" levels check /tmp/cli_level.$$.json --structure
-rm -rf /tmp/cli_out.$$ /tmp/cli_script.$$ /tmp/cli_level.$$.json /tmp/cli_save.$$
+# The event-log summary: a good log, a log with a broken line, no log at all.
+printf '%s\n' '{"time":"2026-01-01T00:00:00.000Z","event":"level_start","params":{"level_number":1,"level_name":"a","level_count":1,"level_type":"normal"}}' > /tmp/cli_log.$$
+expect 0 "analytics summary of an event log" -- "$BIN" analytics summary /tmp/cli_log.$$
+printf 'not json\n' >> /tmp/cli_log.$$
+expect 1 "analytics summary with a broken line" -- "$BIN" analytics summary /tmp/cli_log.$$
+expect 1 "analytics summary of a missing log" -- "$BIN" analytics summary /nonexistent/analytics.jsonl
+expect 2 "analytics with an unknown action" -- "$BIN" analytics tally
+rm -rf /tmp/cli_out.$$ /tmp/cli_script.$$ /tmp/cli_level.$$.json /tmp/cli_save.$$ /tmp/cli_log.$$
 [ $fails -eq 0 ]

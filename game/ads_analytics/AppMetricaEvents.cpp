@@ -2,6 +2,7 @@
 
 #include "engine/services/Services.h"
 #include "game/ads_analytics/AnalyticsPreference.h"
+#include "game/flow/GameManager.h"
 #include "game/progress/PlayerData.h"
 
 namespace Korvane::AppMetricas {
@@ -100,6 +101,14 @@ void AppMetricaEvents::SendLevelEndEvent(int levelNumber, int levelCount, const 
     p.emplace_back("time", spentSeconds);
     p.emplace_back("progress", progress);
     Report("level_finish", p, true);
+}
+
+void AppMetricaEvents::ReportLevelStart(const Managers::LevelStartParameters& level) {
+    SendLevelStartEvent(level.LevelNumber, level.LevelCount, level.LevelName, level.LevelLoop, level.LevelType);
+}
+
+void AppMetricaEvents::ReportLevelEnd(const Managers::LevelEndReport& r) {
+    SendLevelEndEvent(r.LevelNumber, r.LevelCount, r.LevelName, r.LevelLoop, r.Result, r.SpentSeconds, r.Progress, r.Type);
 }
 
 void AppMetricaEvents::SendVideoAdsAvailable(AdType adType, const std::string& placement, bool result) {

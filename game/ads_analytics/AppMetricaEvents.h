@@ -9,7 +9,10 @@
 #include "game/battle/PlayerHelmetSkinInformation.h"
 #include "game/common/EnvironmentType.h"
 #include "game/flow/LevelResult.h"
+#include "game/flow/LevelStartParameters.h"
 #include "game/flow/LevelType.h"
+
+namespace Korvane::Managers { struct LevelEndReport; }
 
 namespace Korvane::AppMetricas {
 
@@ -22,6 +25,10 @@ public:
     static void SendLevelEndEvent(int levelNumber, int levelCount, const std::string& levelName, int levelLoop,
                                   Managers::LevelResult levelResult, int spentSeconds, int progress,
                                   Managers::LevelType levelType);
+    // The same two events from what the game flow hands over:
+    //   game->LevelEndAnalytics = &AppMetricaEvents::ReportLevelEnd;
+    static void ReportLevelStart(const Managers::LevelStartParameters& level);
+    static void ReportLevelEnd(const Managers::LevelEndReport& report);
     // result: the show was available ("success") or not ("not_available").
     static void SendVideoAdsAvailable(AdType adType, const std::string& placement, bool result);
     // result: the show started ("start") or failed to display ("failed").

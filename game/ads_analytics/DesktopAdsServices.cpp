@@ -1,5 +1,6 @@
 #include "game/ads_analytics/DesktopAdsServices.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "engine/core/Assets.h"
@@ -44,6 +45,10 @@ std::optional<std::string> DesktopAdsServices::Install(const std::string& dataDi
     engine::Assets::Add(settings);
     engine::Services::SetAdvertising(std::make_unique<engine::DesktopAdProvider>(settings->Desktop, seed));
     engine::Services::SetAnalytics(std::make_unique<engine::JsonlAnalytics>(AnalyticsPath()));
+    // The services live until the process ends and are never torn down, so the events still
+    // waiting in the buffer are written on the way out.
+    static const bool flushAtExit = std::atexit([] { engine::Services::Analytics().SendEventsBuffer(); }) == 0;
+    (void)flushAtExit;
     return std::nullopt;
 }
 

@@ -180,7 +180,7 @@ void HouseAdView::BuildBanner(engine::RectTransform* root) {
     banner->SetAnchors({0, 0}, {1, 0});
     banner->Pivot = {0.5f, 0};
     banner->AnchoredPosition = {0, 0};
-    banner->SizeDelta = {0, 190};
+    banner->SizeDelta = {0, BannerHeight};
     if (auto* img = banner->GetComponent<engine::UiImage>()) img->CornerRadius = 0;
     _banner = &banner->gameObject();
     // A small castle on a patch of sky, then the game's name and a line about it.

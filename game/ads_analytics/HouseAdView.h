@@ -23,6 +23,8 @@ namespace Korvane::InGame::UI {
 class HouseAdView : public UIPanel {
 public:
     static constexpr int SortingOrder = 1000;
+    // The banner strip's height in reference units: screens keep their bottom buttons above it.
+    static constexpr float BannerHeight = 190.0f;
 
     static HouseAdView* Create(engine::Scene& scene);
 

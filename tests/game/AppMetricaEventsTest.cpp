@@ -192,3 +192,19 @@ TEST_F(AnalyticsSwitchTest, ABrokenPreferencesFileLeavesAnalyticsOn) {
 }
 
 }  // namespace
+
+namespace {
+
+class LevelReportsTest : public SiegeTests::AdsFixture {};
+
+TEST_F(LevelReportsTest, TheGameFlowsLevelEndReachesTheLog) {
+    Game->LevelEndAnalytics = &AppMetricaEvents::ReportLevelEnd;
+    Game->ReportLevelEnd(LevelResult::Lose, 33, 47, 1, LevelType::Normal);
+    AppMetricaEvents::ReportLevelStart(Game->GetLevelStartParameters());
+    ASSERT_EQ(Analytics->Names(), (std::vector<std::string>{"level_finish", "level_start"}));
+    EXPECT_EQ(Analytics->Events[0].Params,
+              Join(LevelKeys(7, "twin_fords", 12, "normal", false), {{"result", S("lose")}, {"time", 33}, {"progress", 47}}));
+    EXPECT_EQ(Analytics->Events[1].Params, LevelKeys(7, "twin_fords", 12, "normal", true));
+}
+
+}  // namespace
