@@ -48,7 +48,7 @@ void BuildGame(engine::Scene& scene, engine::sdl::App& app, const SceneOptions& 
                              : Korvane::Localization::SupportedLanguage::English);
     GameSession::Game game;
     try {
-        game = GameSession::CreateGame(scene, data, language);
+        game = GameSession::CreateGame(scene, data, language, options.seed);
     } catch (const engine::DataError& e) {
         std::fprintf(stderr, "siegeroads: %s\n", e.what());
         app.Quit();

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/events/EventHub.h"
 #include "game/battle/Map.h"
+#include "game/ads_analytics/AppMetricaEvents.h"
 #include "game/common/ArrayExtensions.h"
 #include "game/common/InGameEvents.h"
 #include "game/flow/MapSkinManager.h"
@@ -294,10 +295,12 @@ int GameManager::GetProgress() const {
 
 void GameManager::ReportLevelEnd(LevelResult result, int spentSeconds, int progress, int levelLoop,
                                  Managers::LevelType type) const {
-    if (!LevelEndAnalytics) return;
     LevelStartParameters p = GetLevelStartParameters();
     // The one place level ends reach the analytics ("level_finish").
-    LevelEndAnalytics(LevelEndReport{p.LevelNumber, p.LevelCount, p.LevelName, levelLoop, result, spentSeconds, progress, type});
+    AppMetricas::AppMetricaEvents::SendLevelEndEvent(p.LevelNumber, p.LevelCount, p.LevelName, levelLoop, result,
+                                                     spentSeconds, progress, type);
+    if (LevelEndAnalytics)
+        LevelEndAnalytics(LevelEndReport{p.LevelNumber, p.LevelCount, p.LevelName, levelLoop, result, spentSeconds, progress, type});
 }
 
 }  // namespace Korvane::Managers

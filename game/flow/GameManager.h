@@ -183,8 +183,8 @@ public:
     using CompletionListener = std::function<void(bool win, bool bonusLevel)>;
     void AddCompletionListener(CompletionListener listener) { _completionListeners.push_back(std::move(listener)); }
 
-    // Hooks to parts that are wired later; unset hooks do nothing.
-    // The analytics "level_finish" event.
+    // Hooks; unset hooks do nothing.
+    // Told of every level end after it went to the analytics ("level_finish").
     std::function<void(const LevelEndReport&)> LevelEndAnalytics;
     // The tutorial manager's end of an in-level tutorial.
     std::function<void()> EndTurretTutorialHook;

@@ -1,6 +1,7 @@
 #include "game/flow/GameSession.h"
 
 #include "engine/core/Assets.h"
+#include "engine/core/JsonView.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventHub.h"
@@ -17,6 +18,8 @@
 #include "game/flow/MainMenuScenery.h"
 #include "game/flow/StartupSettings.h"
 #include "game/ads_analytics/AppLovinManager.h"
+#include "game/ads_analytics/DesktopAdsServices.h"
+#include "game/ads_analytics/HouseAdView.h"
 #include "game/battle/LevelFile.h"
 #include "engine/services/Services.h"
 #include "game/interface/GameInterface.h"
@@ -70,8 +73,10 @@ void GameSession::LoadCatalogues(const std::string& dataDir) {
     GameManager::Instance()->LoadLevelCatalogues(dataDir + "/levels");
 }
 
-GameSession::Game GameSession::CreateGame(engine::Scene& scene, const std::string& dataDir, const std::string& language) {
+GameSession::Game GameSession::CreateGame(engine::Scene& scene, const std::string& dataDir, const std::string& language,
+                                          std::uint64_t seed) {
     LoadMatchData(dataDir);
+    if (auto problem = Plumwick::AppLovin::DesktopAdsServices::Install(dataDir, seed)) throw engine::DataError(*problem);
     const auto startup = Data::StartupSettings::LoadFile(dataDir + "/settings/startup.json");
     InGame::UI::UiKit::LoadTheme(dataDir + "/ui/theme.json");
     InGame::UI::UiKit::RegisterIcons();
@@ -87,6 +92,7 @@ GameSession::Game GameSession::CreateGame(engine::Scene& scene, const std::strin
     InGame::MainMenuScenery::Build(scene, *MapSkinManager::Instance(),
                                    InGame::MainMenuScenery::LoadFile(dataDir + "/settings/main_menu_scenery.json"));
     InGame::GameInterface ui = InGame::GameInterface::Build(scene);
+    InGame::UI::HouseAdView::Create(scene);
 
     Game game;
     engine::GameObject* flow = scene.CreateObject("GameFlow");

@@ -34,10 +34,13 @@ struct GameSession {
     // The level catalogues into the game manager (after CreateManagers); throws like above.
     static void LoadCatalogues(const std::string& dataDir);
     // The whole game on a fresh scene, as the window and the script driver run it: the match
-    // data, the managers (with the ads manager), the catalogues and the tutorial level, the
-    // texts in `language` ("English", "Russian"), the theme and icons, the cameras, the
-    // menu scenery, the interface and the start-up. Throws engine::DataError like above.
-    static Game CreateGame(engine::Scene& scene, const std::string& dataDir, const std::string& language);
+    // data, the desktop's ads and event log (after the profile's save folder is set), the
+    // managers (with the ads manager), the catalogues and the tutorial level, the texts in
+    // `language` ("English", "Russian"), the theme and icons, the cameras, the menu scenery,
+    // the interface with the house ads over it, and the start-up. Throws engine::DataError
+    // like above.
+    static Game CreateGame(engine::Scene& scene, const std::string& dataDir, const std::string& language,
+                           std::uint64_t seed);
 };
 
 }  // namespace Korvane::Managers
