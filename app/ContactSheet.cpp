@@ -33,7 +33,6 @@ using Korvane::InGame::UI::UiKit;
 using engine::RectTransform;
 
 constexpr int kWidth = 1080;
-constexpr int kHeight = 3700;
 constexpr float kMargin = 40;
 
 // Pins `r` by its top-left corner at (x, y) from the top-left of its parent.
@@ -130,6 +129,13 @@ float Buttons(RectTransform* root, float y) {
 }
 
 float Panels(RectTransform* root, float y) {
+    // A patch of battlefield behind them: panels lie over the battle.
+    auto ground = [&](const char* name, float gy, float h, engine::Color c) {
+        auto* img = Top(root->CreateChild(name), 0, gy, kWidth, h)->gameObject().AddComponent<engine::UiImage>();
+        img->SetColor(c);
+    };
+    ground("Ground", y - 20, 520, {0.47f, 0.71f, 0.28f, 1});
+    ground("Road", y + 150, 90, {0.85f, 0.73f, 0.48f, 1});
     RectTransform* dialog = Top(UiKit::Panel(root, "Dialog", "dialog"), kMargin, y, 420, 300);
     for (int k = 0; k < 3; ++k)
         Top(RectOf(UiKit::Icon(dialog, "Star", k < 2 ? "Star" : "StarEmpty")), 110 + 70.0f * static_cast<float>(k),
@@ -212,15 +218,6 @@ bool WriteContactSheet(const std::string& dir, const std::string& dataDir) {
     }
     UiKit::RegisterIcons();
 
-    engine::sdl::AppOptions ao;
-    ao.window.offscreen = true;
-    ao.window.width = kWidth;
-    ao.window.height = kHeight;
-    engine::sdl::App app(ao);
-    if (!app.Open()) {
-        std::fprintf(stderr, "siegeroads demo: %s\n", app.error().c_str());
-        return false;
-    }
     engine::Scene scene(1);
     auto& ui = scene.System<engine::UiSystem>();
     engine::Canvas* canvas = UiKit::CreateCanvas(scene, "ContactSheet", 0);
@@ -239,7 +236,18 @@ bool WriteContactSheet(const std::string& dir, const std::string& dataDir) {
     Heading(root, y, "Panels");
     y = Panels(root, y + 90);
     Heading(root, y, "Texts");
-    Texts(root, y + 90);
+    y = Texts(root, y + 90) + 40;
+
+    // The sheet is as tall as what is on it.
+    engine::sdl::AppOptions ao;
+    ao.window.offscreen = true;
+    ao.window.width = kWidth;
+    ao.window.height = static_cast<int>(y);
+    engine::sdl::App app(ao);
+    if (!app.Open()) {
+        std::fprintf(stderr, "siegeroads demo: %s\n", app.error().c_str());
+        return false;
+    }
 
     app.SetScene(&scene);
     app.onOverlay = [&](engine::DrawList& list, engine::Vec2 size) { ui.Draw(list, size); };

@@ -182,13 +182,14 @@ private:
     }
 
     ThemeButtonState State(const JsonView& v, const ThemeButtonState& base) const {
-        v.RejectUnknownKeys({"face", "edge", "gloss", "text", "icon"});
+        v.RejectUnknownKeys({"face", "edge", "gloss", "text", "icon", "iconSaturation"});
         ThemeButtonState s = base;
         if (auto c = v.Optional("face")) s.face = ColorOf(*c);
         if (auto c = v.Optional("edge")) s.edge = ColorOf(*c);
         if (auto c = v.Optional("gloss")) s.gloss = ColorOf(*c);
         if (auto c = v.Optional("text")) s.text = ColorOf(*c);
         if (auto c = v.Optional("icon")) s.icon = ColorOf(*c);
+        s.iconSaturation = v.Float("iconSaturation", s.iconSaturation);
         return s;
     }
 

@@ -22,7 +22,10 @@ void ButtonLook::Apply(engine::Selectable::State state) {
         face->GlossColor = s.gloss;
     }
     if (engine::Text* caption = Caption.get()) caption->SetColor(s.text);
-    if (engine::UiImage* icon = Icon.get()) icon->SetColor(s.icon);
+    if (engine::UiImage* icon = Icon.get()) {
+        icon->SetColor(s.icon);
+        icon->Saturation = s.iconSaturation;
+    }
     if (engine::UiImage* shadow = IconShadow.get()) {
         // The icon's shadow is the edge colour, so it reads as part of the button.
         engine::Color c = s.edge.a > 0 ? s.edge : engine::Color{0, 0, 0, 0.25f};
