@@ -102,6 +102,7 @@ float Buttons(RectTransform* root, float y) {
         engine::Text* name = UiKit::Text(root, "Style", "caption", row.style);
         name->Alignment = engine::TextAnchor::MiddleRight;
         name->WordWrap = false;
+        name->FontSize = 30;
         Top(RectOf(name), 10, y, 180, h);
         for (int s = 0; s < 3; ++s) {
             engine::Button* b = UiKit::TextButton(root, std::string(row.style) + states[s], row.style, row.caption, row.icon);
@@ -136,7 +137,7 @@ float Panels(RectTransform* root, float y) {
     };
     ground("Ground", y - 20, 520, {0.47f, 0.71f, 0.28f, 1});
     ground("Road", y + 150, 90, {0.85f, 0.73f, 0.48f, 1});
-    RectTransform* dialog = Top(UiKit::Panel(root, "Dialog", "dialog"), kMargin, y, 420, 300);
+    RectTransform* dialog = Top(UiKit::Panel(root, "Dialog", "dialog"), kMargin, y - 10, 420, 330);
     for (int k = 0; k < 3; ++k)
         Top(RectOf(UiKit::Icon(dialog, "Star", k < 2 ? "Star" : "StarEmpty")), 110 + 70.0f * static_cast<float>(k),
             k == 1 ? 10 : 24, 64, 64);

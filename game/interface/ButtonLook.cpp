@@ -27,9 +27,9 @@ void ButtonLook::Apply(engine::Selectable::State state) {
         icon->Saturation = s.iconSaturation;
     }
     if (engine::UiImage* shadow = IconShadow.get()) {
-        // The icon's shadow is the edge colour, so it reads as part of the button.
-        engine::Color c = s.edge.a > 0 ? s.edge : engine::Color{0, 0, 0, 0.25f};
-        shadow->SetColor(c);
+        // The icon's shadow is the edge colour, so it reads as part of the button; a flat
+        // button (no edge) has none.
+        shadow->SetColor(s.edge);
     }
 }
 

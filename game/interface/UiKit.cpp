@@ -176,9 +176,11 @@ engine::Button* UiKit::TextButton(engine::RectTransform* parent, std::string nam
 engine::Text* UiKit::Label(engine::RectTransform* parent, std::string name, std::string_view textStyle,
                            std::string_view key) {
     engine::Text* t = Text(parent, std::move(name), textStyle);
-    auto* l = t->gameObject().AddComponent<Localization::LocalizedTextLabel>();
-    l->LocalizationKey = std::string(key);
-    l->Localize();
+    // The label starts on its key: added to an active object it would look up an empty key first.
+    engine::GameObject& go = t->gameObject();
+    go.SetActive(false);
+    go.AddComponent<Localization::LocalizedTextLabel>()->LocalizationKey = std::string(key);
+    go.SetActive(true);
     return t;
 }
 
