@@ -159,7 +159,7 @@ float Panels(RectTransform* root, float y) {
     RectTransform* cover = Top(UiKit::Panel(root, "Cover", "cover"), 790, y, 250, 300);
     engine::Text* cv = UiKit::Text(cover, "Name", "caption", "cover");
     Top(RectOf(cv), 0, 20, 250, 40);
-    Top(RectOf(UiKit::Icon(cover, "Loading", "Loading")), 75, 110, 100, 100);
+    Top(RectOf(UiKit::Spinner(cover, "Loading")), 75, 110, 100, 100);
     y += 340;
 
     RectTransform* strip = Top(UiKit::Panel(root, "Strip", "strip"), 0, y, kWidth, 120);

@@ -7,6 +7,12 @@
 namespace engine {
 
 void UiImage::Draw(const UiDrawArgs& a) {
+    const int first = a.list.NextVertex();
+    DrawUpright(a);
+    a.list.RotateVertices(first, a.rect.center(), Rotation);
+}
+
+void UiImage::DrawUpright(const UiDrawArgs& a) {
     RectF r = a.rect;
     if (Fill != FillMethod::None) {
         float f = std::clamp(FillAmount, 0.0f, 1.0f);

@@ -16,6 +16,7 @@
 #include "game/device/LocalizedTextLabel.h"
 #include "game/interface/ButtonLook.h"
 #include "game/interface/GameIcons.h"
+#include "game/interface/IconSpin.h"
 
 namespace Korvane::InGame::UI {
 
@@ -200,6 +201,12 @@ engine::UiImage* UiKit::Icon(engine::RectTransform* parent, std::string name, st
     img->SetSprite(std::string(sprite));
     img->RaycastTarget = false;
     if (!engine::SpriteTable::Instance().Contains(sprite)) WarnOnce("icon", sprite);
+    return img;
+}
+
+engine::UiImage* UiKit::Spinner(engine::RectTransform* parent, std::string name) {
+    engine::UiImage* img = Icon(parent, std::move(name), "Loading");
+    img->gameObject().AddComponent<IconSpin>();
     return img;
 }
 

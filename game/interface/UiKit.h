@@ -57,6 +57,8 @@ public:
                               std::string text = {});
     // A sprite of the sprite table.
     static engine::UiImage* Icon(engine::RectTransform* parent, std::string name, std::string_view sprite);
+    // The "Loading" arc, turning while it is shown.
+    static engine::UiImage* Spinner(engine::RectTransform* parent, std::string name);
     // A view on the element (show and hide with the theme's animation).
     static engine::UiView* View(engine::RectTransform* rect);
 

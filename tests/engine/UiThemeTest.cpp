@@ -223,6 +223,25 @@ TEST(UiRaisedImageTest, TheEdgeLiesUnderTheFaceAndTheSheenOnItsUpperHalf) {
     EXPECT_EQ(at(s.Screen(200, 80)), (Color8{0, 0, 0, 255}));      // nothing further down
 }
 
+TEST(UiRaisedImageTest, ARotationTurnsTheWholePictureAroundItsCentre) {
+    ui_test::UiScene s;
+    UiImage* img = s.Image("Spinner", nullptr, 100, 100, 200, 40);  // a wide bar
+    img->Rotation = kPi * 0.5f;
+    DrawList list;
+    s.ui.Draw(list);
+    ASSERT_FALSE(list.vertices().empty());
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const DrawVertex& v : list.vertices()) {
+        minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
+    }
+    const Vec2 c = s.Screen(200, 120);
+    EXPECT_NEAR(maxX - minX, 40, 0.01f);   // standing up now
+    EXPECT_NEAR(maxY - minY, 200, 0.01f);
+    EXPECT_NEAR((minX + maxX) * 0.5f, c.x, 0.01f);
+    EXPECT_NEAR((minY + maxY) * 0.5f, c.y, 0.01f);
+}
+
 TEST(UiSelectableTest, TellsTheStateWhenItChanges) {
     ui_test::UiScene s;
     RectTransform* r = s.Rect("Button", nullptr, 100, 100, 200, 100);
