@@ -78,6 +78,7 @@ float IconGrid(RectTransform* root, float y) {
 void HoldPressed(engine::Button* b) {
     b->OnStateChanged.RemoveAllListeners();
     auto* look = b->GetComponent<ButtonLook>();
+    look->Target = nullptr;
     look->Apply(engine::Selectable::State::Pressed);
     RectOf(b)->FeedbackScale = look->Style.pressedScale;
 }
@@ -117,7 +118,7 @@ float Buttons(RectTransform* root, float y) {
     // A price button and the other round icons, as screens use them.
     engine::Button* price = UiKit::TextButton(root, "Price", "primary", "250 <sprite name=HC_CoinIconShiny>");
     Top(RectOf(price), col0, y, w, h);
-    engine::Button* wide = UiKit::TextButton(root, "Wide", "secondary", "Free boost", "Video");
+    engine::Button* wide = UiKit::TextButton(root, "Wide", "secondary", "Бесплатное усиление", "Video");
     Top(RectOf(wide), col0 + colW, y, w + colW, h);
     y += h + 44;
     const char* roundIcons[] = {"Pause", "Close", "Sound", "MusicOff", "Restart", "Home", "Back"};

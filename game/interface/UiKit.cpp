@@ -157,8 +157,11 @@ engine::Button* MakeButton(engine::RectTransform* parent, std::string name, std:
     }
     if (!key.empty()) look->Caption = UiKit::Label(r, "Caption", st.textStyle, key);
     else if (!text.empty()) look->Caption = UiKit::Text(r, "Caption", st.textStyle, std::move(text));
+    // A caption stays on one line and shrinks to fit (long translations).
+    if (engine::Text* caption = look->Caption.get()) caption->WordWrap = false;
+    look->Target = b;
     look->Apply(engine::Selectable::State::Normal);
-    b->OnStateChanged.AddListener([look](engine::Selectable::State s) { look->Apply(s); });
+    b->OnStateChanged.AddListener([look](engine::Selectable::State) { look->Refresh(); });
     look->Arrange();
     return b;
 }
@@ -240,7 +243,8 @@ void UiKit::SetButtonStyle(engine::Button* button, std::string_view style) {
         caption->SetText(std::move(text));
     }
     button->PressedScale = st.pressedScale;
-    look->Apply(button->state());
+    look->Apply(engine::Selectable::State::Normal);
+    look->Refresh();
 }
 
 }  // namespace Korvane::InGame::UI

@@ -30,9 +30,13 @@ namespace Korvane::InGame::UI {
 
 class UiKit {
 public:
-    // Loads the theme (`folder`/theme.json) and registers the game's icons in the sprite
-    // table. Throws engine::DataError on a bad theme file. Without it the built-in look serves.
+    // Loads the theme file (data/ui/theme.json, or a folder holding theme.json); call both
+    // at start-up once the data folder is known. Throws engine::DataError on a bad theme
+    // file (one line naming the file, the JSON path and the problem; the theme in force
+    // stays). Until it is called the data folder the game was built with serves, read on
+    // first use, and the icons are registered on first use as well.
     static void LoadTheme(const std::string& file);
+    // Puts the game's drawn icons into engine::SpriteTable (names in GameIcons.h).
     static void RegisterIcons();
 
     // A root canvas over the whole screen.

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/SpriteTable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Theme.h"
@@ -139,6 +140,27 @@ TEST_F(UiKitTest, AButtonTakesTheThemeLookOfEachState) {
     b->Interactable = false;
     s.Frame(2);
     expectState(st.disabled, "disabled");
+}
+
+TEST_F(UiKitTest, OnlyAButtonSwitchedOffItselfTurnsGrey) {
+    // A panel fading out locks its group; its buttons must not flash grey meanwhile.
+    RectTransform* panel = UiKit::Panel(s.Root(), "Panel", "dialog");
+    panel->Stretch();
+    auto* group = panel->gameObject().AddComponent<CanvasGroup>();
+    Button* b = UiKit::TextButton(panel, "OkButton", "secondary", "Ok");
+    const ThemeButtonStyle& st = *UiKit::CurrentTheme().FindButton("secondary");
+    auto* face = b->GetComponent<UiImage>();
+    group->Interactable = false;
+    s.Frame(2);
+    EXPECT_EQ(b->state(), Selectable::State::Disabled);
+    EXPECT_EQ(face->color(), st.normal.face);
+    b->Interactable = false;
+    s.Frame(2);
+    EXPECT_EQ(face->color(), st.disabled.face);
+    group->Interactable = true;
+    b->Interactable = true;
+    s.Frame(2);
+    EXPECT_EQ(face->color(), st.normal.face);
 }
 
 TEST_F(UiKitTest, ABadThemeFileIsRefusedWithOneMessageAndTheOldThemeStays) {
