@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/DataFile.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiView.h"
@@ -242,10 +243,7 @@ Theme Theme::FromJson(const JsonView& json) {
     return t;
 }
 
-Theme Theme::LoadFile(const std::string& file) {
-    nlohmann::json json = JsonView::ParseFile(file);
-    return FromJson(JsonView(json, file));
-}
+Theme Theme::LoadFile(const std::string& file) { return LoadDataFile<Theme>(file); }
 
 std::optional<Color> Theme::FindColor(std::string_view name) const {
     auto it = _colors.find(name);
