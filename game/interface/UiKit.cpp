@@ -214,8 +214,9 @@ engine::UiImage* UiKit::Spinner(engine::RectTransform* parent, std::string name)
 }
 
 engine::UiView* UiKit::View(engine::RectTransform* rect) {
-    auto* v = rect->GetComponent<engine::UiView>();
-    if (!v) v = rect->gameObject().AddComponent<engine::UiView>();
+    // An existing view keeps its own timing (a screen may have tuned it).
+    if (auto* v = rect->GetComponent<engine::UiView>()) return v;
+    auto* v = rect->gameObject().AddComponent<engine::UiView>();
     Current().view().ApplyTo(*v);
     return v;
 }

@@ -16,6 +16,7 @@
 #include "engine/ui/SpriteTable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Theme.h"
+#include "engine/ui/UiView.h"
 #include "game/interface/UiKit.h"
 
 namespace {
@@ -140,6 +141,18 @@ TEST_F(UiKitTest, AButtonTakesTheThemeLookOfEachState) {
     b->Interactable = false;
     s.Frame(2);
     expectState(st.disabled, "disabled");
+}
+
+TEST_F(UiKitTest, AViewTakesTheThemesAnimationOnce) {
+    RectTransform* panel = UiKit::Panel(s.Root(), "Panel", "dialog");
+    UiView* v = UiKit::View(panel);
+    const ThemeViewAnimation& a = UiKit::CurrentTheme().view();
+    EXPECT_EQ(v->ShowDuration, a.show);
+    EXPECT_EQ(v->HideDuration, a.hide);
+    EXPECT_EQ(v->HiddenScale, a.hiddenScale);
+    v->ShowDuration = 1.5f;  // a screen's own timing survives asking again
+    EXPECT_EQ(UiKit::View(panel), v);
+    EXPECT_EQ(v->ShowDuration, 1.5f);
 }
 
 TEST_F(UiKitTest, OnlyAButtonSwitchedOffItselfTurnsGrey) {
