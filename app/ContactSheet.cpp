@@ -175,7 +175,23 @@ float Panels(RectTransform* root, float y) {
     Top(RectOf(UiKit::Icon(strip, "Lightning", "Lightning")), 760, 18, 84, 84);
     Top(RectOf(UiKit::Icon(strip, "Snowflake", "Snowflake")), 860, 18, 84, 84);
     Top(RectOf(UiKit::TextButton(strip, "Pause", "round", "", "Pause")), 960, 18, 84, 84);
-    return y + 160;
+    y += 160;
+
+    // The smaller pieces: a title ribbon, a counter pill and a progress bar.
+    RectTransform* ribbon = Top(UiKit::Panel(root, "Ribbon", "ribbon"), kMargin, y, 360, 96);
+    RectOf(UiKit::Text(ribbon, "Title", "heading", "Level 12"))->Stretch(10, 6, 10, 6);
+    RectTransform* pill = Top(UiKit::Panel(root, "Pill", "pill"), 440, y + 8, 240, 80);
+    Top(RectOf(UiKit::Icon(pill, "Coin", "Coin")), 8, 6, 68, 68);
+    engine::Text* pc = UiKit::Text(pill, "Coins", "counter", "980");
+    pc->FontSize = 46;
+    Top(RectOf(pc), 80, 0, 150, 80);
+    RectTransform* bar = Top(UiKit::Panel(root, "Bar", "bar"), 720, y + 26, 320, 44);
+    RectTransform* fill = UiKit::Panel(bar, "Fill", "barFill");
+    fill->Stretch(6, 6, 6, 6);
+    auto* fillImage = fill->GetComponent<engine::UiImage>();
+    fillImage->Fill = engine::UiImage::FillMethod::Horizontal;
+    fillImage->FillAmount = 0.62f;
+    return y + 130;
 }
 
 float Texts(RectTransform* root, float y) {

@@ -223,6 +223,20 @@ TEST(UiRaisedImageTest, TheEdgeLiesUnderTheFaceAndTheSheenOnItsUpperHalf) {
     EXPECT_EQ(at(s.Screen(200, 80)), (Color8{0, 0, 0, 255}));      // nothing further down
 }
 
+TEST(UiRaisedImageTest, APillsBorderStaysInsideItsRect) {
+    // A pill's border once grew spikes at its round ends.
+    DrawList list;
+    const RectF pill{100, 100, 240, 80};
+    ui::StrokeRoundedRect(list, pill, 40, 5, {255, 255, 255, 255});
+    ASSERT_FALSE(list.vertices().empty());
+    for (const DrawVertex& v : list.vertices()) {
+        EXPECT_GE(v.position.x, pill.x - 1.01f);
+        EXPECT_LE(v.position.x, pill.xMax() + 1.01f);
+        EXPECT_GE(v.position.y, pill.y - 1.01f);
+        EXPECT_LE(v.position.y, pill.yMax() + 1.01f);
+    }
+}
+
 TEST(UiRaisedImageTest, ARotationTurnsTheWholePictureAroundItsCentre) {
     ui_test::UiScene s;
     UiImage* img = s.Image("Spinner", nullptr, 100, 100, 200, 40);  // a wide bar
