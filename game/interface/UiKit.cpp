@@ -23,7 +23,8 @@ namespace Korvane::InGame::UI {
 namespace {
 
 // The styles the game's panels name; a theme without one of them is refused when loaded.
-const std::vector<std::string_view> kPanelStyles = {"dialog", "card", "strip", "cover", "badge"};
+const std::vector<std::string_view> kPanelStyles = {"dialog", "card", "strip", "cover", "badge",
+                                                    "ribbon", "pill", "dim", "bar", "barFill"};
 const std::vector<std::string_view> kButtonStyles = {"primary", "secondary", "danger", "round", "ghost"};
 const std::vector<std::string_view> kTextStyles = {"title", "heading", "body", "caption", "button", "counter", "link"};
 
