@@ -175,7 +175,7 @@ float Panels(RectTransform* root, float y) {
     Top(RectOf(UiKit::Icon(strip, "Lightning", "Lightning")), 760, 18, 84, 84);
     Top(RectOf(UiKit::Icon(strip, "Snowflake", "Snowflake")), 860, 18, 84, 84);
     Top(RectOf(UiKit::TextButton(strip, "Pause", "round", "", "Pause")), 960, 18, 84, 84);
-    y += 160;
+    y += 180;
 
     // The smaller pieces: a title ribbon, a counter pill and a progress bar.
     RectTransform* ribbon = Top(UiKit::Panel(root, "Ribbon", "ribbon"), kMargin, y, 360, 96);
@@ -191,7 +191,7 @@ float Panels(RectTransform* root, float y) {
     auto* fillImage = fill->GetComponent<engine::UiImage>();
     fillImage->Fill = engine::UiImage::FillMethod::Horizontal;
     fillImage->FillAmount = 0.62f;
-    return y + 130;
+    return y + 150;
 }
 
 float Texts(RectTransform* root, float y) {
