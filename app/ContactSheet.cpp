@@ -33,7 +33,6 @@ using Korvane::InGame::UI::UiKit;
 using engine::RectTransform;
 
 constexpr int kWidth = 1080;
-constexpr int kHeight = 3700;
 constexpr float kMargin = 40;
 
 // Pins `r` by its top-left corner at (x, y) from the top-left of its parent.
@@ -79,6 +78,7 @@ float IconGrid(RectTransform* root, float y) {
 void HoldPressed(engine::Button* b) {
     b->OnStateChanged.RemoveAllListeners();
     auto* look = b->GetComponent<ButtonLook>();
+    look->Target = nullptr;
     look->Apply(engine::Selectable::State::Pressed);
     RectOf(b)->FeedbackScale = look->Style.pressedScale;
 }
@@ -103,6 +103,7 @@ float Buttons(RectTransform* root, float y) {
         engine::Text* name = UiKit::Text(root, "Style", "caption", row.style);
         name->Alignment = engine::TextAnchor::MiddleRight;
         name->WordWrap = false;
+        name->FontSize = 30;
         Top(RectOf(name), 10, y, 180, h);
         for (int s = 0; s < 3; ++s) {
             engine::Button* b = UiKit::TextButton(root, std::string(row.style) + states[s], row.style, row.caption, row.icon);
@@ -117,7 +118,7 @@ float Buttons(RectTransform* root, float y) {
     // A price button and the other round icons, as screens use them.
     engine::Button* price = UiKit::TextButton(root, "Price", "primary", "250 <sprite name=HC_CoinIconShiny>");
     Top(RectOf(price), col0, y, w, h);
-    engine::Button* wide = UiKit::TextButton(root, "Wide", "secondary", "Free boost", "Video");
+    engine::Button* wide = UiKit::TextButton(root, "Wide", "secondary", "Бесплатное усиление", "Video");
     Top(RectOf(wide), col0 + colW, y, w + colW, h);
     y += h + 44;
     const char* roundIcons[] = {"Pause", "Close", "Sound", "MusicOff", "Restart", "Home", "Back"};
@@ -130,7 +131,14 @@ float Buttons(RectTransform* root, float y) {
 }
 
 float Panels(RectTransform* root, float y) {
-    RectTransform* dialog = Top(UiKit::Panel(root, "Dialog", "dialog"), kMargin, y, 420, 300);
+    // A patch of battlefield behind them: panels lie over the battle.
+    auto ground = [&](const char* name, float gy, float h, engine::Color c) {
+        auto* img = Top(root->CreateChild(name), 0, gy, kWidth, h)->gameObject().AddComponent<engine::UiImage>();
+        img->SetColor(c);
+    };
+    ground("Ground", y - 20, 520, {0.47f, 0.71f, 0.28f, 1});
+    ground("Road", y + 150, 90, {0.85f, 0.73f, 0.48f, 1});
+    RectTransform* dialog = Top(UiKit::Panel(root, "Dialog", "dialog"), kMargin, y - 10, 420, 330);
     for (int k = 0; k < 3; ++k)
         Top(RectOf(UiKit::Icon(dialog, "Star", k < 2 ? "Star" : "StarEmpty")), 110 + 70.0f * static_cast<float>(k),
             k == 1 ? 10 : 24, 64, 64);
@@ -152,7 +160,7 @@ float Panels(RectTransform* root, float y) {
     RectTransform* cover = Top(UiKit::Panel(root, "Cover", "cover"), 790, y, 250, 300);
     engine::Text* cv = UiKit::Text(cover, "Name", "caption", "cover");
     Top(RectOf(cv), 0, 20, 250, 40);
-    Top(RectOf(UiKit::Icon(cover, "Loading", "Loading")), 75, 110, 100, 100);
+    Top(RectOf(UiKit::Spinner(cover, "Loading")), 75, 110, 100, 100);
     y += 340;
 
     RectTransform* strip = Top(UiKit::Panel(root, "Strip", "strip"), 0, y, kWidth, 120);
@@ -167,7 +175,23 @@ float Panels(RectTransform* root, float y) {
     Top(RectOf(UiKit::Icon(strip, "Lightning", "Lightning")), 760, 18, 84, 84);
     Top(RectOf(UiKit::Icon(strip, "Snowflake", "Snowflake")), 860, 18, 84, 84);
     Top(RectOf(UiKit::TextButton(strip, "Pause", "round", "", "Pause")), 960, 18, 84, 84);
-    return y + 160;
+    y += 180;
+
+    // The smaller pieces: a title ribbon, a counter pill and a progress bar.
+    RectTransform* ribbon = Top(UiKit::Panel(root, "Ribbon", "ribbon"), kMargin, y, 360, 96);
+    RectOf(UiKit::Text(ribbon, "Title", "heading", "Level 12"))->Stretch(10, 6, 10, 6);
+    RectTransform* pill = Top(UiKit::Panel(root, "Pill", "pill"), 440, y + 8, 240, 80);
+    Top(RectOf(UiKit::Icon(pill, "Coin", "Coin")), 8, 6, 68, 68);
+    engine::Text* pc = UiKit::Text(pill, "Coins", "counter", "980");
+    pc->FontSize = 46;
+    Top(RectOf(pc), 80, 0, 150, 80);
+    RectTransform* bar = Top(UiKit::Panel(root, "Bar", "bar"), 720, y + 26, 320, 44);
+    RectTransform* fill = UiKit::Panel(bar, "Fill", "barFill");
+    fill->Stretch(6, 6, 6, 6);
+    auto* fillImage = fill->GetComponent<engine::UiImage>();
+    fillImage->Fill = engine::UiImage::FillMethod::Horizontal;
+    fillImage->FillAmount = 0.62f;
+    return y + 150;
 }
 
 float Texts(RectTransform* root, float y) {
@@ -212,15 +236,6 @@ bool WriteContactSheet(const std::string& dir, const std::string& dataDir) {
     }
     UiKit::RegisterIcons();
 
-    engine::sdl::AppOptions ao;
-    ao.window.offscreen = true;
-    ao.window.width = kWidth;
-    ao.window.height = kHeight;
-    engine::sdl::App app(ao);
-    if (!app.Open()) {
-        std::fprintf(stderr, "siegeroads demo: %s\n", app.error().c_str());
-        return false;
-    }
     engine::Scene scene(1);
     auto& ui = scene.System<engine::UiSystem>();
     engine::Canvas* canvas = UiKit::CreateCanvas(scene, "ContactSheet", 0);
@@ -239,7 +254,18 @@ bool WriteContactSheet(const std::string& dir, const std::string& dataDir) {
     Heading(root, y, "Panels");
     y = Panels(root, y + 90);
     Heading(root, y, "Texts");
-    Texts(root, y + 90);
+    y = Texts(root, y + 90) + 40;
+
+    // The sheet is as tall as what is on it.
+    engine::sdl::AppOptions ao;
+    ao.window.offscreen = true;
+    ao.window.width = kWidth;
+    ao.window.height = static_cast<int>(y);
+    engine::sdl::App app(ao);
+    if (!app.Open()) {
+        std::fprintf(stderr, "siegeroads demo: %s\n", app.error().c_str());
+        return false;
+    }
 
     app.SetScene(&scene);
     app.onOverlay = [&](engine::DrawList& list, engine::Vec2 size) { ui.Draw(list, size); };

@@ -113,6 +113,15 @@ void DrawList::AddConvexPolygon(const Vec2* points, int count, Color8 color, flo
     }
 }
 
+void DrawList::RotateVertices(int firstVertex, Vec2 pivot, float radians) {
+    if (radians == 0) return;
+    const float c = std::cos(radians), s = std::sin(radians);
+    for (std::size_t i = static_cast<std::size_t>(std::max(0, firstVertex)); i < _vertices.size(); ++i) {
+        Vec2 d = _vertices[i].position - pivot;
+        _vertices[i].position = pivot + Vec2{d.x * c - d.y * s, d.x * s + d.y * c};
+    }
+}
+
 void DrawList::AddRect(const RectF& r, Color8 color) {
     Vec2 p[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
     AddConvexPolygon(p, 4, color, 0.0f);

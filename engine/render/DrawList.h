@@ -91,6 +91,9 @@ public:
 
     void AddTriangle(Vec2 a, Vec2 b, Vec2 c, Color8 color);
     void AddTriangle(Vec2 a, Color8 ca, Vec2 b, Color8 cb, Vec2 c, Color8 cc);
+    // Turns every vertex from `firstVertex` on by `radians` (clockwise on the screen) around
+    // `pivot`: a picture drawn upright and then spun.
+    void RotateVertices(int firstVertex, Vec2 pivot, float radians);
     // A convex polygon filled with one colour. With feather > 0 its outline gets a fringe of
     // that many pixels fading to transparent: cheap anti-aliased edges.
     void AddConvexPolygon(const Vec2* points, int count, Color8 color, float feather = 0.0f);

@@ -8,6 +8,11 @@ namespace engine {
 namespace {
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color Saturate(Color c, float s) {
+    if (s >= 1.0f) return c;
+    float grey = c.r * 0.3f + c.g * 0.59f + c.b * 0.11f;
+    return {grey + (c.r - grey) * s, grey + (c.g - grey) * s, grey + (c.b - grey) * s, c.a};
+}
 }  // namespace
 
 Sprite Sprite::Coin(Color face, Color rim, bool whiteOutline) {
@@ -110,7 +115,7 @@ Sprite Sprite::Single(UiShape shape, Color color, float radius, float thickness)
     return s;
 }
 
-void Sprite::Draw(DrawList& list, const RectF& rect, Color tint) const {
+void Sprite::Draw(DrawList& list, const RectF& rect, Color tint, float saturation) const {
     if (rect.width <= 0 || rect.height <= 0) return;
     // Fit the sprite's aspect inside the rect, centred.
     float w = rect.width, h = rect.height;
@@ -124,7 +129,7 @@ void Sprite::Draw(DrawList& list, const RectF& rect, Color tint) const {
     for (const SpriteLayer& l : layers) {
         RectF r{area.x + l.box.x * w, area.y + l.box.y * h, l.box.width * w, l.box.height * h};
         float side = std::min(r.width, r.height);
-        Color8 c = Color8::From(Multiply(l.color, tint));
+        Color8 c = Color8::From(Multiply(Saturate(l.color, saturation), tint));
         switch (l.shape) {
             case UiShape::Polygon:
             case UiShape::Line:

@@ -53,8 +53,8 @@ struct Sprite {
     Sprite Outlined(float width, Color color) const;
 
     // Draws the sprite fitted and centred in `rect` (screen pixels); every layer's colour is
-    // multiplied by `tint`.
-    void Draw(DrawList& list, const RectF& rect, Color tint) const;
+    // multiplied by `tint`, after taking it `saturation` of the way from grey (1 keeps it).
+    void Draw(DrawList& list, const RectF& rect, Color tint, float saturation = 1.0f) const;
 };
 
 class SpriteTable {

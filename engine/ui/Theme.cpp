@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/DataFile.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiView.h"
@@ -182,13 +183,14 @@ private:
     }
 
     ThemeButtonState State(const JsonView& v, const ThemeButtonState& base) const {
-        v.RejectUnknownKeys({"face", "edge", "gloss", "text", "icon"});
+        v.RejectUnknownKeys({"face", "edge", "gloss", "text", "icon", "iconSaturation"});
         ThemeButtonState s = base;
         if (auto c = v.Optional("face")) s.face = ColorOf(*c);
         if (auto c = v.Optional("edge")) s.edge = ColorOf(*c);
         if (auto c = v.Optional("gloss")) s.gloss = ColorOf(*c);
         if (auto c = v.Optional("text")) s.text = ColorOf(*c);
         if (auto c = v.Optional("icon")) s.icon = ColorOf(*c);
+        s.iconSaturation = v.Float("iconSaturation", s.iconSaturation);
         return s;
     }
 
@@ -241,10 +243,7 @@ Theme Theme::FromJson(const JsonView& json) {
     return t;
 }
 
-Theme Theme::LoadFile(const std::string& file) {
-    nlohmann::json json = JsonView::ParseFile(file);
-    return FromJson(JsonView(json, file));
-}
+Theme Theme::LoadFile(const std::string& file) { return LoadDataFile<Theme>(file); }
 
 std::optional<Color> Theme::FindColor(std::string_view name) const {
     auto it = _colors.find(name);

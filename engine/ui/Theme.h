@@ -88,6 +88,7 @@ struct ThemeButtonState {
     Color gloss{1, 1, 1, 0};
     Color text{1, 1, 1, 1};
     Color icon{1, 1, 1, 1};
+    float iconSaturation = 1;  // 0 greys a picture icon
 };
 
 struct ThemeButtonStyle {

@@ -7,6 +7,12 @@
 namespace engine {
 
 void UiImage::Draw(const UiDrawArgs& a) {
+    const int first = a.list.NextVertex();
+    DrawUpright(a);
+    a.list.RotateVertices(first, a.rect.center(), Rotation);
+}
+
+void UiImage::DrawUpright(const UiDrawArgs& a) {
     RectF r = a.rect;
     if (Fill != FillMethod::None) {
         float f = std::clamp(FillAmount, 0.0f, 1.0f);
@@ -25,7 +31,7 @@ void UiImage::Draw(const UiDrawArgs& a) {
             tint.g *= stateTint().g;
             tint.b *= stateTint().b;
             tint.a *= stateTint().a * a.alpha;
-            s->Draw(a.list, r, tint);
+            s->Draw(a.list, r, tint, Saturation);
         }
         return;
     }
@@ -74,7 +80,14 @@ void UiImage::DrawFace(const UiDrawArgs& a, const RectF& r, float radius, float 
 
 void UiImage::DrawGloss(const UiDrawArgs& a, const RectF& r, float radius) {
     if (GlossColor.a <= 0 || r.width <= 0 || r.height <= 0) return;
-    const Color8 c = DrawColor(GlossColor, a.alpha);
+    // On a solid face the sheen is drawn solid, already mixed with the face: a see-through
+    // shape would show the seams between its triangles.
+    Color gloss = GlossColor;
+    if (color().a >= 0.999f) {
+        gloss = Color::Lerp(color(), GlossColor.WithAlpha(1), GlossColor.a);
+        gloss.a = 1;
+    }
+    const Color8 c = DrawColor(gloss, a.alpha);
     if (Shape == UiShape::Rect || Shape == UiShape::RoundedRect) {
         // A band along the top, inset a little, as light falling on a rounded face.
         float inset = std::min(r.height * 0.1f, 10.0f * a.scale);

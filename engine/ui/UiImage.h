@@ -39,11 +39,16 @@ public:
     // A sprite name shows that sprite (tinted by the colour) instead of the shape; an empty
     // name goes back to the shape. A name missing from the table draws nothing.
     const std::string& sprite() const { return _sprite; }
+    // Turned around the rect's centre, radians clockwise (a spinning "Loading" arc).
+    float Rotation = 0;
+    // How much of a sprite's own colours shows: 1 all, 0 grey (a disabled button's picture).
+    float Saturation = 1;
     void SetSprite(std::string name) { _sprite = std::move(name); }
 
     void Draw(const UiDrawArgs& args) override;
 
 private:
+    void DrawUpright(const UiDrawArgs& args);
     void DrawFace(const UiDrawArgs& args, const RectF& rect, float radius, float thickness);
     void DrawGloss(const UiDrawArgs& args, const RectF& rect, float radius);
     std::string _sprite;

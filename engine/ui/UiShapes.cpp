@@ -134,7 +134,13 @@ void StrokeRoundedRect(DrawList& list, const RectF& r, float radius, float width
             }
         }
     }
-    list.AddPolyline(pts, width, color, true);
+    // A pill's straight sides have no length: drop the repeated points, whose joins would
+    // stick out as spikes.
+    std::vector<Vec2> path;
+    for (Vec2 p : pts)
+        if (path.empty() || (p - path.back()).Length() > 0.01f) path.push_back(p);
+    while (path.size() > 2 && (path.back() - path.front()).Length() <= 0.01f) path.pop_back();
+    list.AddPolyline(path, width, color, true);
 }
 
 }  // namespace engine::ui

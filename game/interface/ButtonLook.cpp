@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
@@ -13,8 +14,18 @@ namespace {
 constexpr float kIconShadowDrop = 6;  // reference units the icon's shadow lies lower
 }
 
+void ButtonLook::Refresh() {
+    engine::Button* b = Target.get();
+    if (!b) return;
+    engine::Selectable::State s = b->state();
+    if (s == engine::Selectable::State::Disabled && b->Interactable && b->isActiveAndEnabled())
+        s = engine::Selectable::State::Normal;
+    if (!_applied || s != _state) Apply(s);
+}
+
 void ButtonLook::Apply(engine::Selectable::State state) {
     _state = state;
+    _applied = true;
     const engine::ThemeButtonState& s = Style.For(state);
     if (engine::UiImage* face = Face.get()) {
         face->SetColor(s.face);
@@ -22,11 +33,14 @@ void ButtonLook::Apply(engine::Selectable::State state) {
         face->GlossColor = s.gloss;
     }
     if (engine::Text* caption = Caption.get()) caption->SetColor(s.text);
-    if (engine::UiImage* icon = Icon.get()) icon->SetColor(s.icon);
+    if (engine::UiImage* icon = Icon.get()) {
+        icon->SetColor(s.icon);
+        icon->Saturation = s.iconSaturation;
+    }
     if (engine::UiImage* shadow = IconShadow.get()) {
-        // The icon's shadow is the edge colour, so it reads as part of the button.
-        engine::Color c = s.edge.a > 0 ? s.edge : engine::Color{0, 0, 0, 0.25f};
-        shadow->SetColor(c);
+        // The icon's shadow is the edge colour, so it reads as part of the button; a flat
+        // button (no edge) has none.
+        shadow->SetColor(s.edge);
     }
 }
 

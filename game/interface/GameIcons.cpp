@@ -88,6 +88,18 @@ public:
         _s.layers.push_back({UiShape::Star, {cx - r, cy - r, 2 * r, 2 * r}, c});
         return *this;
     }
+    // A five-pointed star with round tips: the star and its outline stroked `round` wide.
+    Icon& RoundStar(float cx, float cy, float r, float round, Color c) {
+        const float outer = r - round * 0.5f, inner = outer * 0.4f;
+        std::vector<Vec2> pts;
+        for (int k = 0; k <= 10; ++k) {
+            float a = Rad(-90.0f + 36.0f * static_cast<float>(k));
+            float d = k % 2 == 0 ? outer : inner;
+            pts.push_back({cx + std::cos(a) * d, cy + std::sin(a) * d});
+        }
+        Star(cx, cy, outer, c);
+        return Line(std::move(pts), round, c);
+    }
     // A four-pointed sparkle.
     Icon& Sparkle(float cx, float cy, float r, Color c) {
         const float t = r * 0.28f;
@@ -137,7 +149,7 @@ Sprite ShinyCoin() {
 
 Sprite Lock() {
     Icon i;
-    const Color steel = Hex("#C7D1E2"), steelDark = Hex("#8E9AB3");
+    const Color steel = Hex("#C7D1E2");
     i.Arc(0.5f, 0.44f, 0.25f, 0.1f, 180, 180, steel, false)
         .Box(0.25f, 0.43f, 0.1f, 0.1f, steel)
         .Box(0.65f, 0.43f, 0.1f, 0.1f, steel)
@@ -146,19 +158,20 @@ Sprite Lock() {
         .Box(0.22f, 0.5f, 0.56f, 0.08f, Color{1, 1, 1, 0.35f}, 0.5f)
         .Circle(0.5f, 0.64f, 0.07f, Hex("#5A3A0A"))
         .Poly({{0.46f, 0.65f}, {0.54f, 0.65f}, {0.56f, 0.8f}, {0.44f, 0.8f}}, Hex("#5A3A0A"));
-    (void)steelDark;
     return i.Picture();
 }
 
 Sprite Star() {
     Icon i;
-    i.Star(0.5f, 0.53f, 0.47f, Hex("#F29D12")).Star(0.5f, 0.5f, 0.44f, Hex("#FFD23F")).Star(0.5f, 0.47f, 0.25f, Hex("#FFE88F"));
+    i.RoundStar(0.5f, 0.54f, 0.47f, 0.09f, Hex("#F29D12"))
+        .RoundStar(0.5f, 0.51f, 0.45f, 0.09f, Hex("#FFD23F"))
+        .RoundStar(0.5f, 0.47f, 0.24f, 0.06f, Hex("#FFE88F"));
     return i.Picture();
 }
 
 Sprite StarEmpty() {
     Icon i;
-    i.Star(0.5f, 0.5f, 0.44f, Hex("#1A2246")).Star(0.5f, 0.53f, 0.3f, Hex("#141B38"));
+    i.RoundStar(0.5f, 0.52f, 0.45f, 0.09f, Hex("#1A2246")).RoundStar(0.5f, 0.55f, 0.28f, 0.06f, Hex("#141B38"));
     return i.Glyph().Outlined(kOutline, Hex("#51639E"));
 }
 
@@ -234,18 +247,21 @@ Sprite Trophy() {
 Sprite Helmet() {
     Icon i;
     const Color steel = Hex("#C7D1E2"), steelDark = Hex("#8E9AB3"), plume = Hex("#3C8CFF");
-    std::vector<Vec2> dome;
+    std::vector<Vec2> dome, shade{{0.5f, 0.6f}};
     for (int k = 0; k <= 16; ++k) {
         float a = Rad(180.0f + 180.0f * static_cast<float>(k) / 16.0f);
         dome.push_back({0.5f + std::cos(a) * 0.36f, 0.6f + std::sin(a) * 0.4f});
+        if (k >= 8) shade.push_back(dome.back());
     }
-    i.BoxAt(0.5f, 0.14f, 0.12f, 0.2f, plume, 0.4f)
+    // A crested soldier's helmet from the front: plume, dome, brim and cheek guards.
+    i.Arc(0.5f, 0.52f, 0.44f, 0.13f, 200, 140, plume)
         .Poly(dome, steel)
-        .Box(0.34f, 0.3f, 0.1f, 0.2f, Color{1, 1, 1, 0.45f}, 0.5f, -20)
-        .Box(0.08f, 0.56f, 0.84f, 0.12f, steelDark, 0.4f)
-        .Box(0.45f, 0.56f, 0.1f, 0.3f, steelDark, 0.3f)
-        .Box(0.17f, 0.64f, 0.16f, 0.26f, steel, 0.25f)
-        .Box(0.67f, 0.64f, 0.16f, 0.26f, steel, 0.25f);
+        .Poly(shade, Hex("#A9B5CB"))
+        .Box(0.28f, 0.3f, 0.09f, 0.2f, Color{1, 1, 1, 0.5f}, 0.5f, -25)
+        .Poly({{0.12f, 0.6f}, {0.34f, 0.6f}, {0.34f, 0.84f}, {0.22f, 0.94f}, {0.12f, 0.8f}}, steel)
+        .Poly({{0.66f, 0.6f}, {0.88f, 0.6f}, {0.88f, 0.8f}, {0.78f, 0.94f}, {0.66f, 0.84f}}, steelDark)
+        .Box(0.06f, 0.55f, 0.88f, 0.11f, steelDark, 0.45f)
+        .Box(0.1f, 0.56f, 0.8f, 0.04f, Hex("#DCE3EF"), 0.45f);
     return i.Picture();
 }
 
@@ -262,9 +278,10 @@ Sprite Barracks() {
         .Box(0.16f, 0.44f, 0.68f, 0.1f, Hex("#9A5E2E"))
         .RoundPoly({{0.5f, 0.14f}, {0.92f, 0.48f}, {0.08f, 0.48f}}, 0.06f, kRoof)
         .Poly({{0.5f, 0.14f}, {0.92f, 0.48f}, {0.5f, 0.48f}}, kRoofDark)
-        .Box(0.39f, 0.62f, 0.22f, 0.3f, kDoor, 0.3f)
-        .Line({{0.28f, 0.84f}, {0.72f, 0.58f}}, 0.045f, Hex("#DDE3EE"))
-        .Line({{0.72f, 0.84f}, {0.28f, 0.58f}}, 0.045f, Hex("#DDE3EE"));
+        .Box(0.39f, 0.6f, 0.22f, 0.32f, kDoor, 0.3f)
+        .Box(0.22f, 0.6f, 0.12f, 0.12f, Hex("#FFE08A"), 0.2f)
+        .Box(0.66f, 0.6f, 0.12f, 0.12f, Hex("#FFE08A"), 0.2f)
+        .Circle(0.5f, 0.36f, 0.07f, Hex("#FFC93C"));
     return i.Picture();
 }
 
@@ -293,10 +310,10 @@ Sprite MagicTower() {
     const Color purple = Hex("#9B5CF6"), purpleDark = Hex("#6D3BC4");
     i.Box(0.32f, 0.46f, 0.36f, 0.46f, kStone, 0.05f)
         .Box(0.54f, 0.46f, 0.14f, 0.46f, kStoneDark)
-        .RoundPoly({{0.5f, 0.12f}, {0.78f, 0.5f}, {0.22f, 0.5f}}, 0.05f, purple)
-        .Poly({{0.5f, 0.12f}, {0.78f, 0.5f}, {0.5f, 0.5f}}, purpleDark)
+        .RoundPoly({{0.5f, 0.16f}, {0.78f, 0.5f}, {0.22f, 0.5f}}, 0.05f, purple)
+        .Poly({{0.5f, 0.16f}, {0.78f, 0.5f}, {0.5f, 0.5f}}, purpleDark)
         .Box(0.44f, 0.6f, 0.12f, 0.18f, kDoor, 0.5f)
-        .Circle(0.5f, 0.1f, 0.09f, Hex("#7FF0FF"))
+        .Circle(0.5f, 0.14f, 0.08f, Hex("#7FF0FF"))
         .Sparkle(0.2f, 0.22f, 0.1f, Hex("#FFE58A"))
         .Sparkle(0.82f, 0.3f, 0.08f, Hex("#FFE58A"));
     return i.Picture();

@@ -16,13 +16,15 @@
 #include "game/device/LocalizedTextLabel.h"
 #include "game/interface/ButtonLook.h"
 #include "game/interface/GameIcons.h"
+#include "game/interface/IconSpin.h"
 
 namespace Korvane::InGame::UI {
 
 namespace {
 
 // The styles the game's panels name; a theme without one of them is refused when loaded.
-const std::vector<std::string_view> kPanelStyles = {"dialog", "card", "strip", "cover", "badge"};
+const std::vector<std::string_view> kPanelStyles = {"dialog", "card", "strip", "cover", "badge",
+                                                    "ribbon", "pill", "dim", "bar", "barFill"};
 const std::vector<std::string_view> kButtonStyles = {"primary", "secondary", "danger", "round", "ghost"};
 const std::vector<std::string_view> kTextStyles = {"title", "heading", "body", "caption", "button", "counter", "link"};
 
@@ -156,8 +158,11 @@ engine::Button* MakeButton(engine::RectTransform* parent, std::string name, std:
     }
     if (!key.empty()) look->Caption = UiKit::Label(r, "Caption", st.textStyle, key);
     else if (!text.empty()) look->Caption = UiKit::Text(r, "Caption", st.textStyle, std::move(text));
+    // A caption stays on one line and shrinks to fit (long translations).
+    if (engine::Text* caption = look->Caption.get()) caption->WordWrap = false;
+    look->Target = b;
     look->Apply(engine::Selectable::State::Normal);
-    b->OnStateChanged.AddListener([look](engine::Selectable::State s) { look->Apply(s); });
+    b->OnStateChanged.AddListener([look](engine::Selectable::State) { look->Refresh(); });
     look->Arrange();
     return b;
 }
@@ -176,9 +181,11 @@ engine::Button* UiKit::TextButton(engine::RectTransform* parent, std::string nam
 engine::Text* UiKit::Label(engine::RectTransform* parent, std::string name, std::string_view textStyle,
                            std::string_view key) {
     engine::Text* t = Text(parent, std::move(name), textStyle);
-    auto* l = t->gameObject().AddComponent<Localization::LocalizedTextLabel>();
-    l->LocalizationKey = std::string(key);
-    l->Localize();
+    // The label starts on its key: added to an active object it would look up an empty key first.
+    engine::GameObject& go = t->gameObject();
+    go.SetActive(false);
+    go.AddComponent<Localization::LocalizedTextLabel>()->LocalizationKey = std::string(key);
+    go.SetActive(true);
     return t;
 }
 
@@ -201,9 +208,16 @@ engine::UiImage* UiKit::Icon(engine::RectTransform* parent, std::string name, st
     return img;
 }
 
+engine::UiImage* UiKit::Spinner(engine::RectTransform* parent, std::string name) {
+    engine::UiImage* img = Icon(parent, std::move(name), "Loading");
+    img->gameObject().AddComponent<IconSpin>();
+    return img;
+}
+
 engine::UiView* UiKit::View(engine::RectTransform* rect) {
-    auto* v = rect->GetComponent<engine::UiView>();
-    if (!v) v = rect->gameObject().AddComponent<engine::UiView>();
+    // An existing view keeps its own timing (a screen may have tuned it).
+    if (auto* v = rect->GetComponent<engine::UiView>()) return v;
+    auto* v = rect->gameObject().AddComponent<engine::UiView>();
     Current().view().ApplyTo(*v);
     return v;
 }
@@ -231,7 +245,8 @@ void UiKit::SetButtonStyle(engine::Button* button, std::string_view style) {
         caption->SetText(std::move(text));
     }
     button->PressedScale = st.pressedScale;
-    look->Apply(button->state());
+    look->Apply(engine::Selectable::State::Normal);
+    look->Refresh();
 }
 
 }  // namespace Korvane::InGame::UI

@@ -30,9 +30,13 @@ namespace Korvane::InGame::UI {
 
 class UiKit {
 public:
-    // Loads the theme (`folder`/theme.json) and registers the game's icons in the sprite
-    // table. Throws engine::DataError on a bad theme file. Without it the built-in look serves.
+    // Loads the theme file (data/ui/theme.json, or a folder holding theme.json); call both
+    // at start-up once the data folder is known. Throws engine::DataError on a bad theme
+    // file (one line naming the file, the JSON path and the problem; the theme in force
+    // stays). Until it is called the data folder the game was built with serves, read on
+    // first use, and the icons are registered on first use as well.
     static void LoadTheme(const std::string& file);
+    // Puts the game's drawn icons into engine::SpriteTable (names in GameIcons.h).
     static void RegisterIcons();
 
     // A root canvas over the whole screen.
@@ -57,6 +61,8 @@ public:
                               std::string text = {});
     // A sprite of the sprite table.
     static engine::UiImage* Icon(engine::RectTransform* parent, std::string name, std::string_view sprite);
+    // The "Loading" arc, turning while it is shown.
+    static engine::UiImage* Spinner(engine::RectTransform* parent, std::string name);
     // A view on the element (show and hide with the theme's animation).
     static engine::UiView* View(engine::RectTransform* rect);
 
