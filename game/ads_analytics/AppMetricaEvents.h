@@ -26,7 +26,7 @@ public:
                                   Managers::LevelResult levelResult, int spentSeconds, int progress,
                                   Managers::LevelType levelType);
     // The same two events from what the game flow hands over:
-    //   game->LevelEndAnalytics = &AppMetricaEvents::ReportLevelEnd;
+    // (the game manager reports level ends itself)
     static void ReportLevelStart(const Managers::LevelStartParameters& level);
     static void ReportLevelEnd(const Managers::LevelEndReport& report);
     // result: the show was available ("success") or not ("not_available").

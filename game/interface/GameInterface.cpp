@@ -49,7 +49,6 @@ GameInterface GameInterface::Build(engine::Scene& scene) {
     gi.Settings = UI::SettingsPanel::Create(dialogs);
     ui->SettingsPanelUi = gi.Settings;
     ui->PausePanelUi = UI::PausePanelUI::Create(dialogs);
-    gi.Consent = GdprView::Create(dialogs);
     // The counter and its flying coins sit above the dialogs, so a payout lands visibly.
     engine::Canvas* coins = UiKit::CreateCanvas(scene, "Coins", 15);
     auto* counter = UI::CoinsUI::Create(coins->rectTransform());
@@ -65,6 +64,8 @@ GameInterface GameInterface::Build(engine::Scene& scene) {
         };
     gi.Payout = payout;
     ui->FadeView = FadeView::Create(gi.Cover->rectTransform());
+    // The consent dialog may come up while the cover is still there: it goes on top of it.
+    gi.Consent = GdprView::Create(gi.Cover->rectTransform());
     return gi;
 }
 

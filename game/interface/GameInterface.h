@@ -17,8 +17,8 @@ class SettingsPanel;
 
 struct GameInterface {
     engine::Canvas* Main = nullptr;     // menus and the match's panels
-    engine::Canvas* Dialogs = nullptr;  // result screens, offers, consent
-    engine::Canvas* Cover = nullptr;    // the loading cover
+    engine::Canvas* Dialogs = nullptr;  // result screens, offers, settings
+    engine::Canvas* Cover = nullptr;    // the loading cover and the consent dialog
     GdprView* Consent = nullptr;
     UI::SettingsPanel* Settings = nullptr;
     UI::CoinsParticleSystem* Payout = nullptr;

@@ -208,7 +208,7 @@ TEST(ScriptDriverTest, AutoplayPlaysThePlayersSideOnlyWhenSwitchedOn) {
 TEST(ScriptDriverTest, TheSameScriptAndSeedPlayTheSameGame) {
     auto play = [](std::uint64_t seed) {
         TempFolder folder;
-        const Outcome o = RunScript(folder, "autoplay on\nwait 8\nstate\nwait 8\nstate\n", {"--seed", std::to_string(seed)});
+        const Outcome o = RunScript(folder, "until GdprView 5\ntap AcceptButton\nautoplay on\nwait 8\nstate\nwait 8\nstate\n", {"--seed", std::to_string(seed)});
         EXPECT_EQ(o.status, 0) << o.err;
         std::vector<json> battle;
         for (const std::string& line : o.lines) {

@@ -198,7 +198,6 @@ namespace {
 class LevelReportsTest : public SiegeTests::AdsFixture {};
 
 TEST_F(LevelReportsTest, TheGameFlowsLevelEndReachesTheLog) {
-    Game->LevelEndAnalytics = &AppMetricaEvents::ReportLevelEnd;
     Game->ReportLevelEnd(LevelResult::Lose, 33, 47, 1, LevelType::Normal);
     AppMetricaEvents::ReportLevelStart(Game->GetLevelStartParameters());
     ASSERT_EQ(Analytics->Names(), (std::vector<std::string>{"level_finish", "level_start"}));

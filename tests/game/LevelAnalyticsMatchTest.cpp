@@ -40,7 +40,6 @@ TEST_F(LevelAnalyticsMatchTest, APlayedMatchReportsAWinWithItsTime) {
         sim.Load();
         auto* game = Korvane::Managers::GameManager::Instance();
         ASSERT_NE(game, nullptr);
-        game->LevelEndAnalytics = &Korvane::AppMetricas::AppMetricaEvents::ReportLevelEnd;
         std::ostringstream out;
         const Korvane::Sim::SimResult result = sim.Run(out);
         if (result.result != "win") {
