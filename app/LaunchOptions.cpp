@@ -1,5 +1,7 @@
 #include "app/LaunchOptions.h"
 
+#include "engine/services/DesktopAdProvider.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -90,6 +92,18 @@ bool ParseLaunchOptions(const Args& args, unsigned allowed, LaunchOptions& out, 
             const std::string* v = value("a script file (or - for standard input)");
             if (!v) return false;
             out.script = *v;
+        } else if (a == "--ads" && (allowed & kFlagAds)) {
+            const std::string* v = value("an ads mode");
+            if (!v) return false;
+            if (!engine::ParseAdForcedMode(*v)) {
+                error = "--ads: '" + *v + "' is not an ads mode (none, always_fill, never_fill, fail_to_display, close_early)";
+                return false;
+            }
+            out.adsMode = *v;
+        } else if (a == "--analytics" && (allowed & kFlagAnalytics)) {
+            const std::string* v = value("a file for the event log");
+            if (!v) return false;
+            out.analyticsFile = *v;
         } else if (a == "--seconds" && (allowed & kFlagSeconds)) {
             const std::string* v = value("a number of seconds");
             if (!v) return false;

@@ -21,6 +21,8 @@ struct LaunchOptions {
     std::string shotsDir;                   // demo --shots DIR
     bool headless = false;                  // play --headless
     std::string script;                     // play --script FILE ("-": standard input)
+    std::string adsMode;                    // play --ads MODE (empty: the settings file's)
+    std::string analyticsFile;              // play --analytics FILE
     bool help = false;
 };
 
@@ -38,6 +40,8 @@ enum LaunchFlags : unsigned {
     kFlagShots = 1u << 9,       // --shots DIR
     kFlagHeadless = 1u << 10,   // --headless
     kFlagScript = 1u << 11,     // --script FILE
+    kFlagAds = 1u << 12,        // --ads MODE
+    kFlagAnalytics = 1u << 13,  // --analytics FILE
 };
 
 // False with the message in `error` on an unknown flag, a missing or bad value.

@@ -16,6 +16,8 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Input.h"
 #include "engine/sdl/App.h"
+#include "engine/services/DesktopAdProvider.h"
+#include "game/ads_analytics/DesktopAdsServices.h"
 
 namespace app {
 
@@ -35,6 +37,10 @@ const char* kPlayUsage =
     "                     sets the picture size (default 540x1170)\n"
     "  --script FILE      with --headless: the lines to play, - for standard input\n"
     "                     (read as the game reaches each line; answers are flushed)\n"
+    "  --ads MODE         how the desktop's house ads behave: none (fill rate and delays\n"
+    "                     as set), always_fill, never_fill, fail_to_display, close_early\n"
+    "                     (default: data/settings/ads.json)\n"
+    "  --analytics FILE   the event log (default: analytics.jsonl in the save folder)\n"
     "  --help             this text\n"
     "\n"
     "The mouse is the finger; Esc goes back.\n"
@@ -110,7 +116,7 @@ int RunPlay(const Args& args) {
     LaunchOptions opt;
     std::string error;
     unsigned flags = kFlagWindow | kFlagSeed | kFlagData | kFlagSaveDir | kFlagLang | kFlagScreenshot | kFlagFrameCount |
-                     kFlagHeadless | kFlagScript;
+                     kFlagHeadless | kFlagScript | kFlagAds | kFlagAnalytics;
     if (!ParseLaunchOptions(args, flags, opt, error)) return UsageError("play", error);
     if (opt.help) {
         std::fputs(kPlayUsage, stdout);
@@ -120,6 +126,10 @@ int RunPlay(const Args& args) {
     if (!opt.headless && !opt.script.empty()) return UsageError("play", "--script needs --headless");
     if (opt.headless && (!opt.screenshot.empty() || opt.frames > 0))
         return UsageError("play", "--screenshot and --frames are for the window; a script takes its pictures with shot");
+    // What the desktop's ads do and where the event log goes, before the game installs them.
+    Plumwick::AppLovin::DesktopAdsServices::SetForcedModeOverride(
+        opt.adsMode.empty() ? std::nullopt : engine::ParseAdForcedMode(opt.adsMode));
+    Plumwick::AppLovin::DesktopAdsServices::SetAnalyticsPathOverride(opt.analyticsFile);
     if (opt.headless) return RunHeadless(opt);
 
     engine::sdl::AppOptions ao;

@@ -136,6 +136,13 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string Stderr() const { return ReadText(_errFile); }
+    // Ends the game the hard way, as a phone's system or a crash would: no chance to save.
+    void Kill() {
+        if (_pid <= 0 || _reaped) return;
+        kill(_pid, SIGKILL);
+        waitpid(_pid, nullptr, 0);
+        _reaped = true;
+    }
 
 private:
     std::string _errFile;
