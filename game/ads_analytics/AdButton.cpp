@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
+#include "game/interface/ButtonLook.h"
 #include "game/ads_analytics/AppLovinManager.h"
 #include "game/ads_analytics/LoadingMark.h"
 #include "game/interface/UiKit.h"
@@ -77,19 +78,22 @@ void AdButton::UpdateVisual() {
         }
         if (_adIcon) _adIcon->SetColor(_disableAdIconColor);
         ShowLoading(true);
-        if (_buttonBackground) _buttonBackground->SetColor(_disableColor);
+        // A themed button greys itself when switched off; only a plain one is tinted here.
+        if (_buttonBackground && !Themed()) _buttonBackground->SetColor(_disableColor);
         if (_button) _button->Interactable = false;
         _isEnabled = false;
         return;
     }
     if (!LoadingShown() && !first) return;
     ShowLoading(false);
-    if (_buttonBackground) _buttonBackground->SetColor(_buttonBackgroundColor);
+    if (_buttonBackground && !Themed()) _buttonBackground->SetColor(_buttonBackgroundColor);
     if (_adIcon) _adIcon->SetColor({1, 1, 1, 1});
     if (_tween.IsActive()) _tween.Kill();
     if (_button) _button->Interactable = true;
     _isEnabled = true;
 }
+
+bool AdButton::Themed() const { return GetComponent<UI::ButtonLook>() != nullptr; }
 
 void AdButton::OnEnable() { UpdateVisual(); }
 

@@ -51,6 +51,7 @@ protected:
 
 private:
     void ShowLoading(bool shown);
+    bool Themed() const;
 
     engine::UiImage* _buttonBackground = nullptr;
     engine::Color _disableColor{0.55f, 0.57f, 0.6f, 1};

@@ -48,8 +48,7 @@ AdsSettings AdsSettings::FromJson(const engine::JsonView& view) {
     if (!view.IsObject()) view.Fail("expected an object");
     view.RejectUnknownKeys({"SdkKey", "InterstitialAdUnitId", "RewardedAdUnitId", "BannerAdUnitId", "ConsentRulesApply",
                             "FillRate", "LoadDelaySeconds", "InterstitialCountdownSeconds", "RewardedCountdownSeconds",
-                            "ForcedMode", "CloseEarlySeconds", "FullScreenWatchdogSeconds",
-                            "InitializationTimeoutSeconds"});
+                            "ForcedMode", "CloseEarlySeconds", "FullScreenWatchdogSeconds"});
     AdsSettings s;
     s.SdkKey = ReadSdkKey(view["SdkKey"]);
     s.InterstitialAdUnitId = AdUnitId(view["InterstitialAdUnitId"]);
@@ -71,7 +70,6 @@ AdsSettings AdsSettings::FromJson(const engine::JsonView& view) {
         d.ForcedMode = *parsed;
     }
     s.FullScreenWatchdogSeconds = Seconds(view, "FullScreenWatchdogSeconds", s.FullScreenWatchdogSeconds);
-    s.InitializationTimeoutSeconds = Seconds(view, "InitializationTimeoutSeconds", s.InitializationTimeoutSeconds);
     return s;
 }
 

@@ -22,8 +22,6 @@ struct AdsSettings {
     // A full-screen ad that has not closed this long (unscaled seconds) after it was asked
     // for is ended by the manager, so the game is never left frozen and muted behind it.
     float FullScreenWatchdogSeconds = 90.0f;
-    // Start-up goes on without consent rules when the SDK has not initialised by then.
-    float InitializationTimeoutSeconds = 10.0f;
 
     // Throws engine::DataError naming the file, the JSON path and the problem.
     static AdsSettings FromJson(const engine::JsonView& view);

@@ -77,7 +77,6 @@ void AppLovinManager::InitializeAds(std::function<void()> onAppliesGdpr, std::fu
     _onAppliesGdpr = std::move(onAppliesGdpr);
     _onDoesNotApplyGdpr = std::move(onDoesNotApplyGdpr);
     _consentAnswered = false;
-    _initializationAskedAt = UnscaledNow();
     engine::Ref<AppLovinManager> self(this);
     engine::Services::Advertising().Initialize(Settings().SdkKey, [self](const engine::AdSdkConfiguration& configuration) {
         if (AppLovinManager* m = self.get()) m->OnSdkInitialized(configuration.ConsentApplies);
@@ -164,11 +163,6 @@ double AppLovinManager::RetryDelay(int attempt) { return std::pow(2.0, std::min(
 void AppLovinManager::Update() {
     engine::Services::Advertising().Tick(UnscaledNow());
 
-    if (!_consentAnswered && _initializationAskedAt >= 0 &&
-        UnscaledNow() - _initializationAskedAt >= Settings().InitializationTimeoutSeconds) {
-        engine::Log::Warning("The advertising SDK did not initialise in time; starting without the consent dialog.");
-        OnSdkInitialized(false);
-    }
     if (_interstitialRetryAt >= 0 && GameNow() >= _interstitialRetryAt) LoadInterstitial();
     if (_rewardedRetryAt >= 0 && GameNow() >= _rewardedRetryAt) LoadRewardedAd();
 

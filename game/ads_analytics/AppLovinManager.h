@@ -107,7 +107,6 @@ private:
     std::function<void()> _onAppliesGdpr;
     std::function<void(bool)> _onDoesNotApplyGdpr;
     bool _consentAnswered = false;
-    double _initializationAskedAt = -1;
     bool _unitsInitialized = false;
     double _interstitialRetryAt = -1;
     double _rewardedRetryAt = -1;

@@ -38,6 +38,7 @@ TEST_F(AdButtonTest, GreyedAndSpinningUntilAVideoIsReadyThenUsableWithinAFifthOf
     Ads->FinishInitialization(false);
     AdButton* b = MakeButton();
     auto* background = b->gameObject().GetComponent<engine::UiImage>();
+    Frames(1, 1.0f / 60.0f);
     const engine::Color greyed = background->color();
     ExpectUsable(b, false);
 

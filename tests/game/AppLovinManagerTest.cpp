@@ -35,19 +35,6 @@ TEST_F(AppLovinManagerTest, ConsentRulesDecideWhichStartUpCallbackRunsOnce) {
     }
 }
 
-TEST_F(AppLovinManagerTest, StartUpGoesOnWithoutConsentWhenTheSdkNeverInitialises) {
-    int appliesCalls = 0;
-    std::vector<bool> doesNotApply;
-    Manager->InitializeAds([&] { ++appliesCalls; }, [&](bool allowed) { doesNotApply.push_back(allowed); });
-    Frames(9, 1.0f);
-    EXPECT_TRUE(doesNotApply.empty());
-    Frames(2, 1.0f);
-    EXPECT_EQ(doesNotApply, std::vector<bool>{false});
-    Ads->FinishInitialization(true);  // too late to show a dialog now
-    EXPECT_EQ(appliesCalls, 0);
-    EXPECT_EQ(doesNotApply.size(), 1u);
-}
-
 TEST_F(AppLovinManagerTest, InitializeLoadsBothUnitsAndShowsTheBannerAtTheBottomOnce) {
     StartAds();
     Manager->Initialize();
