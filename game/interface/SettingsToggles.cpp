@@ -7,6 +7,8 @@
 #include "engine/ui/UiSoundController.h"
 #include "game/device/SoundNames.h"
 #include "game/device/Vibration.h"
+#include "game/ads_analytics/AnalyticsPreference.h"
+#include "game/interface/ButtonLook.h"
 #include "game/interface/RectOf.h"
 #include "game/interface/UiKit.h"
 #include "game/progress/PlayerData.h"
@@ -16,7 +18,7 @@ namespace Korvane::InGame::UI {
 using Data::PlayerData;
 using Scripts::Sounds::SoundNames;
 
-void SettingsToggles::Build(engine::RectTransform* parent, float top, bool withMusic) {
+void SettingsToggles::Build(engine::RectTransform* parent, float top, bool settings) {
     struct Row {
         const char* name;
         const char* icon;
@@ -27,15 +29,14 @@ void SettingsToggles::Build(engine::RectTransform* parent, float top, bool withM
         {"SoundToggle", "Sound", &_soundText, &SettingsToggles::ToggleSound},
         {"MusicToggle", "Music", &_musicText, &SettingsToggles::ToggleMusic},
         {"VibrationToggle", "Vibration", &_vibrationText, &SettingsToggles::ToggleVibration},
+        {"AnalyticsToggle", "Check", &_analyticsText, &SettingsToggles::ToggleAnalytics},
     };
     float y = top;
     for (const Row& row : rows) {
-        if (!withMusic && row.text == &_musicText) continue;
-        engine::Button* b = UiKit::Button(parent, row.name, "secondary", "", row.icon);
+        if (!settings && (row.text == &_musicText || row.text == &_analyticsText)) continue;
+        engine::Button* b = UiKit::TextButton(parent, row.name, "secondary", " ", row.icon);
         RectOf(b)->Place({0.5f, 1.0f}, {0, -y}, {700, 170});
-        engine::Text* caption = UiKit::Text(RectOf(b), "Caption", "button");
-        RectOf(caption)->Stretch(150, 10, 30, 10);
-        *row.text = caption;
+        if (const auto* look = b->GetComponent<ButtonLook>()) *row.text = look->Caption.get();
         auto toggle = row.toggle;
         b->OnClick.AddListener([this, toggle] { (this->*toggle)(); });
         y += 210;
@@ -85,11 +86,18 @@ void SettingsToggles::ToggleVibration() {
     SetVibration(data.VibrationOn, true);
 }
 
+void SettingsToggles::ToggleAnalytics() {
+    AppMetricas::AnalyticsPreference::SetEnabled(!AppMetricas::AnalyticsPreference::Enabled());
+    Localize();
+}
+
 void SettingsToggles::Localize() {
     const PlayerData& data = PlayerData::Instance();
     SetSound(data.SoundOn);
     if (_musicText) SetMusic(data.MusicOn);
     SetVibration(data.VibrationOn, false);
+    if (engine::Text* t = _analyticsText.get())
+        t->SetText(Caption("UI.Settings.Analytics", AppMetricas::AnalyticsPreference::Enabled()));
 }
 
 }  // namespace Korvane::InGame::UI

@@ -1,7 +1,8 @@
 #pragma once
 // The on/off switches the settings and pause panels share: sound, music and vibration,
 // each a button whose caption says its state ("Sound: On"), applied to the audio buses,
-// the interface sounds and the vibrator, and saved in the profile when toggled.
+// the interface sounds and the vibrator, and saved in the profile when toggled; and, in the
+// settings only, the analytics switch, kept beside the profile in the preferences file.
 #include <string>
 
 #include "engine/core/Object.h"
@@ -16,13 +17,14 @@ namespace Korvane::InGame::UI {
 
 class SettingsToggles {
 public:
-    // The three switch buttons under `parent`, in a column from `top` (reference units
-    // below the parent's top edge); music only where `withMusic`.
-    void Build(engine::RectTransform* parent, float top, bool withMusic);
+    // The switch buttons under `parent`, in a column from `top` (reference units below the
+    // parent's top edge); music and analytics only where `settings`.
+    void Build(engine::RectTransform* parent, float top, bool settings);
 
     void ToggleSound();
     void ToggleMusic();
     void ToggleVibration();
+    void ToggleAnalytics();
     void SetSound(bool on);
     void SetMusic(bool on);
     void SetVibration(bool on, bool play);
@@ -32,7 +34,7 @@ public:
 private:
     std::string Caption(const char* key, bool on) const;
 
-    engine::Ref<engine::Text> _soundText, _musicText, _vibrationText;
+    engine::Ref<engine::Text> _soundText, _musicText, _vibrationText, _analyticsText;
 };
 
 }  // namespace Korvane::InGame::UI

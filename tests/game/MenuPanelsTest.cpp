@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSoundController.h"
+#include "game/ads_analytics/AnalyticsPreference.h"
 #include "game/device/Vibration.h"
 #include "game/flow/CameraManager.h"
 #include "game/interface/PauseButtonUI.h"
@@ -117,6 +118,12 @@ TEST_F(MenuPanelsTest, SettingsPanelPausesTheFlowAndSavesEachSwitch) {
     EXPECT_TRUE(haptics->Played.empty()) << "switching vibration off plays nothing";
     Click("VibrationToggle");
     EXPECT_EQ(haptics->Played, std::vector<engine::HapticType>{engine::HapticType::Success});
+
+    ASSERT_TRUE(Korvane::AppMetricas::AnalyticsPreference::Enabled());
+    Click("AnalyticsToggle");
+    EXPECT_FALSE(Korvane::AppMetricas::AnalyticsPreference::Enabled()) << "kept beside the profile, not in it";
+    Click("AnalyticsToggle");
+    EXPECT_TRUE(Korvane::AppMetricas::AnalyticsPreference::Enabled());
 
     PlayerData::ResetInstance();  // what was saved, read back
     EXPECT_FALSE(PlayerData::Instance().SoundOn);
