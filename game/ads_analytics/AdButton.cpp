@@ -17,7 +17,15 @@ namespace Korvane::InGame::UI {
 
 AdButton* AdButton::Create(engine::RectTransform* parent, std::string name, std::string_view style,
                            std::string_view labelKey) {
-    engine::Button* button = UiKit::Button(parent, std::move(name), style, labelKey, "Video");
+    return Wire(UiKit::Button(parent, std::move(name), style, labelKey, "Video"));
+}
+
+AdButton* AdButton::CreateWithText(engine::RectTransform* parent, std::string name, std::string_view style,
+                                   std::string caption) {
+    return Wire(UiKit::TextButton(parent, std::move(name), style, std::move(caption), "Video"));
+}
+
+AdButton* AdButton::Wire(engine::Button* button) {
     engine::RectTransform* rect = button->gameObject().GetComponent<engine::RectTransform>();
     engine::UiImage* background = button->gameObject().GetComponent<engine::UiImage>();
     engine::UiImage* icon = nullptr;

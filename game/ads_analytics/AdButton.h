@@ -31,6 +31,9 @@ public:
 
     // A themed button with the video icon and a loading mark, wired up.
     static AdButton* Create(engine::RectTransform* parent, std::string name, std::string_view style, std::string_view labelKey);
+    // The same with a caption set by code ("X3").
+    static AdButton* CreateWithText(engine::RectTransform* parent, std::string name, std::string_view style,
+                                    std::string caption);
 
     // The parts of the button (the creation step): the background colour found now is the
     // one restored when a video is ready. The button component is the one on this object.
@@ -50,6 +53,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The video icon's loading mark and the readiness checks on a made button.
+    static AdButton* Wire(engine::Button* button);
     void ShowLoading(bool shown);
     bool Themed() const;
 

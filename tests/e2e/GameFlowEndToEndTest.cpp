@@ -67,7 +67,8 @@ TEST(GameFlowEndToEnd, ANewPlayerGoesThroughConsentTutorialAndALevelAndFindsItAl
                                     std::string(kThroughTheTutorial) +
                                         "tap StartButton\n"
                                         "until VictoryUI 300\n"
-                                        "tap ClaimButton\n"
+                                        "wait 2.5\n"
+                                        "tap NoThanksButton\n"
                                         "until MainMenuUI 10\n"
                                         "wait 2\n"
                                         "state\n",
@@ -146,6 +147,46 @@ TEST(GameFlowEndToEnd, AGameKilledInTheMiddleOfALevelStartsAgainAtTheMenuOfTheLa
     EXPECT_TRUE(menu["profile"]["TutorialCompleted"].get<bool>());
     EXPECT_GT(menu["profile"]["Money"].get<int>(), 0) << "the tutorial's reward is kept";
     EXPECT_EQ(menu["coinsShown"], menu["profile"]["Money"]);
+}
+
+TEST(GameFlowEndToEnd, AVideoWatchedOnTheVictoryScreenPaysTheMultipliedRewardAndIsReportedStepByStep) {
+    TempFolder folder;
+    const std::string log = folder / "events.jsonl";
+    const Outcome o = RunScript(folder,
+                                std::string(kThroughTheTutorial) +
+                                    "tap StartButton\n"
+                                    "until VictoryUI 300\n"
+                                    "wait 1\n"
+                                    "state\n"
+                                    "tap RewardForAdsButton\n"
+                                    "until HouseAdView 5\n"
+                                    "wait 16\n"
+                                    "tap AdCloseButton\n"
+                                    "until MainMenuUI 10\n"
+                                    "wait 2\n"
+                                    "state\n",
+                                {"--ads", "always_fill", "--analytics", log});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::vector<json> states = States(o);
+    ASSERT_EQ(states.size(), 3u);
+    const int before = states[1]["profile"]["Money"].get<int>();
+    const int after = states[2]["profile"]["Money"].get<int>();
+    EXPECT_EQ(after - before, 2 * 100) << "the level's reward times the first multiplier";
+    EXPECT_EQ(states[2]["profile"]["RewardMultiplier"], 2);
+
+    std::vector<json> video;
+    for (const json& line : LogLines(log))
+        if (line["event"].get<std::string>().rfind("video_ads_", 0) == 0 && line["params"]["placement"] == "reward_after_level")
+            video.push_back(line);
+    ASSERT_EQ(video.size(), 3u) << ReadText(log);
+    EXPECT_EQ(video[0]["event"], "video_ads_available");
+    EXPECT_EQ(video[0]["params"]["result"], "success");
+    EXPECT_EQ(video[1]["event"], "video_ads_started");
+    EXPECT_EQ(video[1]["params"]["result"], "start");
+    EXPECT_EQ(video[2]["event"], "video_ads_watch");
+    EXPECT_EQ(video[2]["params"]["result"], "watched");
+    EXPECT_EQ(video[2]["params"]["ad_type"], "rewarded");
+    EXPECT_EQ(video[2]["params"]["level_number"], 1);
 }
 
 TEST(GameFlowEndToEnd, RussianIsSpokenOnTheMenuScreens) {
