@@ -1,24 +1,44 @@
 #include "engine/core/JsonView.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
 
 namespace engine {
 
-nlohmann::json JsonView::ParseFile(const std::string& file) {
+std::string JsonView::ReadTextFile(const std::string& file, std::uintmax_t maxBytes) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) throw DataError(file + ": is a directory, not a file");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw DataError(file + ": cannot open the file");
+    if (maxBytes > 0) {
+        const std::uintmax_t size = std::filesystem::file_size(file, ec);
+        if (!ec && size > maxBytes)
+            throw DataError(file + ": " + std::to_string(size) + " bytes is more than the " + std::to_string(maxBytes) +
+                            " such a file may have");
+    }
     std::stringstream buffer;
     buffer << in.rdbuf();
+    if (in.bad()) throw DataError(file + ": cannot read the file");
+    return buffer.str();
+}
+
+nlohmann::json JsonView::ParseFile(const std::string& file, std::uintmax_t maxBytes) {
+    const std::string text = ReadTextFile(file, maxBytes);
     try {
-        return nlohmann::json::parse(buffer.str());
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         std::string what = e.what();
         // nlohmann prefixes "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
         auto pos = what.find("parse error");
         throw DataError(file + ": " + (pos == std::string::npos ? what : what.substr(pos)));
+    } catch (const nlohmann::json::exception& e) {
+        // Anything else the parser refuses, such as a number too large for a double (1e400).
+        std::string what = e.what();
+        auto pos = what.find("] ");
+        throw DataError(file + ": " + (pos == std::string::npos ? what : what.substr(pos + 2)));
     }
 }
 

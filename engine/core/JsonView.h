@@ -2,6 +2,7 @@
 // Reading design data with messages that name the file, the JSON path and the problem:
 //   data/levels/level_07.json: environments[3].node: 12 is not a node index (0..9)
 // Every failure throws DataError carrying that one line; loaders catch it at the top.
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include <initializer_list>
@@ -22,7 +23,10 @@ public:
         : _node(&node), _file(std::move(file)), _path(std::move(path)) {}
 
     // Reads and parses a whole file; a missing file or bad JSON is a DataError.
-    static nlohmann::json ParseFile(const std::string& file);
+    // A file larger than maxBytes (0: no limit) is refused before it is read.
+    static nlohmann::json ParseFile(const std::string& file, std::uintmax_t maxBytes = 0);
+    // The whole file as text; a folder, a missing or unreadable or too large file is a DataError.
+    static std::string ReadTextFile(const std::string& file, std::uintmax_t maxBytes = 0);
 
     const nlohmann::json& json() const { return *_node; }
     const std::string& file() const { return _file; }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/JsonView.h"
@@ -103,11 +102,7 @@ SimScript SimScript::Parse(const std::string& text, const std::string& file) {
 }
 
 SimScript SimScript::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw engine::DataError(path + ": cannot open the file");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), path);
+    return Parse(engine::JsonView::ReadTextFile(path, MaxFileBytes), path);
 }
 
 void SimScript::Validate(int buildingCount, const std::string& file) const {

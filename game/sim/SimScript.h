@@ -5,6 +5,7 @@
 //   6   force 5 1 12   exactly 12 soldiers from 5 to 1
 //   8   boost | freeze | pause | resume | dump
 // '#' starts a comment. Orders run at the first frame whose time reaches T, in file order.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@ class SimScript {
 public:
     // Throws engine::DataError("FILE:LINE: problem") on the first bad line.
     static SimScript Parse(const std::string& text, const std::string& fileName);
+    // Reads a script file; a folder or a file over MaxFileBytes is refused.
     static SimScript Load(const std::string& path);
+    static constexpr std::uintmax_t MaxFileBytes = 16 * 1024 * 1024;
 
     const std::vector<SimOrder>& Orders() const { return _orders; }
     // Checks building ids against a level of `buildingCount` buildings; throws like Parse.
