@@ -141,7 +141,9 @@ int RunScreenshotTour(const LaunchOptions& opt) {
     s.autoplayer = std::make_unique<InGame::SimpleAI>(1, Managers::GameplayManager::Instance()->DefaultAiSettings(), 1, 1,
                                                      1, 1, 1);
     s.autoplayer->PlayAsHuman([](InGame::Map& m, InGame::EnvironmentBase* from, InGame::EnvironmentBase* to) -> bool {
-        return m.StartFollowers(std::vector<InGame::EnvironmentBase*>{from}, to, false).front();
+        // The answer is copied out before the vector goes: its front() is only a proxy into it.
+        const std::vector<bool> started = m.StartFollowers(std::vector<InGame::EnvironmentBase*>{from}, to, false);
+        return !started.empty() && started.front();
     });
     // Full buildings on both sides pour into the three neutral ones in the middle, in wide lines.
     auto wide = std::make_shared<Data::GameplaySettings>(Managers::GameplayManager::Instance()->GameplaySettings());

@@ -317,11 +317,15 @@ void Scene::Tick(float frameTime) {
         // Components added during the loop sit past n: their first Update is next frame.
         std::size_t n = _updatables.size();
         for (std::size_t i = 0; i < n; ++i) {
-            if (i + 8 < n) {  // components are scattered on the heap: ask for the next ones early
-                const char* ahead = reinterpret_cast<const char*>(_updatables[i + 8]);
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(ahead + 64);
-                __builtin_prefetch(ahead + 128);
+            // Components are scattered on the heap: ask for the next ones early. A destroyed
+            // slot holds null, and there is nothing to fetch there.
+            if (i + 8 < n) {
+                if (const Component* next = _updatables[i + 8]) {
+                    const char* ahead = reinterpret_cast<const char*>(next);
+                    __builtin_prefetch(ahead);
+                    __builtin_prefetch(ahead + 64);
+                    __builtin_prefetch(ahead + 128);
+                }
             }
             Component* c = _updatables[i];
             if (c && c->_live && c->_started && !c->_destroyPending) c->Update();

@@ -39,7 +39,8 @@ void Autoplayer::Update() {
         // Upgrade levels of 1 and the default opponent settings, as the simulator's autoplay.
         _player = std::make_unique<InGame::SimpleAI>(kHuman, gameplay->DefaultAiSettings(), 1, 1, 1, 1, 1);
         _player->PlayAsHuman([this](InGame::Map& m, InGame::EnvironmentBase* source, InGame::EnvironmentBase* target) {
-            const bool sent = m.StartFollowers(std::vector<InGame::EnvironmentBase*>{source}, target, false).front();
+            const std::vector<bool> started = m.StartFollowers(std::vector<InGame::EnvironmentBase*>{source}, target, false);
+            const bool sent = !started.empty() && started.front();
             _ordersSent += sent ? 1 : 0;
             return sent;
         });
