@@ -52,6 +52,13 @@ struct LevelFile {
     static constexpr int CurrentFormat = 1;
     // How far a road's first or last point may lie from its end node.
     static constexpr float RoadEndTolerance = 0.05f;
+    // What a level may hold; anything larger is refused with one message. The game's own
+    // levels hold a few dozen of each.
+    static constexpr std::size_t MaxNodes = 2000;
+    static constexpr std::size_t MaxRoads = 4000;
+    static constexpr std::size_t MaxEnvironments = 1000;
+    static constexpr std::size_t MaxPointsPerRoad = 2000;
+    static constexpr std::uintmax_t MaxFileBytes = 8 * 1024 * 1024;
 
     int Format = CurrentFormat;
     int LevelNumber = 0;

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneSystem.h"
+#include "engine/events/EventHub.h"
 #include "engine/render/Camera.h"
 #include "engine/render/WorldLabel.h"
 #include "game/battle/GameplayManager.h"
@@ -81,21 +85,79 @@ void EnvironmentUI::AttachTowerLabels() {
 
 void EnvironmentUI::Start() { _camera = engine::Camera::Main(scene()); }
 
+// The scene's building labels by building id. One subscription per event reaches the
+// labels of that building alone, so a level's start-up (one event per building) costs in
+// proportion to the buildings, not their square.
+class EnvironmentUI::Labels : public engine::SceneSystem {
+public:
+    explicit Labels(engine::Scene&) {}
+    ~Labels() override { Unsubscribe(); }
+    void OnFrame(engine::Scene&, engine::FrameStage) override {}
+
+    void Add(EnvironmentUI* label) {
+        if (_count++ == 0) Subscribe();
+        _byId[label->_environmentId].push_back(label);
+        label->_registeredId = label->_environmentId;
+    }
+    void Remove(EnvironmentUI* label) {
+        auto it = _byId.find(label->_registeredId);
+        if (it == _byId.end()) return;
+        std::erase(it->second, label);
+        if (it->second.empty()) _byId.erase(it);
+        if (--_count == 0) Unsubscribe();
+    }
+
+private:
+    template <class F>
+    void ForEach(int id, F&& f) {
+        auto it = _byId.find(id);
+        if (it == _byId.end()) return;
+        // A copy: a handler may disable a label meanwhile.
+        const std::vector<EnvironmentUI*> labels = it->second;
+        for (EnvironmentUI* label : labels) f(*label);
+    }
+    void Subscribe() {
+        auto& hub = engine::EventHub::Instance();
+        _capacity = hub.Subscribe(InGameEvents::OnCapacityUpdated, [this](int id, int capacity, int maxCapacity) {
+            ForEach(id, [&](EnvironmentUI& l) { l.OnCapacityUpdated(id, capacity, maxCapacity); });
+        });
+        _owner = hub.Subscribe(InGameEvents::OnEnvironmentPlayerIdChanged, [this](int id, int playerId, bool changed) {
+            ForEach(id, [&](EnvironmentUI& l) { l.OnEnvironmentPlayerIdChanged(id, playerId, changed); });
+        });
+    }
+    void Unsubscribe() {
+        auto& hub = engine::EventHub::Instance();
+        if (_capacity) hub.Unsubscribe(_capacity);
+        if (_owner) hub.Unsubscribe(_owner);
+        _capacity = _owner = 0;
+    }
+
+    std::unordered_map<int, std::vector<EnvironmentUI*>> _byId;
+    std::size_t _count = 0;
+    engine::SubscriptionId _capacity = 0;
+    engine::SubscriptionId _owner = 0;
+};
+
+void EnvironmentUI::Initialize(int environmentId) {
+    if (_registered && environmentId != _registeredId) {
+        // Listed again under the new id.
+        OnDisable();
+        _environmentId = environmentId;
+        OnEnable();
+        return;
+    }
+    _environmentId = environmentId;
+}
+
 void EnvironmentUI::OnEnable() {
-    auto& hub = engine::EventHub::Instance();
-    _capacitySubscription = hub.Subscribe(InGameEvents::OnCapacityUpdated, [this](int id, int capacity, int maxCapacity) {
-        OnCapacityUpdated(id, capacity, maxCapacity);
-    });
-    _ownerSubscription = hub.Subscribe(InGameEvents::OnEnvironmentPlayerIdChanged, [this](int id, int playerId, bool changed) {
-        OnEnvironmentPlayerIdChanged(id, playerId, changed);
-    });
+    scene().System<Labels>().Add(this);
+    _registered = true;
 }
 
 void EnvironmentUI::OnDisable() {
-    auto& hub = engine::EventHub::Instance();
-    hub.Unsubscribe(_capacitySubscription);
-    hub.Unsubscribe(_ownerSubscription);
-    _capacitySubscription = _ownerSubscription = 0;
+    if (!_registered) return;
+    _registered = false;
+    if (Labels* labels = scene().FindSystem<Labels>()) labels->Remove(this);
 }
 
 void EnvironmentUI::LateUpdate() {

@@ -23,7 +23,7 @@ namespace Korvane::InGame::UI {
 class EnvironmentUI : public engine::Component {
 public:
     // The owning building sets its id when it is initialized.
-    void Initialize(int environmentId) { _environmentId = environmentId; }
+    void Initialize(int environmentId);
     void SetEnvironmentId(int environmentId) { Initialize(environmentId); }
     int EnvironmentId() const { return _environmentId; }
 
@@ -61,8 +61,10 @@ private:
     engine::Ref<engine::Camera> _camera;
     int _environmentId = 0;
     bool _mapBoostEnabled = false;
-    engine::SubscriptionId _capacitySubscription = 0;
-    engine::SubscriptionId _ownerSubscription = 0;
+    class Labels;
+    // The id this label is listed under while enabled.
+    int _registeredId = 0;
+    bool _registered = false;
 };
 
 }  // namespace Korvane::InGame::UI
