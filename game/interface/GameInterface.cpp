@@ -13,6 +13,7 @@
 #include "game/interface/PausePanelUI.h"
 #include "game/interface/SettingsPanel.h"
 #include "game/interface/SettingsButtonUI.h"
+#include "game/interface/ToastPanel.h"
 #include "game/interface/UIManager.h"
 #include "game/interface/UiKit.h"
 #include "game/interface/VictoryUI.h"
@@ -66,6 +67,7 @@ GameInterface GameInterface::Build(engine::Scene& scene) {
     ui->FadeView = FadeView::Create(gi.Cover->rectTransform());
     // The consent dialog may come up while the cover is still there: it goes on top of it.
     gi.Consent = GdprView::Create(gi.Cover->rectTransform());
+    BuildToast(scene, gi);
     return gi;
 }
 
