@@ -26,7 +26,7 @@ const char* kSimUsage =
     "  --script FILE     timed orders: 'T send FROM[,FROM...] TO', 'T order FROM TO',\n"
     "                    'T force FROM TO COUNT', 'T boost|freeze|pause|resume|dump'\n"
     "  --data DIR        the data folder (settings)\n"
-    "  --save-dir DIR    play with the profile in DIR (its upgrade levels)\n";
+    "  --save-dir DIR    play with the profile in DIR (its upgrade levels; only read, never written)\n";
 
 bool ParseNumber(const std::string& text, double& out) {
     char* end = nullptr;

@@ -8,9 +8,20 @@
 //
 // The file is one little-endian record: the format version, then the fields in a fixed
 // order, newer fields appended behind older ones. Every older version is still read; a
-// record that ends early or comes from a newer build is discarded for a new profile.
+// record that ends early, has a version below 1 or comes from a newer build is replaced by a
+// new profile, and a copy of it is kept beside the save (save.bin.unreadable-<UTC time>, the
+// newest KeptUnreadableCopies). A save that cannot be opened at all is never written over:
+// the run plays on a new profile in memory and the player is told once on screen.
+//
+// Numbers are clamped to their ranges as they are read (a damaged or edited file cannot
+// push, say, a tower level of INT_MIN into the match):
+//   Money 0..MaxMoney; LevelCount, LevelLoop, RateUsAttempts, BonusLevelLoop 0..MaxCount;
+//   LevelNumber, LastUpgradeUnlockedLevelNumber 1..MaxCount; the five tower levels
+//   1..MaxTowerLevel; RewardMultiplier 1..MaxRewardMultiplier; CurrentMapSkinId,
+//   CurrentHelmetSkin and every list element 0..MaxCount.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -36,7 +47,8 @@ public:
     static PlayerData& Instance();
     // Makes the profile if there is none: reads the save file if it exists, else writes a new one.
     static void Create();
-    // Loads SaveFile into this profile; any failure resets it to a new profile and rewrites the file.
+    // Loads SaveFile into this profile. A damaged record is kept as a copy, then reset and
+    // rewritten; a file that cannot be read is left alone and the profile is new, in memory.
     void Read();
     // Parses a whole save record into a new, detached profile. Throws PlayerDataError.
     static PlayerData ProcessPlayerData(std::span<const std::uint8_t> data);
@@ -55,6 +67,21 @@ public:
     // Adds the skin to the owned ones and announces it; neither saves nor checks for duplicates.
     void UnlockHelmetSkin(std::int32_t skinId);
 
+    // Where the profile lives. The simulator reads a profile (ReadOnly) or uses a new one
+    // (MemoryOnly) and never writes, so neither a match nor a kill leaves anything behind.
+    enum class StorageMode { ReadWrite, ReadOnly, MemoryOnly };
+    // Takes effect for a profile created afterwards.
+    static void SetStorageMode(StorageMode mode);
+    static StorageMode GetStorageMode();
+
+    // Ranges of the values read from a save record.
+    static constexpr std::int32_t MaxMoney = std::numeric_limits<std::int32_t>::max();
+    static constexpr std::int32_t MaxCount = 10'000'000;
+    static constexpr std::int32_t MaxTowerLevel = 1000;
+    static constexpr std::int32_t MaxRewardMultiplier = 100;
+    // Copies of unreadable saves kept beside the save file.
+    static constexpr std::size_t KeptUnreadableCopies = 3;
+
     // The format version Save writes and the highest one loading accepts.
     static constexpr std::int32_t FormatVersion() { return _version; }
     // The size of a new profile's record.
@@ -65,6 +92,8 @@ public:
     // created afterwards; an empty folder clears the setting.
     static void SetSaveFolder(std::string folder);
     static std::string SaveFolder();
+    // The folder set with SetSaveFolder, empty when none is.
+    static std::string ConfiguredSaveFolder();
     static std::string SaveFilePath();
     // The UTC clock behind new profiles and RateUsLastTime; null puts the system clock back.
     static void SetClock(Clock clock);
@@ -115,9 +144,19 @@ public:
     std::int32_t LevelFinishedAfterLastAd = 0;
     bool LastLevelIsWin = false;
 
+    // True when the save file could not be read this run: Save then writes nothing.
+    bool SaveBlocked() const { return _saveBlocked; }
+
 private:
     // Every saved field back to a new profile's value.
     void ResetSavedFields();
+    // Deletes what saves killed before their rename left next to the save file.
+    static void RemoveStaleTemporaries(const std::string& saveFile);
+    // Writes the unreadable record beside the save; returns its path, empty when that failed.
+    std::string KeepUnreadableCopy(std::span<const std::uint8_t> bytes) const;
+
+    bool _saveBlocked = false;
+    bool _toldSaveFailed = false;
 
     static constexpr std::int32_t _version = 8;
     static inline std::unique_ptr<PlayerData> _instance;

@@ -70,7 +70,9 @@ struct MatchSimulator::State {
     bool reported = false;
     bool won = false;
     engine::SubscriptionId observer = 0;
-    std::filesystem::path tempProfile;
+    // The profile settings of the process, put back after the match.
+    Data::PlayerData::StorageMode storageMode = Data::PlayerData::GetStorageMode();
+    std::string saveFolder = Data::PlayerData::ConfiguredSaveFolder();
     int humanSent = 0;
     // Plays the human's side with --autoplay.
     std::unique_ptr<InGame::SimpleAI> autoplayer;
@@ -90,10 +92,8 @@ struct MatchSimulator::State {
         scene.reset();
         Data::SimpleAiSettings::SetSettingsFolder(aiFolder);
         Data::PlayerData::ResetInstance();
-        if (!tempProfile.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(tempProfile, ec);
-        }
+        Data::PlayerData::SetStorageMode(storageMode);
+        Data::PlayerData::SetSaveFolder(saveFolder);
     }
 };
 
@@ -110,14 +110,18 @@ void MatchSimulator::Load() {
     // A fresh world: no assets, handlers or draws left over from an earlier match.
     Managers::GameSession::ResetWorld(_options.seed);
 
-    // The human's upgrade levels come from a profile: the given one, else a new one that
-    // lives in a scratch folder for the length of the match.
+    // The human's upgrade levels come from a profile: the given one, read and never written,
+    // else a new one in memory. Nothing is written, so a killed match leaves nothing behind.
     Data::PlayerData::ResetInstance();
     if (_options.saveDir.empty()) {
-        char pattern[] = "/tmp/siegeroads-sim-XXXXXX";
-        if (char* dir = mkdtemp(pattern)) s.tempProfile = dir;
-        Data::PlayerData::SetSaveFolder(s.tempProfile.string());
+        Data::PlayerData::SetStorageMode(Data::PlayerData::StorageMode::MemoryOnly);
     } else {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(_options.saveDir, ec))
+            throw engine::DataError(_options.saveDir + (std::filesystem::exists(_options.saveDir, ec)
+                                                            ? ": is not a folder (--save-dir names the folder of save.bin)"
+                                                            : ": no such folder"));
+        Data::PlayerData::SetStorageMode(Data::PlayerData::StorageMode::ReadOnly);
         Data::PlayerData::SetSaveFolder(_options.saveDir);
     }
 
@@ -174,7 +178,10 @@ void MatchSimulator::Load() {
         s.autoplayer = std::make_unique<InGame::SimpleAI>(1, defaultAi, 1, 1, 1, 1, 1);
         s.autoplayer->PlayAsHuman([&s](Map& map, EnvironmentBase* source, EnvironmentBase* target) {
             bool sent = false;
-            s.SendAsHuman([&] { sent = map.StartFollowers(std::vector<EnvironmentBase*>{source}, target, false).front(); });
+            s.SendAsHuman([&] {
+                const std::vector<bool> started = map.StartFollowers(std::vector<EnvironmentBase*>{source}, target, false);
+                sent = !started.empty() && started.front();
+            });
             return sent;
         });
     }

@@ -2,12 +2,14 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -161,8 +163,7 @@ TEST_P(PlayerDataGoldenTest, OlderRecordsLoadTheirBlocksAndKeepNewValuesForTheRe
 INSTANTIATE_TEST_SUITE_P(Versions, PlayerDataGoldenTest,
                          ::testing::Values(GoldenCase{"v2", 2, {1, 4}}, GoldenCase{"v5", 5, {1, 4}},
                                            GoldenCase{"v6", 6, {1, 4}}, GoldenCase{"v6_no_skins", 6, {}},
-                                           GoldenCase{"v8", 8, {1, 4}}, GoldenCase{"v0", 0, {1, 4}},
-                                           GoldenCase{"v_negative", -5, {1, 4}}),
+                                           GoldenCase{"v8", 8, {1, 4}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerDataTest, AV2RecordLeavesTheLaterFieldsAtTheirNewValues) {
@@ -229,13 +230,25 @@ struct Damaged {
 
 class PlayerDataDamagedTest : public PlayerDataTest, public ::testing::WithParamInterface<Damaged> {};
 
-TEST_P(PlayerDataDamagedTest, ResetsTheProfileAndRewritesTheFile) {
+TEST_P(PlayerDataDamagedTest, KeepsACopyThenResetsTheProfileAndRewritesTheFile) {
     WriteFile(SavePath(), GetParam().record);
     engine::LogCapture log;
     PlayerData& p = PlayerData::Instance();
     EXPECT_EQ(DescribeSavedFields(p), DescribeSavedFields(PlayerData::GetNewSave()));
     EXPECT_EQ(ReadFile(SavePath()), NewProfileRecord());
     EXPECT_TRUE(log.ContainsText("starting a new profile"));
+    // The only copy of the player's progress is never destroyed.
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(Folder()))
+        if (entry.path().filename().string().starts_with("save.bin.unreadable-")) copies.push_back(entry.path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadFile(copies[0].string()), GetParam().record);
+}
+
+Bytes WithVersionField(std::int32_t version) {
+    Bytes record = Stored{}.Record(8);
+    for (int i = 0; i < 4; ++i) record[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(version) >> (8 * i));
+    return record;
 }
 
 Bytes WithVersion(Bytes record, std::uint8_t version) {
@@ -260,6 +273,8 @@ Bytes OutOfRangeTime() {
 INSTANTIATE_TEST_SUITE_P(
     Records, PlayerDataDamagedTest,
     ::testing::Values(Damaged{"version9", WithVersion(Stored{}.Record(8), 9)},
+                      Damaged{"version0", WithVersionField(0)}, Damaged{"version_negative", WithVersionField(-5)},
+                      Damaged{"zeros", Bytes(PlayerData::NewRecordSize, 0)},
                       Damaged{"truncated", Truncated(60)},
                       Damaged{"empty", Bytes{}},
                       Damaged{"date_out_of_range", OutOfRangeTime()}),
@@ -387,6 +402,56 @@ TEST(DateTimeTest, Iso8601AndStoredForm) {
     for (const auto& c : cases) EXPECT_EQ(DateTime::FromUtcTicks(c.ticks).ToIso8601(), c.text) << c.ticks;
     EXPECT_EQ(DateTime::FromUtcTicks(5).ToBinary(), 0x4000000000000005ll);
     EXPECT_FALSE(DateTime::FromUtcTicks(DateTime::MaxTicks + 1).IsValid());
+}
+
+}  // namespace
+
+namespace {
+
+// A stored value outside its range is pulled to the nearer end as it is read.
+struct ClampCase {
+    const char* name;
+    void (*store)(Stored&);
+    std::int32_t (*read)(const PlayerData&);
+    std::int32_t expected;
+};
+
+class PlayerDataClampTest : public PlayerDataTest, public ::testing::WithParamInterface<ClampCase> {};
+
+TEST_P(PlayerDataClampTest, OutOfRangeValuesAreClampedWhenRead) {
+    Stored s;
+    GetParam().store(s);
+    EXPECT_EQ(GetParam().read(PlayerData::ProcessPlayerData(s.Record(8))), GetParam().expected);
+}
+
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, PlayerDataClampTest,
+    ::testing::Values(
+        ClampCase{"barracks_int_min", [](Stored& s) { s.Barracks = kMin; }, [](const PlayerData& p) { return p.BarracksTowerLevel; }, 1},
+        ClampCase{"shield_int_max", [](Stored& s) { s.Shield = kMax; }, [](const PlayerData& p) { return p.ShieldTowerLevel; }, PlayerData::MaxTowerLevel},
+        ClampCase{"cannon_zero", [](Stored& s) { s.Cannon = 0; }, [](const PlayerData& p) { return p.CannonTowerLevel; }, 1},
+        ClampCase{"money_negative", [](Stored& s) { s.Money = -5; }, [](const PlayerData& p) { return p.Money; }, 0},
+        ClampCase{"money_large_kept", [](Stored& s) { s.Money = kMax; }, [](const PlayerData& p) { return p.Money; }, kMax},
+        ClampCase{"level_number_zero", [](Stored& s) { s.LevelNumber = 0; }, [](const PlayerData& p) { return p.LevelNumber; }, 1},
+        ClampCase{"multiplier_huge", [](Stored& s) { s.RewardMultiplier = kMax; }, [](const PlayerData& p) { return p.RewardMultiplier; }, PlayerData::MaxRewardMultiplier},
+        ClampCase{"level_queue_negative", [](Stored& s) { s.LevelsToPlay = {kMin}; }, [](const PlayerData& p) { return p.LevelsToPlay.at(0); }, 0},
+        ClampCase{"in_range_untouched", [](Stored&) {}, [](const PlayerData& p) { return p.MagicTowerLevel; }, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerDataTest, OnlyTheNewestFewUnreadableCopiesAreKept) {
+    for (int i = 0; i < 5; ++i) {
+        WriteFile(SavePath(), Bytes{1, 2, static_cast<std::uint8_t>(i)});
+        PlayerData::ResetInstance();
+        PlayerData::Instance();
+    }
+    std::vector<Bytes> kept;
+    for (const auto& entry : fs::directory_iterator(Folder()))
+        if (entry.path().filename().string().starts_with("save.bin.unreadable-")) kept.push_back(ReadFile(entry.path().string()));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<Bytes>{{1, 2, 2}, {1, 2, 3}, {1, 2, 4}}));
 }
 
 }  // namespace
