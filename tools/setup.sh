@@ -8,6 +8,7 @@ PACKAGES=(
   nlohmann-json3-dev libstb-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
+  clang libclang-rt-dev
 )
 
 missing=()

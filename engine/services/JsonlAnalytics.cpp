@@ -38,8 +38,10 @@ std::string JsonlAnalytics::FormatTime(std::chrono::system_clock::time_point tim
 std::string JsonlAnalytics::FormatLine(std::chrono::system_clock::time_point time, std::string_view name,
                                        const AnalyticsParams& params) {
     nlohmann::ordered_json p = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : params)
-        std::visit([&p, &key](const auto& v) { p[key] = v; }, value);
+    for (const auto& entry : params) {
+        const auto& key = entry.first;  // a plain name: clang 14 cannot capture a structured binding
+        std::visit([&p, &key](const auto& v) { p[key] = v; }, entry.second);
+    }
     nlohmann::ordered_json line;
     line["time"] = FormatTime(time);
     line["event"] = std::string(name);
