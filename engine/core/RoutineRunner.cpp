@@ -210,12 +210,13 @@ void RoutineRunner::Tick() {
             ahead.ownerLife.Prefetch();
             if (ahead.stack.top) __builtin_prefetch(ahead.stack.top.address());
             // A routine mostly works on its owner's first fields.
-            const char* owner = reinterpret_cast<const char*>(ahead.owner);
-            __builtin_prefetch(owner);
-            __builtin_prefetch(owner + 64);
-            __builtin_prefetch(owner + 128);
-            __builtin_prefetch(owner + 192);
-            __builtin_prefetch(owner + 256);
+            if (const char* owner = reinterpret_cast<const char*>(ahead.owner)) {
+                __builtin_prefetch(owner);
+                __builtin_prefetch(owner + 64);
+                __builtin_prefetch(owner + 128);
+                __builtin_prefetch(owner + 192);
+                __builtin_prefetch(owner + 256);
+            }
         }
         Entry& e = _entries[i];
         if (e.stopped || e.running) continue;

@@ -143,9 +143,11 @@ void PhysicsWorld::SyncTransforms() {
         // Moved colliders' transforms are scattered on the heap: ask for the next ones early.
         if (i + 8 < _dirty.size()) __builtin_prefetch(&_proxies[_dirty[i + 8]]);
         if (i + 4 < _dirty.size()) {
-            const char* transform = reinterpret_cast<const char*>(_proxies[_dirty[i + 4]].transform);
-            __builtin_prefetch(transform);
-            __builtin_prefetch(transform + 64);
+            // An unregistered slot has no transform: nothing to fetch.
+            if (const char* transform = reinterpret_cast<const char*>(_proxies[_dirty[i + 4]].transform)) {
+                __builtin_prefetch(transform);
+                __builtin_prefetch(transform + 64);
+            }
         }
         std::uint32_t index = _dirty[i];
         Proxy& p = _proxies[index];

@@ -45,9 +45,10 @@ void TweenManager::OnFrame(Scene& scene, FrameStage stage) {
     for (std::size_t i = 0; i < _tweens.size(); ++i) {
         // Thousands of tweens live scattered on the heap: ask for the next ones early.
         if (i + kPrefetchAhead < _tweens.size()) {
-            const char* ahead = reinterpret_cast<const char*>(_tweens[i + kPrefetchAhead].get());
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
+            if (const char* ahead = reinterpret_cast<const char*>(_tweens[i + kPrefetchAhead].get())) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
         }
         // ...and, once a tween fetched that way has arrived, what it writes to.
         if (i + kPrefetchAhead / 2 < _tweens.size()) {

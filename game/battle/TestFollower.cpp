@@ -113,9 +113,10 @@ void TestFollower::FetchAhead() const {
     const std::size_t index = static_cast<std::size_t>(_mapIndex) + kAhead;
     if (index >= list.size() || !list[index]) return;
     const TestFollower& next = *list[index];
-    const char* core = reinterpret_cast<const char*>(next._moveTween.core().get());
-    __builtin_prefetch(core);
-    __builtin_prefetch(core + 64);
+    if (const char* core = reinterpret_cast<const char*>(next._moveTween.core().get())) {
+        __builtin_prefetch(core);
+        __builtin_prefetch(core + 64);
+    }
     const char* transform = reinterpret_cast<const char*>(&next.gameObject().transform());
     __builtin_prefetch(transform);
     __builtin_prefetch(transform + 64);
