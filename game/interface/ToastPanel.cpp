@@ -15,9 +15,9 @@ using UI::UiKit;
 
 ToastPanel* ToastPanel::Create(engine::RectTransform* parent) {
     engine::RectTransform* root = UiKit::Panel(parent, "ToastPanel", "pill");
-    root->Place({0.5f, 0.0f}, {0, 260}, {1000, 190});
+    root->Place({0.5f, 0.0f}, {0, 280}, {1000, 240});
     engine::Text* text = UiKit::Text(root, "ToastText", "body");
-    RectOf(text)->Stretch(40, 16, 40, 16);
+    RectOf(text)->Stretch(48, 24, 48, 24);
     auto* view = UiKit::View(root);
     view->animation = engine::UiView::Animation::Fade;
     auto* panel = root->gameObject().AddComponent<ToastPanel>();
