@@ -85,7 +85,8 @@ bool WriteAdsScreenshots(engine::sdl::App& app, const std::string& dir, const st
     app.onOverlay = [&ui](engine::DrawList& list, engine::Vec2 size) { ui.Draw(list, size); };
     app.SetScene(scene.get());
 
-    auto* manager = scene->CreateObject("Ads")->AddComponent<Plumwick::AppLovin::AppLovinManager>();
+    // The managers include the ads manager.
+    auto* manager = Plumwick::AppLovin::AppLovinManager::Instance();
     manager->SetSettings(settings);
     InGame::UI::HouseAdView::Create(*scene);
     // A video offer as a screen would make one: a card with the boost button.

@@ -153,20 +153,20 @@ int RunPanelShots(const LaunchOptions& opt) {
     // 1. The main menu: level 13 of the meadow, 1250 coins.
     if (!MainMenu(s, app, data, opt, 13, 1, 1250, error)) return fail();
     Run(app, 0.6f);
-    if (!Save(app, opt.shotsDir, "10_menu_meadow.png")) return 1;
+    if (!Save(app, opt.shotsDir, "12_menu_meadow.png")) return 1;
 
     // 2. The desert, on the fifth level of a group (the boss point current).
     if (!MainMenu(s, app, data, opt, 15, 2, 80, error)) return fail();
     Run(app, 0.6f);
-    if (!Save(app, opt.shotsDir, "11_menu_desert.png")) return 1;
+    if (!Save(app, opt.shotsDir, "13_menu_desert.png")) return 1;
 
     // 3. A payout of 100 coins from the middle of the screen, the coins in flight.
     s.payout->SetStartCanvasPoint({540, 1170});
     s.payout->StartParticles(100);
     Run(app, 0.7f);
-    if (!Save(app, opt.shotsDir, "12_payout_in_flight.png")) return 1;
+    if (!Save(app, opt.shotsDir, "14_payout_in_flight.png")) return 1;
     Run(app, 0.9f);
-    if (!Save(app, opt.shotsDir, "13_payout_counting.png")) return 1;
+    if (!Save(app, opt.shotsDir, "15_payout_counting.png")) return 1;
 
     // 4. The strength bar over a battle: the showcase level with both sides sending.
     if (!Open(s, app, data, opt, error)) return fail();
@@ -185,7 +185,7 @@ int RunPanelShots(const LaunchOptions& opt) {
     s.map->StartFollowers(b(0), b(3));
     s.map->StartFollowers(b(1), b(4));
     Run(app, 2.0f);
-    if (!Save(app, opt.shotsDir, "14_match_bar.png")) return 1;
+    if (!Save(app, opt.shotsDir, "16_match_bar.png")) return 1;
 
     app.SetScene(nullptr);
     app.onOverlay = nullptr;
