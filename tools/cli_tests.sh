@@ -31,6 +31,15 @@ expect 2 "sim with a missing level" -- "$BIN" sim /nonexistent/level.json
 expect 2 "sim with a bad seed" -- "$BIN" sim "$LEVEL" --seed many
 expect 2 "sim with a bad script line" -- "$BIN" sim "$LEVEL" --script /tmp/cli_script.$$
 expect 0 "sim for ten seconds" -- "$BIN" sim "$LEVEL" --seconds 10
+# Bad data and wrong paths: one message, never an abort.
+printf '1e400' > /tmp/cli_big.$$.json
+head -c 103 /dev/zero > /tmp/cli_zero.$$.bin
+expect 2 "sim with a number too large for a double" -- "$BIN" sim /tmp/cli_big.$$.json
+expect 2 "sim with a folder as its level" -- "$BIN" sim /tmp
+expect 2 "sim with a folder as its script" -- "$BIN" sim "$LEVEL" --script /tmp
+expect 2 "sim with a file as its save folder" -- "$BIN" sim "$LEVEL" --save-dir /tmp/cli_big.$$.json
+expect 1 "profile show of a record of version 0" -- "$BIN" profile show /tmp/cli_zero.$$.bin
+rm -f /tmp/cli_big.$$.json /tmp/cli_zero.$$.bin
 # The script driver: flags that do not go together, scripts that cannot be read or are wrong.
 printf 'wait 0.1\nstate\njump\n' > /tmp/cli_script.$$
 expect 2 "play --headless without a script" -- "$BIN" play --headless
