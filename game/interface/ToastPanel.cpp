@@ -51,12 +51,18 @@ void ToastPanel::Update() {
     if (_left <= 0) Next();
 }
 
-void ToastPanel::OnDestroy() { Utility::ToastUtility::SetDisplay(nullptr); }
+void ToastPanel::OnDestroy() {
+    // A newer game window may have attached its own panel already.
+    if (_attached != this) return;
+    _attached = nullptr;
+    Utility::ToastUtility::SetDisplay(nullptr);
+}
 
 void BuildToast(engine::Scene& scene, GameInterface& gi) {
     (void)gi;
     engine::Canvas* canvas = UiKit::CreateCanvas(scene, "Toast", 30);
     ToastPanel* panel = ToastPanel::Create(canvas->rectTransform());
+    ToastPanel::_attached = panel;
     Utility::ToastUtility::SetDisplay([ref = engine::Ref<ToastPanel>(panel)](const std::string& message) {
         if (ToastPanel* p = ref.get()) p->Show(message);
     });

@@ -29,7 +29,11 @@ public:
     void OnDestroy() override;
 
 private:
+    friend void BuildToast(engine::Scene& scene, GameInterface& gi);
     void Next();
+
+    // The panel ToastUtility shows on.
+    static inline ToastPanel* _attached = nullptr;
 
     engine::Text* _text = nullptr;
     engine::UiView* _view = nullptr;
