@@ -116,9 +116,11 @@ TowerUpgradeSingleUI* TowerUpgradeSingleUI::Create(engine::RectTransform* row, E
     ui->_lockText = lockText;
 
     // The flash of the opening lock, drawn over everything of the card.
-    engine::UiImage* flash = UiKit::Icon(card, "UnlockFlash", "");
+    engine::RectTransform* flashRect = card->CreateChild("UnlockFlash");
+    flashRect->Place({0.5f, 0.5f}, {0, 50}, {300, 300});
+    auto* flash = flashRect->gameObject().AddComponent<engine::UiImage>();
     flash->Shape = engine::UiShape::Circle;
-    RectOf(flash)->Place({0.5f, 0.5f}, {0, 40}, {300, 300});
+    flash->RaycastTarget = false;
     flash->SetColor({1, 1, 0.85f, 0});
     ui->_blinkVfxImage = flash;
 
