@@ -20,7 +20,7 @@ class HelmetSkinsShopUI;
 
 class HelmetSkinUI : public engine::Component {
 public:
-    static constexpr float Size = 270.0f;
+    static constexpr float Size = 250.0f;
 
     // A card named `name` (what the script driver taps), hidden until it gets a skin.
     static HelmetSkinUI* Create(engine::RectTransform* parent, std::string name);

@@ -29,8 +29,10 @@ using Data::PlayerData;
 
 namespace {
 
-constexpr float kPanelHeight = 1330.0f;
-constexpr float kCardStep = 300.0f;
+constexpr float kPanelHeight = 1250.0f;
+constexpr float kCardStep = 280.0f;
+// The panel stands on the banner ad's strip, so the banner never covers its buttons.
+constexpr float kPanelBottom = 205.0f;
 
 engine::Text* CaptionOf(engine::Button* button) {
     auto* look = button ? button->GetComponent<ButtonLook>() : nullptr;
@@ -52,12 +54,13 @@ void HelmetSkinsShopUI::Build(engine::RectTransform& root) {
     engine::Button* exit = UiKit::Button(&root, "ExitShopButton", "round", "", "Back");
     RectOf(exit)->Place({0.0f, 1.0f}, {110, -110}, {150, 150});
     exit->OnClick.AddListener([this] { OnExitShopButton(); });
+    _exitButton = exit;
 
-    engine::Text* title = UiKit::Label(&root, "ShopTitle", "title", "UI.Shop.Title");
-    RectOf(title)->Place({0.5f, 1.0f}, {0, -250}, {800, 120});
+    engine::Text* title = UiKit::Label(&root, "ShopTitle", "heading", "UI.Shop.Title");
+    RectOf(title)->Place({0.5f, 1.0f}, {-40, -95}, {460, 110});
 
     engine::RectTransform* panel = UiKit::Panel(&root, "ShopPanel", "dialog");
-    panel->Place({0.5f, 0.0f}, {0, 40}, {1030, kPanelHeight}, {0.5f, 0.0f});
+    panel->Place({0.5f, 0.0f}, {0, kPanelBottom}, {1030, kPanelHeight}, {0.5f, 0.0f});
 
     engine::Button* common = UiKit::Button(panel, "CommonTabButton", "primary", "UI.Shop.Common");
     RectOf(common)->Place({0.5f, 1.0f}, {-245, -90}, {450, 120});
@@ -70,7 +73,7 @@ void HelmetSkinsShopUI::Build(engine::RectTransform& root) {
 
     auto makePage = [&](const char* name, const char* cardPrefix, std::vector<engine::Ref<HelmetSkinUI>>& cards) {
         engine::RectTransform* page = UiKit::Group(panel, name);
-        page->Place({0.5f, 1.0f}, {0, -190}, {3 * kCardStep, 3 * kCardStep}, {0.5f, 1.0f});
+        page->Place({0.5f, 1.0f}, {0, -175}, {3 * kCardStep, 3 * kCardStep}, {0.5f, 1.0f});
         auto* group = page->gameObject().AddComponent<engine::CanvasGroup>();
         for (int i = 0; i < CardsPerPage; ++i) {
             HelmetSkinUI* card = HelmetSkinUI::Create(page, cardPrefix + std::to_string(i + 1));
@@ -86,13 +89,13 @@ void HelmetSkinsShopUI::Build(engine::RectTransform& root) {
     _epicSkinsCanvasGroup = makePage("EpicPage", "EpicSkin", _epicSkins);
 
     engine::Button* random = UiKit::TextButton(panel, "UnlockRandomButton", "bonus", "1000");
-    RectOf(random)->Place({0.5f, 0.0f}, {-245, 60}, {450, 150}, {0.5f, 0.0f});
+    RectOf(random)->Place({0.5f, 0.0f}, {-245, 45}, {450, 140}, {0.5f, 0.0f});
     random->OnClick.AddListener([this] { UnlockRandom(); });
     _randomUnlockButton = random;
     _randomUnlockCostText = CaptionOf(random);
 
     AdButton* video = AdButton::CreateWithText(panel, "AddCoinsButton", "primary", "+200");
-    RectOf(video)->Place({0.5f, 0.0f}, {245, 60}, {450, 150}, {0.5f, 0.0f});
+    RectOf(video)->Place({0.5f, 0.0f}, {245, 45}, {450, 140}, {0.5f, 0.0f});
     _adButton = video;
     _addCoinsButton = video->GetComponent<engine::Button>();
     if (engine::Button* b = _addCoinsButton.get()) b->OnClick.AddListener([this] { OnAddCoinsButton(); });
@@ -266,6 +269,10 @@ void HelmetSkinsShopUI::Update() {
     const bool videoOffered = !draw->DrawRunning() && !draw->CoinsInFlight() && !draw->AddCoinsButtonBlocked() &&
                               ad && ad->IsEnabled();
     if (engine::Button* b = _addCoinsButton.get(); b && b->Interactable != videoOffered) b->Interactable = videoOffered;
+    // Leaving and page switches wait while the shop is busy; the buttons say so by greying.
+    const bool free = !Busy();
+    for (engine::Button* b : {_exitButton.get(), _commonTab.get(), _epicTab.get()})
+        if (b) b->Interactable = free;
 }
 
 }  // namespace Korvane::InGame::UI

@@ -77,7 +77,7 @@ private:
     engine::Ref<engine::Text> _randomUnlockCostText;
     engine::Ref<engine::Button> _addCoinsButton;
     engine::Ref<AdButton> _adButton;
-    engine::Ref<engine::Button> _commonTab, _epicTab;
+    engine::Ref<engine::Button> _commonTab, _epicTab, _exitButton;
     engine::Ref<engine::CanvasGroup> _commonSkinsCanvasGroup, _epicSkinsCanvasGroup;
     std::vector<engine::Ref<HelmetSkinUI>> _commonSkins, _epicSkins;
     SkinRarity _currentPageRarity = SkinRarity::Common;

@@ -37,7 +37,7 @@ KnightShopProxy* KnightShopProxy::Build(engine::Scene& scene) {
     // upper part of the screen, above the shop's cards.
     const Vec3 target = Managers::CameraManager::DefaultShopPose().Target;
     engine::GameObject* root = scene.CreateObject("ShopKnight");
-    root->transform().SetPosition(target + Vec3{0, 0.9f, 0});
+    root->transform().SetPosition(target + Vec3{0, 1.1f, 0});
     auto* proxy = root->AddComponent<KnightShopProxy>();
 
     const auto stone = engine::MakeMaterial("ShopKnight.Stand", {0.56f, 0.6f, 0.7f, 1});
@@ -58,6 +58,16 @@ KnightShopProxy* KnightShopProxy::Build(engine::Scene& scene) {
     torso->shape = PrimitiveShape::Capsule;
     torso->SetSharedMaterial(blue);
     Piece(*model, "Belt", PrimitiveShape::Cylinder, {0, -0.05f, 0}, {0.53f, 0.07f, 0.53f}, dark);
+    // A shield on the left arm and a sword in the right hand, both towards the camera.
+    const auto steel = engine::MakeMaterial("ShopKnight.Steel", {0.78f, 0.8f, 0.86f, 1});
+    const auto gold = engine::MakeMaterial("ShopKnight.Gold", {0.95f, 0.76f, 0.25f, 1});
+    engine::MeshRenderer* shield = Piece(*model, "Shield", PrimitiveShape::Cylinder, {-0.34f, -0.02f, -0.2f},
+                                         {0.46f, 0.05f, 0.46f}, blue);
+    shield->transform().SetLocalRotation(engine::Quat::Euler(90, 0, 0));
+    Piece(*model, "ShieldBoss", PrimitiveShape::Sphere, {-0.34f, -0.02f, -0.24f}, {0.14f, 0.14f, 0.08f}, gold);
+    Piece(*model, "Blade", PrimitiveShape::Cube, {0.36f, 0.12f, -0.14f}, {0.06f, 0.62f, 0.03f}, steel);
+    Piece(*model, "Guard", PrimitiveShape::Cube, {0.36f, -0.2f, -0.14f}, {0.22f, 0.05f, 0.05f}, gold);
+    Piece(*model, "Grip", PrimitiveShape::Cube, {0.36f, -0.28f, -0.14f}, {0.05f, 0.12f, 0.05f}, dark);
     engine::GameObject* head = scene.CreateObject("Helmets", &model->transform());
     // A larger helmet than a soldier's: this one is on show.
     head->transform().SetLocalPosition({0, 0.5f, 0});

@@ -97,4 +97,101 @@ TEST(MetaScreensEndToEnd, ABoughtBarracksLevelCostsItsPriceIsKeptAndMakesTheNext
     EXPECT_EQ(castle["maxCapacity"], 44) << "barracks level 2 holds 44 soldiers (level 1: 40)";
 }
 
+std::vector<int> Skins(const json& state) { return state["profile"]["UnlockedHelmetSkins"].get<std::vector<int>>(); }
+
+const std::vector<int> kCommonSkins{1, 2, 4, 5, 6, 7, 8, 9, 10};
+
+bool Contains(const std::vector<int>& list, int id) {
+    for (int v : list)
+        if (v == id) return true;
+    return false;
+}
+
+TEST(MetaScreensEndToEnd, TheDrawWinsExactlyOneLockedSkinOfThePageForItsPriceOnceAndEquipsIt) {
+    TempFolder folder;
+    const Outcome o = RunScript(folder,
+                                std::string(kToTheMenu) + kDeveloperRow +
+                                    "tap CheatGold\n"
+                                    "wait 1\n"
+                                    "tap ShopButton\n"
+                                    "until HelmetSkinsShopUI 5\n"
+                                    "wait 1.5\n"
+                                    "state\n"
+                                    "tap UnlockRandomButton\n"
+                                    "wait 0.5\n"
+                                    "state\n"
+                                    "tap 295 2020\n"  // the same button again, mid-draw
+                                    "wait 4\n"
+                                    "state\n"
+                                    "tap CommonSkin2\n"  // a locked card: nothing
+                                    "tap CommonSkin1\n"  // the first skin, owned: worn again
+                                    "wait 0.5\n"
+                                    "state\n"
+                                    "tap ExitShopButton\n"
+                                    "until MainMenuUI 5\n"
+                                    "state\n",
+                                {"--ads", "never_fill"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::vector<json> s = States(o);
+    ASSERT_EQ(s.size(), 5u);
+    const int money = s[0]["profile"]["Money"].get<int>();
+    ASSERT_GE(money, 1000);
+    EXPECT_EQ(Skins(s[0]), std::vector<int>{1});
+    EXPECT_FALSE(Has(s[1]["tappable"], "UnlockRandomButton")) << "no second draw while one runs";
+    EXPECT_FALSE(Has(s[1]["tappable"], "ExitShopButton")) << "no leaving mid-draw";
+
+    const std::vector<int> won = Skins(s[2]);
+    ASSERT_EQ(won.size(), 2u) << "exactly one skin is won";
+    const int skin = won[1];
+    EXPECT_TRUE(Contains(kCommonSkins, skin)) << skin << " is a skin of the Common page";
+    EXPECT_NE(skin, 1);
+    EXPECT_EQ(s[2]["profile"]["Money"], money - 1000) << "the price is taken once";
+    EXPECT_EQ(s[2]["profile"]["CurrentHelmetSkin"], skin) << "the won skin is worn";
+
+    EXPECT_EQ(Skins(s[3]), won) << "a tap on a locked card wins nothing";
+    EXPECT_EQ(s[3]["profile"]["CurrentHelmetSkin"], 1);
+    EXPECT_TRUE(Has(s[4]["panels"], "MainMenuUI"));
+    EXPECT_FALSE(Has(s[4]["panels"], "HelmetSkinsShopUI"));
+
+    // The won skin is kept.
+    const Outcome next = RunScript(folder, "until MainMenuUI 5\nstate\n", {"--ads", "never_fill"});
+    ASSERT_EQ(next.status, 0) << next.err;
+    const std::vector<json> again = States(next);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(Skins(again[0]), won);
+}
+
+TEST(MetaScreensEndToEnd, TheShopsVideoPaysItsCoinsOnlyWhenTheVideoIsWatchedToTheEnd) {
+    struct Case {
+        const char* ads;
+        const char* watch;
+        int paid;
+    };
+    const Case cases[] = {
+        {"always_fill", "until HouseAdView 5\nwait 16\ntap AdCloseButton\n", 200},
+        {"close_early", "until HouseAdView 5\nwait 20\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ads);
+        TempFolder folder;
+        const Outcome o = RunScript(folder,
+                                    std::string(kToTheMenu) +
+                                        "tap ShopButton\n"
+                                        "until HelmetSkinsShopUI 5\n"
+                                        "wait 2\n"
+                                        "state\n"
+                                        "tap AddCoinsButton\n" +
+                                        c.watch +
+                                        "wait 3\n"
+                                        "state\n",
+                                    {"--ads", c.ads});
+        ASSERT_EQ(o.status, 0) << o.err;
+        const std::vector<json> s = States(o);
+        ASSERT_EQ(s.size(), 2u);
+        EXPECT_EQ(s[1]["profile"]["Money"].get<int>() - s[0]["profile"]["Money"].get<int>(), c.paid);
+        EXPECT_TRUE(Has(s[1]["panels"], "HelmetSkinsShopUI"));
+        EXPECT_EQ(s[1]["coinsShown"], s[1]["profile"]["Money"]);
+    }
+}
+
 }  // namespace
