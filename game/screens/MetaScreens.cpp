@@ -18,6 +18,7 @@
 #include "game/screens/HelmetSkinsShopUI.h"
 #include "game/screens/KnightShopProxy.h"
 #include "game/screens/TowerUpgradeUI.h"
+#include "game/screens/TowerUpgradeVisualUI.h"
 
 namespace Korvane::InGame {
 
@@ -52,6 +53,7 @@ void BuildMetaScreens(engine::Scene& scene, GameInterface& gameInterface) {
     // Under the menu's own buttons, so the developer row stays on top of the cards.
     strip->gameObject().transform().SetSiblingIndex(0);
     ui->TowerUpgradeUi = strip;
+    ui->TowerUpgradeCamerasUi = UI::TowerUpgradeVisualUI::Build(scene);
 
     UI::HelmetSkinPictures::RegisterAll();
     ui->HelmetShopOpenButtonUi = UI::HelmetShopOpenButtonUI::Create(main);
