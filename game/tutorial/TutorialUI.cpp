@@ -41,9 +41,10 @@ engine::CanvasGroup* GroupOn(engine::RectTransform* rect, float alpha) {
 }
 
 // A hint text on a ribbon.
-engine::Text* HintText(engine::RectTransform* parent, std::string name, std::string_view key, float y) {
+engine::Text* HintText(engine::RectTransform* parent, std::string name, std::string_view key, float y,
+                       float x = 0.0f, float width = 960.0f) {
     engine::RectTransform* ribbon = UiKit::Panel(parent, name + "Ribbon", "ribbon");
-    ribbon->Place({0.5f, y}, {0, 0}, {960, 230});
+    ribbon->Place({0.5f, y}, {x, 0}, {width, 230});
     engine::Text* text = UiKit::Label(ribbon, std::move(name), "heading", key);
     RectOf(text)->Stretch(40, 20, 40, 20);
     return text;
@@ -96,7 +97,8 @@ TutorialUI* TutorialUI::Create(engine::RectTransform* parent) {
     engine::RectTransform* turretFrame = RectOf(UiKit::Icon(turret, "TurretHighlight", "HighlightFrame"));
     turretFrame->Place({0, 0}, {0, 0}, {340, 340});
     ui->_turretTutorialHighlight = turretFrame;
-    HintText(turret, "TurretText", "UI.Tutorial.Turret", 0.8f);
+    // Clear of the pause button in the top left corner.
+    HintText(turret, "TurretText", "UI.Tutorial.Turret", 0.8f, 80.0f, 820.0f);
 
     // The bonus level hint: two pages, each a frame and a text.
     engine::RectTransform* bonus = UiKit::Group(root, "BonusLevelTutorial");
