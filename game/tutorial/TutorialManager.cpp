@@ -30,6 +30,16 @@ bool SoldiersUnderway(InGame::Map& map) {
     return false;
 }
 
+// Whether the level has what a hint points at: a neutral turret, any gold mine.
+bool HasBuilding(InGame::Map* map, InGame::EnvironmentType type, bool neutralOnly) {
+    if (!map) return false;
+    for (const auto& e : map->Environments()) {
+        const InGame::EnvironmentBase* b = e.EnvironmentBase.get();
+        if (b && b->EnvironmentType() == type && (!neutralOnly || b->PlayerId() == 0)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void TutorialManager::Install(engine::Scene& scene) {
@@ -267,6 +277,12 @@ void TutorialManager::EndTutorial() {
 
 void TutorialManager::StartTurretInMapTutorial(InGame::Map* currentMap) {
     StopSequence();
+    // Without the tower the hint points at, the level is not held still behind an empty
+    // screen: it just plays.
+    if (!HasBuilding(currentMap, InGame::EnvironmentType::Turret, true)) {
+        SetAllSwitches(true);
+        return;
+    }
     _currentMap = currentMap;
     SetSwitches(true, false, true, true);
     _tutorialStarted = true;
@@ -295,6 +311,10 @@ engine::Routine TutorialManager::TurretTutorial() {
 
 void TutorialManager::StartBonusLevelTutorial(InGame::Map* currentMap) {
     StopSequence();
+    if (!HasBuilding(currentMap, InGame::EnvironmentType::GoldMine, false)) {
+        SetAllSwitches(true);
+        return;
+    }
     _currentMap = currentMap;
     SetAllSwitches(false);
     _tutorialStarted = true;

@@ -62,6 +62,12 @@ void ShowRibbon(engine::Text* text, bool shown) {
     if (engine::Transform* ribbon = text->transform().parent()) ribbon->gameObject().SetActive(shown);
 }
 
+const EnvironmentBase* FirstGoldMine(const Map& map) {
+    for (const auto& e : map.Environments())
+        if (const EnvironmentBase* b = e.EnvironmentBase.get(); b && b->EnvironmentType() == EnvironmentType::GoldMine) return b;
+    return nullptr;
+}
+
 engine::Vec3 Lerp(engine::Vec3 a, engine::Vec3 b, float t) { return a + (b - a) * t; }
 
 float Clamp01(float t) { return t < 0 ? 0 : (t > 1 ? 1 : t); }
@@ -108,15 +114,13 @@ TutorialUI* TutorialUI::Create(engine::RectTransform* parent) {
     frame1->Place({0, 0}, {0, 0}, {360, 360});
     ui->_bonusLevelTutorialHighlight1 = frame1;
     ui->_bonusLevelTutorialHighlight1CanvasGroup = GroupOn(frame1, 0);
-    // The second page points at the time and the coins along the top of the screen.
-    engine::RectTransform* frame2 = UiKit::Panel(bonus, "BonusHighlight2", "ribbon");
-    frame2->Place({0.5f, 1.0f}, {0, -250}, {1000, 300});
-    engine::RectTransform* frame2Ring = RectOf(UiKit::Icon(frame2, "BonusHighlight2Frame", "HighlightFrame"));
-    frame2Ring->Place({0.5f, 0.5f}, {0, 0}, {300, 300});
+    // The second page points at the coin counter in the top right corner.
+    engine::RectTransform* frame2 = RectOf(UiKit::Icon(bonus, "BonusHighlight2", "HighlightFrame"));
+    frame2->Place({1.0f, 1.0f}, {-300, -112}, {230, 230});
     ui->_bonusLevelTutorialHighlight2 = frame2;
     ui->_bonusLevelTutorialHighlight2CanvasGroup = GroupOn(frame2, 0);
-    ui->_bonusLevelStage1Text = HintText(bonus, "BonusStage1Text", "UI.Tutorial.Bonus1", 0.62f);
-    ui->_bonusLevelStage2Text = HintText(bonus, "BonusStage2Text", "UI.Tutorial.Bonus2", 0.62f);
+    ui->_bonusLevelStage1Text = HintText(bonus, "BonusStage1Text", "UI.Tutorial.Bonus1", 0.86f, 80.0f, 820.0f);
+    ui->_bonusLevelStage2Text = HintText(bonus, "BonusStage2Text", "UI.Tutorial.Bonus2", 0.86f, 80.0f, 820.0f);
     ShowRibbon(ui->_bonusLevelStage1Text.get(), false);
     ShowRibbon(ui->_bonusLevelStage2Text.get(), false);
 
@@ -313,12 +317,15 @@ void TutorialUI::HideTurretTutorial(Callback onComplete) {
 void TutorialUI::ShowBonusLevelTutorial(Callback onComplete) {
     const Map* map = _currentMap.get();
     if (!map) return;
+    // The human's first mine; on a level where the human starts without one, the first mine
+    // there is, so the hint is never an empty frozen screen.
     const EnvironmentBase* mine = nullptr;
     for (const EnvironmentBase* b : map->GetEnvironmentsForPlayerId(kHuman))
         if (b->EnvironmentType() == EnvironmentType::GoldMine) {
             mine = b;
             break;
         }
+    if (!mine) mine = FirstGoldMine(*map);
     if (!mine) return;
     PutAt(_bonusLevelTutorialHighlight1.get(), mine->transform().position(), FrameLift);
     if (engine::CanvasGroup* g = _bonusLevelTutorialHighlight2CanvasGroup.get()) {
