@@ -15,6 +15,11 @@ void BackKeyHandler::Update() {
 void BackKeyHandler::OnBack() {
     GameManager* game = GameManager::Instance();
     if (!game) return;
+    if (game->IsSettingsOpened) {
+        // Back out of the settings or the pause first.
+        if (InGame::UIManager* ui = InGame::UIManager::Instance()) ui->CloseSettingsAndPause();
+        return;
+    }
     if (game->ShopOpened()) {
         game->ExitShop();
         return;
