@@ -17,6 +17,8 @@
 #include "engine/core/JsonView.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventHub.h"
+#include "engine/services/Localization.h"
+#include "engine/services/Services.h"
 #include "game/battle/LevelFile.h"
 #include "game/common/InGameEvents.h"
 #include "game/device/ToastUtility.h"
@@ -138,6 +140,9 @@ TEST_F(ReliabilityTest, ASaveThatCannotBeOpenedIsNeverWrittenOver) {
         stored = ReadFile(SavePath());
         PlayerData::ResetInstance();
     }
+    // The toast's path runs once with handles to spare: with none left, a sanitizer's own
+    // checks of that code would fail too.
+    Utility::ToastUtility::ShowToastMessage(engine::Services::Localization().GetText("UI.Toast.SaveNotOpened"));
     ToastCatcher toast;
     // No file handle left: the open fails the way "too many open files" does, even for root.
     rlimit old{};
