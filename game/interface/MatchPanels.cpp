@@ -1,0 +1,48 @@
+#include "game/interface/MatchPanels.h"
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/interface/BonusLevelCoinsRewardView.h"
+#include "game/interface/BonusLevelOfferUI.h"
+#include "game/interface/BonusLevelTimerView.h"
+#include "game/interface/BonusLevelVictoryUI.h"
+#include "game/interface/CoinsParticleSystem.h"
+#include "game/interface/DefeatUI.h"
+#include "game/interface/GameInterface.h"
+#include "game/interface/RestartButtonUI.h"
+#include "game/interface/UIManager.h"
+
+namespace Korvane::InGame {
+
+namespace {
+
+// Pays through the interface's flying coins, from a point on the screen.
+std::function<void(int, engine::Vec2)> PayThrough(UI::CoinsParticleSystem* payout) {
+    return [ref = engine::Ref<UI::CoinsParticleSystem>(payout)](int reward, engine::Vec2 from) {
+        if (UI::CoinsParticleSystem* p = ref.get()) {
+            p->SetStartScreenPoint(from);
+            p->StartParticles(reward);
+        }
+    };
+}
+
+}  // namespace
+
+void BuildMatchPanels(engine::Scene& scene, GameInterface& gi) {
+    (void)scene;
+    UIManager* ui = UIManager::Instance();
+    engine::RectTransform* main = gi.Main->rectTransform();
+    ui->RestartButtonUi = RestartButtonUI::Create(main);
+    if (auto* defeat = dynamic_cast<DefeatUI*>(ui->DefeatUi.get())) defeat->PayOut = PayThrough(gi.Payout);
+
+    engine::RectTransform* dialogs = gi.Dialogs->rectTransform();
+    ui->BonusLevelProgressionUi = UI::BonusLevelTimerView::Create(main);
+    ui->CoinBonusRewardUi = UI::BonusLevelCoinsRewardView::Create(main);
+    ui->BonusLevelOfferUi = UI::BonusLevelOfferUI::Create(dialogs);
+    auto* bonusVictory = UI::BonusLevelVictoryUI::Create(dialogs);
+    bonusVictory->PayOut = PayThrough(gi.Payout);
+    ui->BonusLevelVictoryUi = bonusVictory;
+}
+
+}  // namespace Korvane::InGame

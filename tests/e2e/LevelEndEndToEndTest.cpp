@@ -1,0 +1,135 @@
+// The end of a level and the bonus level through the real binary: a lost level skipped for a
+// video pays half its reward and moves on, the restart button plays the same level again,
+// and five won levels lead to the bonus offer, whose timed level pays the gold it gathered.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "e2e/GameProcess.h"
+
+namespace {
+
+using e2e::Outcome;
+using e2e::RunScript;
+using e2e::TempFolder;
+using json = nlohmann::json;
+
+bool Has(const json& list, const std::string& name) {
+    for (const auto& n : list)
+        if (n == name) return true;
+    return false;
+}
+
+std::vector<json> States(const Outcome& o) {
+    std::vector<json> states;
+    for (const std::string& line : o.lines)
+        if (!line.empty()) states.push_back(json::parse(line));
+    return states;
+}
+
+const char* kThroughTheTutorial =
+    "until GdprView 5\n"
+    "tap AcceptButton\n"
+    "autoplay on\n"
+    "until VictoryUI 240\n"
+    "tap ClaimButton\n"
+    "until MainMenuUI 10\n"
+    "wait 2\n";
+
+// A video watched to its end on the desktop's house ads.
+const char* kWatchTheVideo =
+    "until HouseAdView 5\n"
+    "wait 16\n"
+    "tap AdCloseButton\n";
+
+TEST(LevelEndEndToEnd, ALostLevelSkippedForAVideoPaysHalfItsRewardAndMovesToTheNextLevel) {
+    TempFolder folder;
+    // Left alone, the player's side loses the first level.
+    const Outcome o = RunScript(folder,
+                                std::string(kThroughTheTutorial) +
+                                    "autoplay off\n"
+                                    "tap StartButton\n"
+                                    "until DefeatUI 600\n"
+                                    "wait 1\n"
+                                    "state\n"
+                                    "tap SkipButton\n" +
+                                    kWatchTheVideo +
+                                    "until MainMenuUI 10\n"
+                                    "wait 3\n"
+                                    "state\n",
+                                {"--ads", "always_fill"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::vector<json> states = States(o);
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_TRUE(Has(states[0]["tappable"], "SkipButton"));
+    EXPECT_EQ(states[0]["levelNumber"], 1);
+    const int before = states[0]["profile"]["Money"].get<int>();
+    EXPECT_EQ(states[1]["profile"]["Money"].get<int>() - before, 100 / 2) << "half the level's reward";
+    EXPECT_EQ(states[1]["levelNumber"], 2) << "the lost level is skipped";
+    EXPECT_EQ(states[1]["coinsShown"], states[1]["profile"]["Money"]);
+}
+
+TEST(LevelEndEndToEnd, TheRestartButtonComesAfterFiveSecondsAndStartsTheSameLevelAgain) {
+    TempFolder folder;
+    const Outcome o = RunScript(folder,
+                                std::string(kThroughTheTutorial) +
+                                    "autoplay off\n"
+                                    "tap StartButton\n"
+                                    "wait 4\n"
+                                    "state\n"
+                                    "wait 2\n"
+                                    "tap RestartButton\n"
+                                    "wait 2\n"
+                                    "state\n",
+                                {"--ads", "never_fill"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::vector<json> states = States(o);
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_FALSE(Has(states[0]["tappable"], "RestartButton")) << "not before five seconds";
+    const json& again = states[1];
+    EXPECT_TRUE(again["matchRunning"].get<bool>());
+    EXPECT_EQ(again["levelNumber"], 1);
+    EXPECT_EQ(again["profile"]["LevelCount"], 2) << "the level was started a second time";
+    EXPECT_FALSE(Has(again["tappable"], "RestartButton")) << "the new start waits its five seconds again";
+}
+
+TEST(LevelEndEndToEnd, FiveWonLevelsLeadToTheBonusOfferWhoseTimedLevelPaysTheGoldGathered) {
+    TempFolder folder;
+    std::string script = kThroughTheTutorial;
+    for (int i = 0; i < 5; ++i)
+        script += "tap StartButton\nuntil VictoryUI 300\nwait 2.5\ntap NoThanksButton\nuntil MainMenuUI 10\n";
+    script += "until BonusLevelOfferUI 5\n"
+              "wait 1.5\n"
+              "state\n"
+              "tap StartBonusLevelButton\n";
+    script += kWatchTheVideo;
+    script += "until BonusLevelTimerView 10\n"
+              "wait 1\n"
+              "state\n"
+              "until BonusLevelVictoryUI 80\n"
+              "wait 1\n"
+              "state\n"
+              "tap BonusClaimButton\n"
+              "until MainMenuUI 10\n"
+              "wait 3\n"
+              "state\n";
+    const Outcome o = RunScript(folder, script, {"--ads", "always_fill"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::vector<json> states = States(o);
+    ASSERT_EQ(states.size(), 4u);
+    EXPECT_EQ(states[0]["levelNumber"], 6);
+    EXPECT_TRUE(Has(states[0]["tappable"], "LoseItButton"));
+    EXPECT_TRUE(Has(states[1]["panels"], "BonusLevelCoinsRewardView"));
+    EXPECT_TRUE(states[1]["matchRunning"].get<bool>());
+    EXPECT_FALSE(states[2]["matchRunning"].get<bool>());
+    EXPECT_GE(states[2]["time"].get<double>() - states[1]["time"].get<double>(), 55.0) << "played to its timer";
+    const int gathered = states[3]["profile"]["Money"].get<int>() - states[2]["profile"]["Money"].get<int>();
+    EXPECT_GT(gathered, 0) << "the gold gathered is paid";
+    EXPECT_EQ(states[3]["levelNumber"], 6) << "a bonus level does not move the level on";
+    EXPECT_FALSE(Has(states[3]["panels"], "BonusLevelOfferUI")) << "offered once per level";
+}
+
+}  // namespace
