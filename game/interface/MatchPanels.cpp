@@ -7,7 +7,9 @@
 #include "game/interface/BonusLevelOfferUI.h"
 #include "game/interface/BonusLevelTimerView.h"
 #include "game/interface/BonusLevelVictoryUI.h"
+#include "game/interface/BoostButtonUI.h"
 #include "game/interface/CoinsParticleSystem.h"
+#include "game/interface/FreezeButton.h"
 #include "game/interface/DefeatUI.h"
 #include "game/interface/GameInterface.h"
 #include "game/interface/RestartButtonUI.h"
@@ -43,6 +45,9 @@ void BuildMatchPanels(engine::Scene& scene, GameInterface& gi) {
     auto* bonusVictory = UI::BonusLevelVictoryUI::Create(dialogs);
     bonusVictory->PayOut = PayThrough(gi.Payout);
     ui->BonusLevelVictoryUi = bonusVictory;
+
+    ui->BoostButtonUi = UI::BoostButtonUI::Create(main);
+    ui->FreezeOffer = UI::FreezeButton::Create(main);
 }
 
 }  // namespace Korvane::InGame
