@@ -17,6 +17,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/MainMenuScenery.h"
 #include "game/flow/StartupSettings.h"
+#include "game/interface/RateController.h"
 #include "game/ads_analytics/AppLovinManager.h"
 #include "game/ads_analytics/DesktopAdsServices.h"
 #include "game/ads_analytics/HouseAdView.h"
@@ -104,6 +105,8 @@ GameSession::Game GameSession::CreateGame(engine::Scene& scene, const std::strin
     game.Start->GdprView = ui.Consent;
     game.Start->PrivacyPolicyUrl = startup.PrivacyPolicyUrl;
     ui.Settings->PrivacyPolicyUrl = startup.PrivacyPolicyUrl;
+    if (auto* rate = dynamic_cast<InGame::UI::RateController*>(InGame::UIManager::Instance()->RateController.get()))
+        rate->StoreUrl = startup.StoreUrl;
     game.Start->AdsAnswerTimeout = startup.AdsAnswerTimeoutSeconds;
     Bootstrapper* boot = game.Start;
     ui.Consent->OnAccept = [boot, life = boot->LifeToken()] { if (life.alive()) boot->PrivacyAndTermsAccepted(true); };

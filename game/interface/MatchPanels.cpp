@@ -12,6 +12,7 @@
 #include "game/interface/FreezeButton.h"
 #include "game/interface/DefeatUI.h"
 #include "game/interface/GameInterface.h"
+#include "game/interface/RateController.h"
 #include "game/interface/RestartButtonUI.h"
 #include "game/interface/UIManager.h"
 
@@ -48,6 +49,7 @@ void BuildMatchPanels(engine::Scene& scene, GameInterface& gi) {
 
     ui->BoostButtonUi = UI::BoostButtonUI::Create(main);
     ui->FreezeOffer = UI::FreezeButton::Create(main);
+    ui->RateController = UI::RateController::Create(dialogs);
 }
 
 }  // namespace Korvane::InGame

@@ -99,8 +99,12 @@ TEST(LevelEndEndToEnd, TheRestartButtonComesAfterFiveSecondsAndStartsTheSameLeve
 TEST(LevelEndEndToEnd, FiveWonLevelsLeadToTheBonusOfferWhoseTimedLevelPaysTheGoldGathered) {
     TempFolder folder;
     std::string script = kThroughTheTutorial;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         script += "tap StartButton\nuntil VictoryUI 300\nwait 2.5\ntap NoThanksButton\nuntil MainMenuUI 10\n";
+        if (i == 1) script += "until RateController 5\ntap LaterButton\nwait 0.5\n";  // the rating prompt after level 2
+        // Once the prompt has been offered, each won level ends with a full-screen ad.
+        if (i >= 2) script += "until HouseAdView 5\nwait 6\ntap AdCloseButton\nwait 0.5\n";
+    }
     script += "until BonusLevelOfferUI 5\n"
               "wait 1.5\n"
               "state\n"
@@ -130,6 +134,29 @@ TEST(LevelEndEndToEnd, FiveWonLevelsLeadToTheBonusOfferWhoseTimedLevelPaysTheGol
     EXPECT_GT(gathered, 0) << "the gold gathered is paid";
     EXPECT_EQ(states[3]["levelNumber"], 6) << "a bonus level does not move the level on";
     EXPECT_FALSE(Has(states[3]["panels"], "BonusLevelOfferUI")) << "offered once per level";
+}
+
+TEST(LevelEndEndToEnd, TheRatingPromptComesAfterTheSecondWonLevelAndFiveStarsOpenTheStorePage) {
+    TempFolder folder;
+    const std::string log = folder / "events.jsonl";
+    const std::string level = "tap StartButton\nuntil VictoryUI 300\nwait 2.5\ntap NoThanksButton\nuntil MainMenuUI 10\n";
+    const Outcome o = RunScript(folder,
+                                std::string(kThroughTheTutorial) + level + "wait 1\nstate\n" + level +
+                                    "until RateController 5\n"
+                                    "tap Star5\n"
+                                    "tap RateButton\n"
+                                    "wait 1\n"
+                                    "state\n",
+                                {"--ads", "never_fill", "--analytics", log});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::vector<json> states = States(o);
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_FALSE(Has(states[0]["panels"], "RateController")) << "not after the first level";
+    EXPECT_TRUE(states[1]["profile"]["Rated"].get<bool>());
+    EXPECT_EQ(states[1]["profile"]["RateUsAttempts"], 1);
+    EXPECT_NE(o.err.find("https://play.google.com/store/apps/details?id=com.plumwick.siegeroads"), std::string::npos) << o.err;
+    const std::string events = e2e::ReadText(log);
+    EXPECT_NE(events.find("\"rate_result\":5"), std::string::npos) << events;
 }
 
 }  // namespace
