@@ -159,4 +159,78 @@ TEST(LevelEndEndToEnd, TheRatingPromptComesAfterTheSecondWonLevelAndFiveStarsOpe
     EXPECT_NE(events.find("\"rate_result\":5"), std::string::npos) << events;
 }
 
+TEST(LevelEndEndToEnd, AVideoThatFailsPaysNothingAndDecliningThenPaysThePlainRewardOnceAndRaisesTheMultiplier) {
+    TempFolder folder;
+    const Outcome o = RunScript(folder,
+                                std::string(kThroughTheTutorial) +
+                                    "tap StartButton\n"
+                                    "until VictoryUI 300\n"
+                                    "wait 2.5\n"
+                                    "state\n"
+                                    "tap RewardForAdsButton\n"
+                                    "wait 1\n"
+                                    "state\n"
+                                    "tap NoThanksButton\n"
+                                    "until MainMenuUI 10\n"
+                                    "wait 3\n"
+                                    "state\n",
+                                {"--ads", "fail_to_display"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::vector<json> states = States(o);
+    ASSERT_EQ(states.size(), 3u);
+    const int before = states[0]["profile"]["Money"].get<int>();
+    EXPECT_EQ(states[1]["profile"]["Money"], before) << "the failed video paid nothing";
+    EXPECT_TRUE(Has(states[1]["tappable"], "NoThanksButton")) << "the screen is still usable";
+    EXPECT_EQ(states[2]["profile"]["Money"].get<int>() - before, 100) << "the plain reward, once";
+    EXPECT_EQ(states[2]["profile"]["RewardMultiplier"], 3);
+}
+
+TEST(LevelEndEndToEnd, ThePausePanelStopsTheMatchAndLeadsToTheMenu) {
+    TempFolder folder;
+    const Outcome o = RunScript(folder,
+                                std::string(kThroughTheTutorial) +
+                                    "autoplay off\n"
+                                    "tap StartButton\n"
+                                    "wait 3\n"
+                                    "tap PauseButton\n"
+                                    "wait 0.5\n"
+                                    "state\n"
+                                    "wait 5\n"
+                                    "state\n"
+                                    "tap MainMenuButton\n"
+                                    "until MainMenuUI 10\n"
+                                    "state\n",
+                                {"--ads", "never_fill"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::vector<json> states = States(o);
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(states[0]["flowState"], "Pause");
+    EXPECT_EQ(states[0]["buildings"], states[1]["buildings"]) << "nothing grows while paused";
+    EXPECT_EQ(states[0]["soldiers"], states[1]["soldiers"]);
+    EXPECT_FALSE(states[2]["matchRunning"].get<bool>());
+    EXPECT_EQ(states[2]["levelNumber"], 1) << "a level left is not won";
+}
+
+TEST(LevelEndEndToEnd, SoundTurnedOffInTheSettingsStaysOffAfterARestartOfTheGame) {
+    TempFolder folder;
+    const Outcome first = RunScript(folder,
+                                    std::string(kThroughTheTutorial) +
+                                        "tap SettingsButton\n"
+                                        "wait 0.5\n"
+                                        "tap SoundToggle\n"
+                                        "tap SettingsCloseButton\n"
+                                        "wait 0.5\n"
+                                        "state\n",
+                                    {"--ads", "never_fill"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const Outcome second = RunScript(folder, "until MainMenuUI 5\nwait 1\nstate\n", {"--ads", "never_fill"});
+    ASSERT_EQ(second.status, 0) << second.err;
+    const std::vector<json> before = States(first), after = States(second);
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_FALSE(before[0]["profile"]["SoundOn"].get<bool>());
+    EXPECT_FALSE(after[0]["profile"]["SoundOn"].get<bool>());
+    EXPECT_TRUE(after[0]["profile"]["MusicOn"].get<bool>());
+}
+
 }  // namespace
