@@ -16,6 +16,7 @@
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/MainMenuScenery.h"
+#include "game/battle/BattleEffects.h"
 #include "game/flow/StartupSettings.h"
 #include "game/interface/RateController.h"
 #include "game/ads_analytics/AppLovinManager.h"
@@ -86,6 +87,7 @@ GameSession::Game GameSession::CreateGame(engine::Scene& scene, const std::strin
     texts.SetCurrentLanguage(language);
 
     CreateManagers(scene);
+    InGame::BattleEffects::Install();
     LoadCatalogues(dataDir);
     GameManager::Instance()->SetTutorialLevelTemplate(
         std::make_shared<const InGame::LevelFile>(InGame::LevelFile::Load(dataDir + "/levels/tutorial.json")));
