@@ -20,6 +20,7 @@
 #include "engine/core/Scene.h"
 #include "engine/events/EventHub.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/battle/BattleEffects.h"
 #include "game/battle/EnvironmentBase.h"
 #include "game/battle/GameplayManager.h"
 #include "game/battle/GameplaySettings.h"
@@ -90,6 +91,8 @@ struct Battle {
         managers->AddComponent<InGame::UIManager>();
         auto* gameplay = managers->AddComponent<Managers::GameplayManager>();
         gameplay->SetGameplaySettings(settings);
+        // SIEGE_BENCH_EFFECTS=1: with the played game's capture flags and fight sparks.
+        if (std::getenv("SIEGE_BENCH_EFFECTS")) InGame::BattleEffects::Install();
         const nlohmann::json level = LanesLevel(spread);
         map = InGame::LevelBuilder::Build(*scene, InGame::LevelFile::FromJson(engine::JsonView(level, "lanes.json")));
         gameplay->StartMap(map, {}, 1, false, false);

@@ -5,6 +5,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/battle/GameplayManager.h"
 #include "game/interface/RectOf.h"
+#include "game/interface/UIAutoRotator.h"
 #include "game/interface/UiKit.h"
 
 namespace Korvane::InGame::UI {
@@ -13,7 +14,9 @@ BonusLevelTimerView* BonusLevelTimerView::Create(engine::RectTransform* parent) 
     engine::RectTransform* strip = UiKit::Panel(parent, "BonusLevelTimerView", "strip");
     strip->Place({0.5f, 1.0f}, {0, -156}, {980, 88}, {0.5f, 1.0f});
     auto* view = strip->gameObject().AddComponent<BonusLevelTimerView>();
-    RectOf(UiKit::Icon(strip, "Clock", "Loading"))->Place({0.0f, 0.5f}, {50, 0}, {64, 64});
+    engine::UiImage* clock = UiKit::Icon(strip, "Clock", "Loading");
+    RectOf(clock)->Place({0.0f, 0.5f}, {50, 0}, {64, 64});
+    clock->gameObject().AddComponent<UIAutoRotator>()->Speed = -4.0f;  // the time running
     engine::RectTransform* track = UiKit::Panel(strip, "Track", "bar");
     track->Stretch(100, 16, 16, 16);
     engine::RectTransform* fill = UiKit::Panel(track, "Fill", "barFill");

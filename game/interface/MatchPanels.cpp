@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/interface/BonusLevelCoinsRewardView.h"
 #include "game/interface/BonusLevelOfferUI.h"
@@ -9,6 +10,7 @@
 #include "game/interface/BonusLevelVictoryUI.h"
 #include "game/interface/BoostButtonUI.h"
 #include "game/interface/CoinsParticleSystem.h"
+#include "game/interface/DisableUI.h"
 #include "game/interface/FreezeButton.h"
 #include "game/interface/DefeatUI.h"
 #include "game/interface/GameInterface.h"
@@ -50,6 +52,10 @@ void BuildMatchPanels(engine::Scene& scene, GameInterface& gi) {
     ui->BoostButtonUi = UI::BoostButtonUI::Create(main);
     ui->FreezeOffer = UI::FreezeButton::Create(main);
     ui->RateController = UI::RateController::Create(dialogs);
+
+    engine::GameObject& mainObject = gi.Main->gameObject();
+    auto* mainGroup = mainObject.GetComponent<engine::CanvasGroup>();
+    UI::DisableUI::Create(dialogs, mainGroup ? mainGroup : mainObject.AddComponent<engine::CanvasGroup>());
 }
 
 }  // namespace Korvane::InGame
