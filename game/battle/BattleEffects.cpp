@@ -59,6 +59,16 @@ engine::Template BattleEffects::FightSpark() {
     return Seeded("FightSpark", s);
 }
 
+bool BattleEffects::TakeFightSpark(double now) {
+    static double windowStart = -1;
+    static int taken = 0;
+    if (now < windowStart || now >= windowStart + SparkWindow) {
+        windowStart = now;
+        taken = 0;
+    }
+    return taken++ < SparksPerWindow;
+}
+
 void BattleEffects::Install() {
     if (auto* gameplay = Managers::GameplayManager::Instance()) gameplay->SetCaptureEffect(CaptureFlags());
     SoldierTemplates::SetFightEffect(FightSpark());

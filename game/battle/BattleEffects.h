@@ -12,6 +12,11 @@ public:
     static engine::Template FightSpark();
     // Gives the match driver its capture effect and the soldiers their spark.
     static void Install();
+    // A spark may be made now (game time in seconds): a crowd's thousand fights make a
+    // handful of sparks a moment, so a big battle costs no more than a small one.
+    static bool TakeFightSpark(double now);
+    static constexpr int SparksPerWindow = 6;
+    static constexpr double SparkWindow = 0.1;
 };
 
 }  // namespace Korvane::InGame

@@ -2,6 +2,8 @@
 
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "game/battle/MatchStory.h"
+#include "game/common/TransformExtension.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/interface/BonusLevelCoinsRewardView.h"
@@ -10,6 +12,7 @@
 #include "game/interface/BonusLevelVictoryUI.h"
 #include "game/interface/BoostButtonUI.h"
 #include "game/interface/CoinsParticleSystem.h"
+#include "game/interface/MatchStoryChart.h"
 #include "game/interface/DisableUI.h"
 #include "game/interface/FreezeButton.h"
 #include "game/interface/DefeatUI.h"
@@ -32,14 +35,33 @@ std::function<void(int, engine::Vec2)> PayThrough(UI::CoinsParticleSystem* payou
     };
 }
 
+// The story chart on a result screen's card: the card grows by the chart's room, the reward
+// line moves down under it.
+void AddStoryChart(UIPanel* screen, float cardHeight, const char* lineBelow, float lineBelowY) {
+    if (!screen) return;
+    engine::Transform* cardTransform = Plumwick::Base::TransformExtension::FindDeepChild(&screen->transform(), "Card");
+    auto* card = cardTransform ? cardTransform->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+    if (!card) return;
+    card->SizeDelta.y = cardHeight;
+    if (lineBelow)
+        if (engine::Transform* t = Plumwick::Base::TransformExtension::FindDeepChild(cardTransform, lineBelow))
+            if (auto* rect = t->gameObject().GetComponent<engine::RectTransform>()) rect->AnchoredPosition.y = lineBelowY;
+    UI::MatchStoryChart* chart = UI::MatchStoryChart::Create(card);
+    chart->transform().parent()->gameObject().GetComponent<engine::RectTransform>()->Place({0.5f, 1.0f}, {0, -450}, {800, 300},
+                                                                                           {0.5f, 1.0f});
+}
+
 }  // namespace
 
 void BuildMatchPanels(engine::Scene& scene, GameInterface& gi) {
-    (void)scene;
+    // The story of each match, read by the result screens' charts.
+    scene.CreateObject("MatchStory")->AddComponent<MatchStory>();
     UIManager* ui = UIManager::Instance();
     engine::RectTransform* main = gi.Main->rectTransform();
     ui->RestartButtonUi = RestartButtonUI::Create(main);
     if (auto* defeat = dynamic_cast<DefeatUI*>(ui->DefeatUi.get())) defeat->PayOut = PayThrough(gi.Payout);
+    AddStoryChart(ui->VictoryUi.get(), 1400, "Reward", -160);
+    AddStoryChart(ui->DefeatUi.get(), 1300, nullptr, 0);
 
     engine::RectTransform* dialogs = gi.Dialogs->rectTransform();
     ui->BonusLevelProgressionUi = UI::BonusLevelTimerView::Create(main);
