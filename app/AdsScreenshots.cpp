@@ -1,6 +1,8 @@
 // The house ads drawn over the showcase battle, as a player meets them.
 #include "app/AdsScreenshots.h"
 
+#include "app/ShotKit.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -34,24 +36,8 @@ namespace app {
 namespace {
 
 using namespace Korvane;
-constexpr float kFrame = 1.0f / 30.0f;
 
-void Run(engine::sdl::App& app, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) app.Advance(kFrame);
-}
 
-bool Shot(engine::sdl::App& app, const std::string& dir, const char* name) {
-    engine::Image shot;
-    app.Render(&shot);
-    std::string why;
-    const std::string path = (std::filesystem::path(dir) / name).string();
-    if (!shot.WritePng(path, &why)) {
-        std::fprintf(stderr, "siegeroads demo: %s\n", why.c_str());
-        return false;
-    }
-    std::printf("siegeroads demo: %s\n", path.c_str());
-    return true;
-}
 
 }  // namespace
 
@@ -85,7 +71,8 @@ bool WriteAdsScreenshots(engine::sdl::App& app, const std::string& dir, const st
     app.onOverlay = [&ui](engine::DrawList& list, engine::Vec2 size) { ui.Draw(list, size); };
     app.SetScene(scene.get());
 
-    auto* manager = scene->CreateObject("Ads")->AddComponent<Plumwick::AppLovin::AppLovinManager>();
+    // The managers include the ads manager.
+    auto* manager = Plumwick::AppLovin::AppLovinManager::Instance();
     manager->SetSettings(settings);
     InGame::UI::HouseAdView::Create(*scene);
     // A video offer as a screen would make one: a card with the boost button.
@@ -96,28 +83,28 @@ bool WriteAdsScreenshots(engine::sdl::App& app, const std::string& dir, const st
     button->gameObject().GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {640, 170});
 
     manager->InitializeAds([] {}, [](bool) {});
-    Run(app, 0.2f);
+    shots::Advance(app, 0.2f);
     manager->Initialize();
-    Run(app, 0.6f);
-    bool ok = Shot(app, dir, "06_ad_button_loading.png");
+    shots::Advance(app, 0.6f);
+    bool ok = shots::Save(app, dir, "06_ad_button_loading.png");
 
-    Run(app, 1.0f);
+    shots::Advance(app, 1.0f);
     ok = ok && manager->ShowInterstitial();
-    Run(app, 1.0f);
-    ok = ok && Shot(app, dir, "07_interstitial_countdown.png");
-    Run(app, settings->Desktop.InterstitialCountdownSeconds);
-    ok = ok && Shot(app, dir, "08_interstitial_close.png");
+    shots::Advance(app, 1.0f);
+    ok = ok && shots::Save(app, dir, "07_interstitial_countdown.png");
+    shots::Advance(app, settings->Desktop.InterstitialCountdownSeconds);
+    ok = ok && shots::Save(app, dir, "08_interstitial_close.png");
     ads->Close();
-    Run(app, 1.5f);
+    shots::Advance(app, 1.5f);
 
     ok = ok && manager->ShowRewardedAd(Plumwick::AppLovin::AdPlacement::RewardStartMapBoost, true, false);
-    Run(app, 2.0f);
-    ok = ok && Shot(app, dir, "09_rewarded.png");
-    Run(app, settings->Desktop.RewardedCountdownSeconds);
-    ok = ok && Shot(app, dir, "10_rewarded_done.png");
+    shots::Advance(app, 2.0f);
+    ok = ok && shots::Save(app, dir, "09_rewarded.png");
+    shots::Advance(app, settings->Desktop.RewardedCountdownSeconds);
+    ok = ok && shots::Save(app, dir, "10_rewarded_done.png");
     ads->Close();
-    Run(app, 1.5f);
-    ok = ok && Shot(app, dir, "11_banner.png");
+    shots::Advance(app, 1.5f);
+    ok = ok && shots::Save(app, dir, "11_banner.png");
     if (!ok) std::fprintf(stderr, "siegeroads demo: the ad screenshots did not come out\n");
 
     app.onOverlay = nullptr;

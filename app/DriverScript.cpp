@@ -100,10 +100,12 @@ bool DriverScript::Parse(std::string_view text, std::optional<ScriptLine>& out, 
         for (std::size_t i = 1; i + 1 < w.size(); i += 2)
             if (!Point(w[i], w[i + 1], line.numbers, error)) return false;
     } else if (cmd == "send") {
-        if (args != 2) return usage("send FROM TO");
+        // Through every building named in between (a selection of several in one drag).
+        if (args < 2) return usage("send FROM [VIA ...] TO");
         line.kind = ScriptLine::Kind::Send;
-        line.numbers.resize(2);
-        if (!BuildingId(w[1], line.numbers[0], error) || !BuildingId(w[2], line.numbers[1], error)) return false;
+        line.numbers.resize(args);
+        for (std::size_t i = 0; i < args; ++i)
+            if (!BuildingId(w[i + 1], line.numbers[i], error)) return false;
     } else if (cmd == "back") {
         if (args != 0) return usage("back");
         line.kind = ScriptLine::Kind::Back;

@@ -7,7 +7,7 @@
 //   tap NAME                  tap the visible, interactable button of that object name
 //   tap X Y                   tap a point of the 1080 x 2340 reference screen
 //   drag X1 Y1 X2 Y2 [...]    drag the finger through points of the reference screen
-//   send FROM TO              drag from building FROM to building TO (ids as `sim` numbers them)
+//   send FROM [VIA ...] TO    drag from building FROM (over VIA) to building TO (ids as `sim` numbers them)
 //   back                      the back key (Esc on the desktop)
 //   autoplay on|off           the human's side plays itself
 //   shot FILE                 a PNG of the frame

@@ -8,6 +8,7 @@
 
 #include "app/Commands.h"
 #include "app/LaunchOptions.h"
+#include "app/ShotKit.h"
 #include "engine/core/JsonView.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventHub.h"
@@ -40,7 +41,6 @@ namespace {
 
 using namespace Korvane;
 using InGame::UI::UiKit;
-constexpr float kFrame = 1.0f / 30.0f;
 
 struct PanelScene {
     std::unique_ptr<engine::Scene> scene;
@@ -91,22 +91,7 @@ bool Open(PanelScene& s, engine::sdl::App& app, const std::string& data, const L
     return true;
 }
 
-void Run(engine::sdl::App& app, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) app.Advance(kFrame);
-}
 
-bool Save(engine::sdl::App& app, const std::string& dir, const char* name) {
-    engine::Image shot;
-    app.Render(&shot);
-    std::string why;
-    const std::string path = (std::filesystem::path(dir) / name).string();
-    if (!shot.WritePng(path, &why)) {
-        std::fprintf(stderr, "siegeroads demo: %s\n", why.c_str());
-        return false;
-    }
-    std::printf("siegeroads demo: %s\n", path.c_str());
-    return true;
-}
 
 // The main menu of a profile at `level` (1-based) in the biome `skinId`.
 bool MainMenu(PanelScene& s, engine::sdl::App& app, const std::string& data, const LaunchOptions& opt, int level,
@@ -120,7 +105,7 @@ bool MainMenu(PanelScene& s, engine::sdl::App& app, const std::string& data, con
     Managers::CameraManager::Instance()->GoToMainMenuCamera();
     Managers::MapSkinManager::Instance()->ShowMainMenuObjects(skinId);
     s.levels->ShowUI();
-    Run(app, 0.1f);
+    shots::Advance(app, 0.1f);
     Managers::GameManager::Instance()->SendLevelChangedEvent();
     return true;
 }
@@ -129,20 +114,10 @@ bool MainMenu(PanelScene& s, engine::sdl::App& app, const std::string& data, con
 
 int RunPanelShots(const LaunchOptions& opt) {
     const std::string data = opt.dataDir.empty() ? Sim::MatchSimulator::DefaultDataDir() : opt.dataDir;
-    char pattern[] = "/tmp/siegeroads-panels-XXXXXX";
-    const char* profileDir = mkdtemp(pattern);
-    Data::PlayerData::ResetInstance();
-    Data::PlayerData::SetSaveFolder(profileDir ? profileDir : "");
-
-    engine::sdl::AppOptions ao;
-    ao.window.offscreen = true;
-    ao.window.width = opt.windowWidth > 0 ? opt.windowWidth : 1080;
-    ao.window.height = opt.windowHeight > 0 ? opt.windowHeight : 2340;
-    engine::sdl::App app(ao);
-    if (!app.Open()) {
-        std::fprintf(stderr, "siegeroads demo: %s\n", app.error().c_str());
-        return 1;
-    }
+    const std::string profileDir = shots::UseThrowawayProfile("siegeroads-panels");
+    auto window = shots::OpenOffscreen(opt);
+    if (!window) return 1;
+    engine::sdl::App& app = *window;
     PanelScene s;
     std::string error;
     auto fail = [&] {
@@ -152,21 +127,21 @@ int RunPanelShots(const LaunchOptions& opt) {
 
     // 1. The main menu: level 13 of the meadow, 1250 coins.
     if (!MainMenu(s, app, data, opt, 13, 1, 1250, error)) return fail();
-    Run(app, 0.6f);
-    if (!Save(app, opt.shotsDir, "10_menu_meadow.png")) return 1;
+    shots::Advance(app, 0.6f);
+    if (!shots::Save(app, opt.shotsDir, "12_menu_meadow.png")) return 1;
 
     // 2. The desert, on the fifth level of a group (the boss point current).
     if (!MainMenu(s, app, data, opt, 15, 2, 80, error)) return fail();
-    Run(app, 0.6f);
-    if (!Save(app, opt.shotsDir, "11_menu_desert.png")) return 1;
+    shots::Advance(app, 0.6f);
+    if (!shots::Save(app, opt.shotsDir, "13_menu_desert.png")) return 1;
 
     // 3. A payout of 100 coins from the middle of the screen, the coins in flight.
     s.payout->SetStartCanvasPoint({540, 1170});
     s.payout->StartParticles(100);
-    Run(app, 0.7f);
-    if (!Save(app, opt.shotsDir, "12_payout_in_flight.png")) return 1;
-    Run(app, 0.9f);
-    if (!Save(app, opt.shotsDir, "13_payout_counting.png")) return 1;
+    shots::Advance(app, 0.7f);
+    if (!shots::Save(app, opt.shotsDir, "14_payout_in_flight.png")) return 1;
+    shots::Advance(app, 0.9f);
+    if (!shots::Save(app, opt.shotsDir, "15_payout_counting.png")) return 1;
 
     // 4. The strength bar over a battle: the showcase level with both sides sending.
     if (!Open(s, app, data, opt, error)) return fail();
@@ -180,18 +155,18 @@ int RunPanelShots(const LaunchOptions& opt) {
     }
     Managers::GameplayManager::Instance()->StartMap(s.map, {}, 1, false, false);
     s.bar->ShowUI();
-    Run(app, 1.0f);
+    shots::Advance(app, 1.0f);
     auto b = [&](int id) { return s.map->Environments()[static_cast<std::size_t>(id)].EnvironmentBase.get(); };
     s.map->StartFollowers(b(0), b(3));
     s.map->StartFollowers(b(1), b(4));
-    Run(app, 2.0f);
-    if (!Save(app, opt.shotsDir, "14_match_bar.png")) return 1;
+    shots::Advance(app, 2.0f);
+    if (!shots::Save(app, opt.shotsDir, "16_match_bar.png")) return 1;
 
     app.SetScene(nullptr);
     app.onOverlay = nullptr;
     s = PanelScene{};
     std::error_code ec;
-    if (profileDir) std::filesystem::remove_all(profileDir, ec);
+    if (!profileDir.empty()) std::filesystem::remove_all(profileDir, ec);
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "app/Commands.h"
 #include "app/ContactSheet.h"
 #include "app/LaunchOptions.h"
+#include "app/ShotKit.h"
 #include "engine/core/JsonView.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -34,7 +35,7 @@ namespace app {
 namespace {
 
 using namespace Korvane;
-constexpr float kFrame = 1.0f / 30.0f;
+using shots::kFrame;
 
 struct Showcase {
     std::unique_ptr<engine::Scene> scene;
@@ -83,18 +84,6 @@ void Run(engine::sdl::App& app, Showcase& s, float seconds) {
     }
 }
 
-bool Save(engine::sdl::App& app, const std::string& dir, const char* name) {
-    engine::Image shot;
-    app.Render(&shot);
-    std::string why;
-    std::string path = (std::filesystem::path(dir) / name).string();
-    if (!shot.WritePng(path, &why)) {
-        std::fprintf(stderr, "siegeroads demo: %s\n", why.c_str());
-        return false;
-    }
-    std::printf("siegeroads demo: %s\n", path.c_str());
-    return true;
-}
 
 }  // namespace
 
@@ -106,20 +95,10 @@ int RunScreenshotTour(const LaunchOptions& opt) {
         return 1;
     }
     const std::string data = opt.dataDir.empty() ? Sim::MatchSimulator::DefaultDataDir() : opt.dataDir;
-    char pattern[] = "/tmp/siegeroads-shots-XXXXXX";
-    const char* profile = mkdtemp(pattern);
-    Data::PlayerData::ResetInstance();
-    Data::PlayerData::SetSaveFolder(profile ? profile : "");
-
-    engine::sdl::AppOptions ao;
-    ao.window.offscreen = true;
-    ao.window.width = opt.windowWidth > 0 ? opt.windowWidth : 1080;
-    ao.window.height = opt.windowHeight > 0 ? opt.windowHeight : 2340;
-    engine::sdl::App app(ao);
-    if (!app.Open()) {
-        std::fprintf(stderr, "siegeroads demo: %s\n", app.error().c_str());
-        return 1;
-    }
+    const std::string profile = shots::UseThrowawayProfile("siegeroads-shots");
+    auto window = shots::OpenOffscreen(opt);
+    if (!window) return 1;
+    engine::sdl::App& app = *window;
     Showcase s;
     std::string error;
     auto open = [&] {
@@ -134,7 +113,7 @@ int RunScreenshotTour(const LaunchOptions& opt) {
     if (!open()) return 1;
     game()->UpdateAI = false;
     Run(app, s, 1.0f);
-    if (!Save(app, opt.shotsDir, "01_every_kind.png")) return 1;
+    if (!shots::Save(app, opt.shotsDir, "01_every_kind.png")) return 1;
 
     // 2. A crowded battle: both sides attack, the towers fire.
     if (!open()) return 1;
@@ -157,7 +136,7 @@ int RunScreenshotTour(const LaunchOptions& opt) {
     }
     for (int i = 0; i < 6 * 30 && s.map->CurrentFollowers().size() < 320; ++i) Run(app, s, kFrame);
     std::printf("siegeroads demo: %zu soldiers on the map\n", s.map->CurrentFollowers().size());
-    if (!Save(app, opt.shotsDir, "02_battle.png")) return 1;
+    if (!shots::Save(app, opt.shotsDir, "02_battle.png")) return 1;
 
     // 3. A drag over the three own buildings, the finger held towards the centre.
     if (!open()) return 1;
@@ -171,14 +150,14 @@ int RunScreenshotTour(const LaunchOptions& opt) {
     Run(app, s, 0.1f);
     input.PointerMove(s.ScreenOf(4) + engine::Vec2{0, 80});
     Run(app, s, 0.3f);
-    if (!Save(app, opt.shotsDir, "03_drag.png")) return 1;
+    if (!shots::Save(app, opt.shotsDir, "03_drag.png")) return 1;
 
     // 4. The release over the boss castle, which no open road reaches: refused arrows.
     input.PointerMove(s.ScreenOf(9));
     Run(app, s, 0.1f);
     input.PointerUp(s.ScreenOf(9));
     Run(app, s, 0.15f);
-    if (!Save(app, opt.shotsDir, "04_refused.png")) return 1;
+    if (!shots::Save(app, opt.shotsDir, "04_refused.png")) return 1;
 
     // 5. The freeze, with both sides on the roads.
     if (!open()) return 1;
@@ -190,13 +169,13 @@ int RunScreenshotTour(const LaunchOptions& opt) {
     Run(app, s, 1.6f);
     Managers::GameplayManager::Instance()->FreezeEnemies();
     Run(app, s, 0.6f);
-    if (!Save(app, opt.shotsDir, "05_freeze.png")) return 1;
+    if (!shots::Save(app, opt.shotsDir, "05_freeze.png")) return 1;
     if (!WriteContactSheet(opt.shotsDir, data)) return 1;
 
     app.SetScene(nullptr);
     s.scene.reset();
     if (!WriteAdsScreenshots(app, opt.shotsDir, data, opt.seed)) return 1;
-    if (profile) std::filesystem::remove_all(profile, ec);
+    if (!profile.empty()) std::filesystem::remove_all(profile, ec);
     return 0;
 }
 

@@ -207,16 +207,19 @@ std::optional<engine::Vec2> ScriptDriver::ScreenOfBuilding(int id, std::string& 
 }
 
 int ScriptDriver::Send(const ScriptLine& line) {
-    const int from = static_cast<int>(line.numbers[0]), to = static_cast<int>(line.numbers[1]);
+    const int from = static_cast<int>(line.numbers[0]);
     std::string error;
-    const auto a = ScreenOfBuilding(from, error);
-    const auto b = a ? ScreenOfBuilding(to, error) : std::nullopt;
-    if (!a || !b) return Fail(line, line.text + ": " + error);
+    std::vector<engine::Vec2> points;
+    for (double id : line.numbers) {
+        const auto at = ScreenOfBuilding(static_cast<int>(id), error);
+        if (!at) return Fail(line, line.text + ": " + error);
+        points.push_back(*at);
+    }
     const int owner = Gameplay()->CurrentMap()->Environments()[static_cast<std::size_t>(from)].EnvironmentBase->PlayerId();
     if (owner != kHuman)
         std::fprintf(stderr, "siegeroads play: %s:%d: building %d is not the player's (owner %d); the drag sends nothing\n",
                      _scriptName.c_str(), line.lineNumber, from, owner);
-    if (!Drag({*a, *b})) return GameQuit(line);
+    if (!Drag(points)) return GameQuit(line);
     return kContinue;
 }
 

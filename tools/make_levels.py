@@ -204,11 +204,11 @@ def bonus_islands():
 
 
 def tutorial_layout():
-    # Stage 1: the castle at the bottom takes the village; stage 2: both send up the long road
-    # to the red castle, over the red outpost that stands on it. The outpost hangs off the
-    # castle by a lane of its own, so nobody can send to it before the castle falls.
-    return ({"h": (0.0, -6.4), "n": (-2.4, -2.6), "e": (1.0, 5.6), "o": (-0.7, 1.5)},
-            ["h-n", "n-e", ("o-e", 1.6)])
+    # Stage 1: the castle at the bottom takes the red outpost next to it (the first building of
+    # player 2); stage 2: castle and outpost send together up the road to the red castle. No
+    # neutral building: the hints point at player 2's buildings and nothing else is a target.
+    return ({"h": (0.0, -6.0), "o": (-2.0, -1.0), "e": (1.0, 5.0)},
+            ["h-o", "o-e"])
 
 
 # ---- levels ----------------------------------------------------------------------------------
@@ -423,7 +423,7 @@ level(5, "Dragon's Hoard", river2(),
       bonus=True, ai="easy")
 
 TUTORIAL = dict(number=0, name="First Steps", layout=tutorial_layout(),
-                buildings={"h": (C, 1, 20), "n": (C, 0, 3), "e": (C, 2, 8), "o": (C, 2, 2)},
+                buildings={"h": (C, 1, 30), "o": (C, 2, 4), "e": (C, 2, 8)},
                 ai=None, boss=False, tutorial="None", rotation=False, reward=None, bonus=False, sprite=None)
 
 

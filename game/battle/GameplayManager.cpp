@@ -29,6 +29,7 @@
 #include "game/interface/UIManager.h"
 #include "game/common/SingletonAsset.h"
 #include "game/opponents/SimpleAI.h"
+#include "game/opponents/TutorialAI.h"
 #include "game/progress/PlayerData.h"
 #include "game/progress/TowerUpgradesManager.h"
 
@@ -622,8 +623,7 @@ void GameplayManager::InitializeAI(bool tutorial, const std::vector<EnvironmentT
     for (int playerId : map->GetPlayerIdsOnStart()) {
         if (playerId == 0 || playerId == 1) continue;
         if (tutorial) {
-            // The tutorial level's scripted opponent is not part of the game yet: its
-            // opponent stands still.
+            _ais.push_back(std::make_unique<InGame::TutorialAI>(playerId, DefaultTutorialAiSettings()));
             continue;
         }
         _ais.push_back(std::make_unique<InGame::SimpleAI>(

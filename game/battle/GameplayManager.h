@@ -17,6 +17,7 @@
 #include "game/common/Singleton.h"
 #include "game/opponents/IGameAI.h"
 #include "game/opponents/SimpleAiSettings.h"
+#include "game/opponents/TutorialAISettings.h"
 
 namespace Korvane::InGame {
 class EnvironmentBase;
@@ -47,6 +48,14 @@ public:
         _defaultAiSettings = std::move(settings);
     }
     const std::shared_ptr<const Data::SimpleAiSettings>& DefaultAiSettings();
+    // The tutorial opponent's settings: the ones set here, else the loaded asset (or the
+    // shipped file).
+    void SetDefaultTutorialAiSettings(std::shared_ptr<const Data::TutorialAISettings> settings) {
+        _defaultTutorialAiSettings = std::move(settings);
+    }
+    const Data::TutorialAISettings& DefaultTutorialAiSettings() const {
+        return _defaultTutorialAiSettings ? *_defaultTutorialAiSettings : Data::TutorialAISettings::Shared();
+    }
     // The current level's opponent settings when it has its own, else the default ones.
     std::shared_ptr<const Data::SimpleAiSettings> GetAISettings();
 
@@ -166,6 +175,7 @@ private:
 
     engine::Template _onEnvironmentPlayerChangedVfx;
     std::shared_ptr<const Data::SimpleAiSettings> _defaultAiSettings;
+    std::shared_ptr<const Data::TutorialAISettings> _defaultTutorialAiSettings;
     std::shared_ptr<Data::GameplaySettings> _gameplaySettings;
     engine::Ref<InGame::Map> _currentMap;
     bool _boostShown = false;

@@ -4,6 +4,7 @@
 #include "game/battle/GameplayManager.h"
 #include "game/flow/GameManager.h"
 #include "game/interface/UIManager.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace Korvane::Managers {
 
@@ -14,6 +15,11 @@ void BackKeyHandler::Update() {
 void BackKeyHandler::OnBack() {
     GameManager* game = GameManager::Instance();
     if (!game) return;
+    if (game->IsSettingsOpened) {
+        // Back out of the settings or the pause first.
+        if (InGame::UIManager* ui = InGame::UIManager::Instance()) ui->CloseSettingsAndPause();
+        return;
+    }
     if (game->ShopOpened()) {
         game->ExitShop();
         return;
@@ -21,6 +27,8 @@ void BackKeyHandler::OnBack() {
     const GameplayManager* gameplay = GameplayManager::Instance();
     const bool inLevel = !game->InMainMenu() && gameplay && gameplay->CurrentMap() != nullptr;
     if (inLevel && !game->TutorialStarted()) {
+        // An in-level hint on screen keeps the pause menu shut.
+        if (TutorialManager::Exists() && TutorialManager::Instance()->TutorialStarted()) return;
         // Once the match is decided its result screen has the say.
         if (!gameplay->GameInProgress()) return;
         InGame::UIManager* ui = InGame::UIManager::Instance();

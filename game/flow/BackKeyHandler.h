@@ -1,7 +1,7 @@
 #pragma once
-// Esc on the desktop and the back key of a phone mean "back": in a level the pause panel
-// (or, until the game has one, the main menu), in the shop the main menu, and in the main
-// menu, the consent dialog or the tutorial, leaving the game.
+// Esc on the desktop and the back key of a phone mean "back": out of an open settings or
+// pause panel, in a level the pause panel (or, without one, the main menu), in the shop the
+// main menu, and in the main menu, the consent dialog or the tutorial, leaving the game.
 #include <functional>
 
 #include "engine/core/Component.h"

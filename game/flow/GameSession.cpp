@@ -32,10 +32,12 @@
 #include "game/flow/MapSkinsDatabase.h"
 #include "game/interface/UIManager.h"
 #include "game/opponents/SimpleAiSettings.h"
+#include "game/opponents/TutorialAISettings.h"
 #include "game/progress/HelmetSkinsCatalogue.h"
 #include "game/towers/GoldMineSettings.h"
 #include "game/progress/TowerUpgradesManager.h"
 #include "game/progress/TowerUpgradesSettings.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace Korvane::Managers {
 
@@ -55,6 +57,7 @@ void GameSession::LoadMatchData(const std::string& dataDir, const std::string& g
     Data::MapSkinsDatabase::LoadAsset(settings + "/map_skins.json");
     Data::GoldMineSettings::LoadAsset(settings + "/gold_mine.json");
     Data::SimpleAiSettings::SetSettingsFolder(settings + "/ai");
+    Data::TutorialAISettings::LoadAsset(settings + "/tutorial_ai.json");
 }
 
 engine::GameObject* GameSession::CreateManagers(engine::Scene& scene) {
@@ -88,6 +91,7 @@ GameSession::Game GameSession::CreateGame(engine::Scene& scene, const std::strin
 
     CreateManagers(scene);
     InGame::BattleEffects::Install();
+    TutorialManager::Install(scene);
     LoadCatalogues(dataDir);
     GameManager::Instance()->SetTutorialLevelTemplate(
         std::make_shared<const InGame::LevelFile>(InGame::LevelFile::Load(dataDir + "/levels/tutorial.json")));

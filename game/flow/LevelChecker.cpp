@@ -290,30 +290,11 @@ void CheckGraph(const LevelFile& level, const LevelGraph& graph, Collector& repo
         if (!seen[i]) report.Add(Index("nodes", i), "cannot be reached by road from node " + std::to_string(start));
 }
 
-// Buildings of other owners the human can walk to from its start buildings.
-std::vector<int> TargetsInReach(const LevelFile& level, const LevelGraph& graph, const std::vector<int>& humanNodes) {
-    std::vector<int> owners = graph.OwnersOfNodes();
-    std::vector<bool> seen(level.Nodes.size(), false);
-    std::vector<int> stack = humanNodes, targets;
-    for (int n : humanNodes) seen[static_cast<std::size_t>(n)] = true;
-    while (!stack.empty()) {
-        int node = stack.back();
-        stack.pop_back();
-        for (auto [next, road] : graph.Steps(node)) {
-            if (seen[static_cast<std::size_t>(next)]) continue;
-            seen[static_cast<std::size_t>(next)] = true;
-            const int owner = owners[static_cast<std::size_t>(next)];
-            if (owner < 0 || owner == 1) stack.push_back(next);
-            else targets.push_back(graph.buildingAt[static_cast<std::size_t>(next)]);
-        }
-    }
-    return targets;
-}
-
-// The tutorial's script: the human sends once to a neutral building (stage 1), then from
-// both buildings at player 2's first one (stage 2); after that nobody gives orders, so that
-// one attack has to take every building player 2 has. The others are taken on the way: the
-// attack's road runs over them. Returns the buildings roads are meant to cross.
+// The tutorial's script: the human sends once from its castle at player 2's first building
+// (stage 1) and takes it, then from both buildings at player 2's next one (stage 2); after
+// that nobody gives orders, so that one attack has to take every building player 2 still
+// has. The others are taken on the way: the attack's road runs over them. Neutral buildings
+// would be targets the hints do not show. Returns the buildings roads are meant to cross.
 std::set<int> CheckTutorial(const LevelFile& level, const LevelGraph& graph, Collector& report) {
     std::set<int> crossed;
     std::vector<int> human, opponent;
@@ -321,7 +302,10 @@ std::set<int> CheckTutorial(const LevelFile& level, const LevelGraph& graph, Col
         const int owner = level.Environments[e].PlayerIdOnStart;
         if (owner == 1) human.push_back(static_cast<int>(e));
         else if (owner == 2) opponent.push_back(static_cast<int>(e));
-        else if (owner != 0)
+        else if (owner == 0)
+            report.Add(Index("environments", e) + ".playerIdOnStart",
+                       "0: the tutorial's hints point at player 2's buildings only; no neutral buildings");
+        else
             report.Add(Index("environments", e) + ".playerIdOnStart",
                        std::to_string(owner) + ": the tutorial has one opponent, player 2");
     }
@@ -329,46 +313,34 @@ std::set<int> CheckTutorial(const LevelFile& level, const LevelGraph& graph, Col
     if (level.BonusLevel) report.Add("bonusLevel", "the tutorial level is not a bonus level");
     if (level.TutorialInMap != TutorialInMap::None)
         report.Add("tutorialInMap", "the tutorial level runs its own script; expected None");
-    // Player 2's other buildings are meant to stand on roads; whether they stand on the
-    // right one is the rule below, not the road clearance.
-    crossed.insert(opponent.begin() + std::min<std::size_t>(1, opponent.size()), opponent.end());
+    // Player 2's buildings after the second are meant to stand on roads; whether they stand
+    // on the right one is the rule below, not the road clearance.
+    crossed.insert(opponent.begin() + std::min<std::size_t>(2, opponent.size()), opponent.end());
     if (opponent.size() < 2) {
         report.Add("environments", "the tutorial needs at least two buildings of player 2 (it has " +
                                        std::to_string(opponent.size()) + ")");
         return crossed;
     }
     if (human.empty()) return crossed;  // reported with the players
+    if (human.size() > 1)
+        report.Add("environments", "the tutorial starts the human with one castle (it has " + std::to_string(human.size()) + ")");
 
-    // Stage 1: the first send takes the nearest neutral building in reach.
+    // Stage 1: the castle's send at player 2's first building.
     std::vector<int> owners = graph.OwnersOfNodes();
-    std::vector<int> humanNodes;
-    for (int e : human) humanNodes.push_back(level.Environments[static_cast<std::size_t>(e)].Node);
-    if (human.size() < 2) {
-        int best = -1;
-        float bestLength = std::numeric_limits<float>::infinity();
-        for (int target : TargetsInReach(level, graph, humanNodes)) {
-            const auto& env = level.Environments[static_cast<std::size_t>(target)];
-            if (env.PlayerIdOnStart != 0) continue;
-            auto legs = graph.OpenRoute(humanNodes.front(), env.Node, 1, owners);
-            float length = 0;
-            for (const auto& leg : legs) length += graph.length[static_cast<std::size_t>(leg.Road)];
-            if (!legs.empty() && length < bestLength) {
-                bestLength = length;
-                best = target;
-            }
-        }
-        if (best < 0) {
-            report.Add("environments", "the human needs a second building after the first send: no neutral building "
-                                       "is in reach of environments[" + std::to_string(human.front()) + "]");
-            return crossed;
-        }
-        human.push_back(best);
-        const int node = level.Environments[static_cast<std::size_t>(best)].Node;
-        owners[static_cast<std::size_t>(node)] = 1;
-        humanNodes.push_back(node);
+    std::vector<int> humanNodes{level.Environments[static_cast<std::size_t>(human.front())].Node};
+    const int first = opponent.front();
+    const int firstNode = level.Environments[static_cast<std::size_t>(first)].Node;
+    if (graph.OpenRoute(humanNodes.front(), firstNode, 1, owners).empty()) {
+        report.Add(Index("environments", static_cast<std::size_t>(first)),
+                   "player 2's first building, the target of the first send, is out of reach of environments[" +
+                       std::to_string(human.front()) + "]");
+        return crossed;
     }
+    owners[static_cast<std::size_t>(firstNode)] = 1;
+    humanNodes.push_back(firstNode);
+    opponent.erase(opponent.begin());
 
-    // Stage 2: every human building sends at player 2's first building.
+    // Stage 2: both human buildings send at player 2's next building.
     const int target = opponent.front();
     const int targetNode = level.Environments[static_cast<std::size_t>(target)].Node;
     std::vector<std::vector<engine::Vec2>> attack;
@@ -385,7 +357,7 @@ std::set<int> CheckTutorial(const LevelFile& level, const LevelGraph& graph, Col
     }
     if (attack.empty()) {
         report.Add(Index("environments", static_cast<std::size_t>(target)),
-                   "player 2's first building, the target of the final attack, is out of the human's reach");
+                   "player 2's second building, the target of the final attack, is out of the human's reach");
         return crossed;
     }
     for (std::size_t i = 1; i < opponent.size(); ++i) {

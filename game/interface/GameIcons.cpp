@@ -484,6 +484,28 @@ Sprite Loading() {
         .Glyph();
 }
 
+// A pointing hand, fingertip at the top centre of the box (the point it touches).
+Sprite Finger() {
+    const Color skin = Hex("#FFD9B8");
+    const Color shade = Hex("#F0B48C");
+    Icon i;
+    i.Box(0.38f, 0.02f, 0.24f, 0.56f, skin, 0.5f)
+        .Box(0.6f, 0.36f, 0.18f, 0.32f, shade, 0.5f)
+        .Box(0.74f, 0.42f, 0.16f, 0.3f, shade, 0.5f)
+        .Box(0.22f, 0.46f, 0.2f, 0.26f, shade, 0.5f)
+        .Box(0.24f, 0.48f, 0.64f, 0.44f, skin, 0.35f)
+        .Box(0.43f, 0.06f, 0.14f, 0.1f, Color{1, 1, 1, 0.7f}, 0.4f);
+    return i.Picture();
+}
+
+// The frame a hint puts round what it talks about.
+Sprite HighlightFrame() {
+    return Icon()
+        .Ring(0.5f, 0.5f, 0.46f, 0.08f, Hex("#FFE14D"))
+        .Ring(0.5f, 0.5f, 0.36f, 0.025f, Color{1, 1, 1, 0.6f})
+        .Picture();
+}
+
 struct Entry {
     std::string_view name;
     Sprite (*make)();
@@ -493,6 +515,8 @@ const Entry kIcons[] = {
     {"HC_CoinIconShiny", ShinyCoin},
     {"Coin", Coin},
     {"Lock", Lock},
+    {"Finger", Finger},
+    {"HighlightFrame", HighlightFrame},
     {"Play", Play},
     {"Pause", Pause},
     {"Gear", Gear},

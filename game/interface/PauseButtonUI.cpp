@@ -7,6 +7,7 @@
 #include "game/interface/UIManager.h"
 #include "game/interface/RectOf.h"
 #include "game/interface/UiKit.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace Korvane::InGame {
 
@@ -30,6 +31,8 @@ void PauseButtonUI::OnPauseButton() {
     if (!game || !gameplay || game->TutorialStarted() || !gameplay->GameInProgress() || gameplay->Restarting() ||
         gameplay->BoostStarted || gameplay->FreezeStarted)
         return;
+    // Nor while an in-level hint is on screen.
+    if (Managers::TutorialManager::Exists() && Managers::TutorialManager::Instance()->TutorialStarted()) return;
     UIManager* ui = UIManager::Instance();
     if (ui && ui->HasPauseMenu()) ui->ShowPauseMenu();
     else game->ReturnToMainMenu();

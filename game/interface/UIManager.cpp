@@ -36,6 +36,11 @@ void UIManager::ShowSettingsButtonUI() { Tell("ShowSettingsButtonUI"); Show(Sett
 void UIManager::HideSettingsButtonUI() { Tell("HideSettingsButtonUI"); Hide(SettingsButtonUi); }
 void UIManager::ShowSettingsPanel() { Tell("ShowSettingsPanel"); Show(SettingsPanelUi); }
 void UIManager::ShowPauseMenu() { Tell("ShowPauseMenu"); Show(PausePanelUi); }
+void UIManager::CloseSettingsAndPause() {
+    Tell("CloseSettingsAndPause");
+    for (const auto* slot : {&SettingsPanelUi, &PausePanelUi})
+        if (UIPanel* p = slot->get(); p && p->IsShown()) p->HideUI(false);
+}
 void UIManager::TryShowRateWindow() {
     Tell("TryShowRateWindow");
     if (UIPanel* p = RateController.get()) p->TryShowUI();

@@ -49,6 +49,8 @@ public:
     void HideSettingsButtonUI();
     void ShowSettingsPanel();
     void ShowPauseMenu();
+    // Closes the settings or pause panel, whichever is open (the back key).
+    void CloseSettingsAndPause();
     bool HasPauseMenu() const { return PausePanelUi.get() != nullptr; }
     void TryShowRateWindow();
     void ShowBonusLevelOfferUI();

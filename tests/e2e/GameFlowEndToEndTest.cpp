@@ -189,6 +189,29 @@ TEST(GameFlowEndToEnd, AVideoWatchedOnTheVictoryScreenPaysTheMultipliedRewardAnd
     EXPECT_EQ(video[2]["params"]["level_number"], 1);
 }
 
+TEST(GameFlowEndToEnd, TheBackKeyPausesALevelResumesItAndLeavesTheGameFromTheMenu) {
+    TempFolder folder;
+    const Outcome o = RunScript(folder,
+                                std::string(kThroughTheTutorial) +
+                                    "tap StartButton\nwait 3\n"
+                                    "back\nwait 0.5\nstate\n"   // the pause panel, the match still
+                                    "back\nwait 0.5\nstate\n"   // back to the battle
+                                    "tap PauseButton\nwait 0.5\ntap MainMenuButton\nwait 1\nstate\n"
+                                    "back\nwait 1\nstate\n",   // the game has quit: this line never runs
+                                {"--ads", "never_fill"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::vector<json> states = States(o);
+    ASSERT_EQ(states.size(), 4u) << o.err;
+    EXPECT_TRUE(Has(states[1]["panels"], "PausePanelUI"));
+    EXPECT_EQ(states[1]["flowState"], "Pause");
+    EXPECT_FALSE(Has(states[2]["panels"], "PausePanelUI"));
+    EXPECT_EQ(states[2]["flowState"], "Update");
+    EXPECT_TRUE(states[2]["matchRunning"].get<bool>());
+    EXPECT_TRUE(Has(states[3]["panels"], "MainMenuUI"));
+    EXPECT_FALSE(states[3]["matchRunning"].get<bool>());
+    EXPECT_EQ(states[3]["levelNumber"], 1) << "a level left from the pause is not passed";
+}
+
 TEST(GameFlowEndToEnd, RussianIsSpokenOnTheMenuScreens) {
     TempFolder folder;
     const Outcome o = RunScript(folder, std::string(kThroughTheTutorial) + "shot " + (folder / "menu_ru.png") + "\n",

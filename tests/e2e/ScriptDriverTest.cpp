@@ -168,6 +168,9 @@ TEST(ScriptDriverTest, SendDragsThePlayersSoldiersOutTowardsTheTarget) {
     GameProcess game(Play(folder), folder);
     ASSERT_TRUE(game.started());
     json state = WaitForMatch(game);
+    // The tutorial opens the player's input once its first hint is up.
+    game.WriteLine("wait 2.5");
+    state = Ask(game);
     int from = -1;
     for (const auto& b : state["buildings"])
         if (b["owner"] == 1 && b["capacity"].get<int>() >= 4) from = b["id"].get<int>();

@@ -158,6 +158,7 @@ TEST_F(PlayerInputDragTest, InTheTutorialAnOwnTargetTakesNothingButAnEnemyDoes) 
     const auto file = Korvane::InGame::LevelFile::FromJson(engine::JsonView(LineLevel(kThreeOwnOneEnemy), "tutorial.json"));
     map = Korvane::InGame::LevelBuilder::Build(*scene, file);
     gameplay->StartMap(map, {}, 1, false, true);
+    game->UpdateAI = false;  // the tutorial's opponent stays out of the count
     DragOver({0, 1});
     Up(ScreenOf(2));
     EXPECT_TRUE(sendersOwners.empty());
