@@ -2,7 +2,10 @@
 
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
+#include "game/battle/GameplayManager.h"
 #include "game/battle/MatchStory.h"
+#include "game/screens/MainMenuUI.h"
 #include "game/common/TransformExtension.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -17,9 +20,11 @@
 #include "game/interface/FreezeButton.h"
 #include "game/interface/DefeatUI.h"
 #include "game/interface/GameInterface.h"
+#include "game/interface/PausePanelUI.h"
 #include "game/interface/RateController.h"
 #include "game/interface/RestartButtonUI.h"
 #include "game/interface/UIManager.h"
+#include "game/interface/UiKit.h"
 
 namespace Korvane::InGame {
 
@@ -51,6 +56,29 @@ void AddStoryChart(UIPanel* screen, float cardHeight, const char* lineBelow, flo
                                                                                            {0.5f, 1.0f});
 }
 
+// The pause panel's developer row: win the match at once. Shown with the main menu's
+// developer row (its secret corner switches both).
+void AddWinGameButton(UIManager& ui) {
+    auto* pause = dynamic_cast<UI::PausePanelUI*>(ui.PausePanelUi.get());
+    engine::Transform* cardTransform =
+        pause ? Plumwick::Base::TransformExtension::FindDeepChild(&pause->transform(), "Card") : nullptr;
+    auto* card = cardTransform ? cardTransform->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+    if (!card) return;
+    engine::Button* win = UI::UiKit::Button(card, "WinGame", "secondary", "UI.Cheats.WinGame", "Trophy");
+    win->gameObject().GetComponent<engine::RectTransform>()->Place({0.5f, 0.0f}, {0, 515}, {560, 120});
+    win->OnClick.AddListener([ref = engine::Ref<UI::PausePanelUI>(pause)] {
+        if (UI::PausePanelUI* p = ref.get()) p->ExitView();
+        if (auto* gameplay = Managers::GameplayManager::Instance()) gameplay->WinGame();
+    });
+    win->gameObject().SetActive(false);
+    auto previous = ui.CheatsVisibilityToggle;
+    ui.CheatsVisibilityToggle = [previous, button = engine::Ref<engine::Button>(win), menu = ui.MainMenuUi] {
+        if (previous) previous();
+        auto* m = dynamic_cast<UI::MainMenuUI*>(menu.get());
+        if (engine::Button* b = button.get()) b->gameObject().SetActive(m && m->CheatsVisible());
+    };
+}
+
 }  // namespace
 
 void BuildMatchPanels(engine::Scene& scene, GameInterface& gi) {
@@ -74,6 +102,7 @@ void BuildMatchPanels(engine::Scene& scene, GameInterface& gi) {
     ui->BoostButtonUi = UI::BoostButtonUI::Create(main);
     ui->FreezeOffer = UI::FreezeButton::Create(main);
     ui->RateController = UI::RateController::Create(dialogs);
+    AddWinGameButton(*ui);
 
     engine::GameObject& mainObject = gi.Main->gameObject();
     auto* mainGroup = mainObject.GetComponent<engine::CanvasGroup>();

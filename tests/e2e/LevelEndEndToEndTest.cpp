@@ -211,6 +211,23 @@ TEST(LevelEndEndToEnd, ThePausePanelStopsTheMatchAndLeadsToTheMenu) {
     EXPECT_EQ(states[2]["levelNumber"], 1) << "a level left is not won";
 }
 
+TEST(LevelEndEndToEnd, ThePausePanelsDeveloperRowWinsTheMatchOnceTheSecretCornerShowsIt) {
+    TempFolder folder;
+    std::string script = std::string(kThroughTheTutorial) + "autoplay off\ntap StartButton\nwait 3\ntap PauseButton\nwait 0.5\nstate\n";
+    script += "tap ResumeButton\nwait 0.5\n";
+    // Back in the menu the developer row comes with five taps on its corner.
+    script += "tap PauseButton\nwait 0.5\ntap MainMenuButton\nuntil MainMenuUI 10\n";
+    for (int i = 0; i < 5; ++i) script += "tap DeveloperToggle\n";
+    script += "tap StartButton\nwait 3\ntap PauseButton\nwait 0.5\ntap WinGame\nuntil VictoryUI 10\nstate\n";
+    const Outcome o = RunScript(folder, script, {"--ads", "never_fill"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::vector<json> states = States(o);
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_FALSE(Has(states[0]["tappable"], "WinGame")) << "hidden without the developer row";
+    EXPECT_FALSE(states[1]["matchRunning"].get<bool>());
+    EXPECT_EQ(states[1]["flowState"], "Update") << "the pause ended with the win";
+}
+
 TEST(LevelEndEndToEnd, SoundTurnedOffInTheSettingsStaysOffAfterARestartOfTheGame) {
     TempFolder folder;
     const Outcome first = RunScript(folder,
