@@ -23,6 +23,8 @@
 #include "game/flow/LevelChecker.h"
 #include "game/flow/LevelGenerator.h"
 #include "game/flow/MapsList.h"
+#include "game/progress/PlayerData.h"
+#include "game/progress/TowerUpgradesSettings.h"
 #include "game/sim/MatchSimulator.h"
 
 extern char** environ;
@@ -43,11 +45,16 @@ const char* kLevelsUsage =
     "      tutorial level; one line per problem, exit status 1 when there is any. A FILE is\n"
     "      checked on its own; --structure holds it to the graph and layout rules only (a draft).\n"
     "\n"
-    "  balance [--seeds N] [--jobs J] [--csv] [DIR]\n"
+    "  balance [--seeds N] [--jobs J] [--csv] [--campaign] [DIR]\n"
     "      Plays every catalogue level N times (seeds 1..N, default 20) with the human's side\n"
     "      played by the opponent logic, J matches at once (default: one per processor), and\n"
     "      prints win rate, median match length, median soldiers the human's side sent and the\n"
     "      matches left undecided.\n"
+    "      --campaign plays the normal catalogue in order as N players would: each earns the\n"
+    "      plain reward of a won level, buys the cheapest unlocked upgrade level while the\n"
+    "      coins last, and plays a lost level again (up to 5 tries, then goes on); it prints per\n"
+    "      level the first try's win rate, the mean tries and the median coins and upgrade levels\n"
+    "      held when the level was played.\n"
     "\n"
     "  generate --nodes N --connections \"1-2,2-3,...\" [--out FILE] [--number N] [--name NAME]\n"
     "      A new level to start from: N nodes laid out in the field, a road per connection\n"
@@ -267,9 +274,141 @@ std::string CsvField(const std::string& text) {
     return out + "\"";
 }
 
+
+// ---- campaign balance ----------------------------------------------------------------------
+
+struct CampaignPlayer {
+    int money = 0;
+    int levels[5] = {1, 1, 1, 1, 1};  // barracks, turret, magic, cannon, shield
+    int tries = 0;
+    bool done = false;
+};
+
+// The cheapest level a player may buy now (unlocked by the level number to be played), or -1.
+int CheapestUpgrade(const CampaignPlayer& p, const Korvane::Data::TowerUpgradesSettings& tables, int levelNumber) {
+    const Korvane::Data::TowerUpgrades* kinds[] = {&tables.BarracksTowerUpgrades, &tables.TurretTowerUpgrades,
+                                                   &tables.MagicTowerUpgrades, &tables.CannonTowerUpgrades,
+                                                   &tables.ShieldTowerUpgrades};
+    int best = -1, bestCost = 0;
+    for (int k = 0; k < 5; ++k) {
+        const auto& rows = kinds[k]->Levels();
+        if (levelNumber < kinds[k]->LevelForShowingUpgradeUi() || rows.empty()) continue;
+        const int row = std::clamp(p.levels[k], 1, static_cast<int>(rows.size())) - 1;
+        const int cost = rows[static_cast<std::size_t>(row)].Cost;
+        if (cost <= 0 || cost > p.money) continue;
+        if (best < 0 || cost < bestCost) {
+            best = k;
+            bestCost = cost;
+        }
+    }
+    if (best >= 0) return best * 100000 + bestCost;
+    return -1;
+}
+
+bool WriteProfile(const std::string& folder, const CampaignPlayer& p, int levelNumber) {
+    using Korvane::Data::PlayerData;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    PlayerData::SetSaveFolder(folder);
+    PlayerData::ResetInstance();
+    PlayerData& data = PlayerData::Instance();
+    data.TutorialCompleted = true;
+    data.LevelNumber = levelNumber;
+    data.Money = p.money;
+    data.BarracksTowerLevel = p.levels[0];
+    data.TurretTowerLevel = p.levels[1];
+    data.MagicTowerLevel = p.levels[2];
+    data.CannonTowerLevel = p.levels[3];
+    data.ShieldTowerLevel = p.levels[4];
+    const bool ok = data.Save();
+    PlayerData::ResetInstance();
+    return ok;
+}
+
+int RunCampaign(const std::string& folder, long seeds, long jobs) {
+    constexpr int kMaxTries = 5;
+    std::vector<MapsList::LevelEntry> levels;
+    Korvane::Data::TowerUpgradesSettings tables;
+    const fs::path data = (fs::path(folder) / "..").lexically_normal();
+    try {
+        MapsList list = MapsList::LoadFile((fs::path(folder) / LevelChecker::NormalCatalogue).string(), MapsList::Kind::Normal);
+        levels = list.Maps();
+        tables = Korvane::Data::TowerUpgradesSettings::LoadFile((data / "settings" / "tower_upgrades.json").string());
+    } catch (const engine::DataError& e) {
+        std::fprintf(stderr, "siegeroads levels: %s\n", e.what());
+        return 1;
+    }
+    std::sort(levels.begin(), levels.end(), [](const auto& a, const auto& b) { return a.LevelNumber < b.LevelNumber; });
+    const fs::path scratch = fs::temp_directory_path() / ("siegeroads-campaign-" + std::to_string(getpid()));
+    std::vector<CampaignPlayer> players(static_cast<std::size_t>(seeds));
+    std::printf("%-6s %-6s %-22s %9s %6s %7s %-18s\n", "level", "kind", "name", "first win", "tries", "coins", "upgrades B/T/M/C/S");
+    int failures = 0;
+    for (const auto& entry : levels) {
+        std::vector<double> coins(players.size()), held[5];
+        for (std::size_t i = 0; i < players.size(); ++i) {
+            players[i].tries = 0;
+            players[i].done = false;
+            coins[i] = players[i].money;
+            for (int k = 0; k < 5; ++k) held[k].push_back(players[i].levels[k]);
+        }
+        int firstWins = 0;
+        for (int attempt = 0; attempt < kMaxTries; ++attempt) {
+            std::vector<Match> matches;
+            std::vector<std::size_t> who;
+            for (std::size_t i = 0; i < players.size(); ++i) {
+                if (players[i].done) continue;
+                const std::string dir = (scratch / ("player" + std::to_string(i + 1))).string();
+                if (!WriteProfile(dir, players[i], entry.LevelNumber)) {
+                    std::fprintf(stderr, "siegeroads levels: cannot write a profile in %s\n", dir.c_str());
+                    return 1;
+                }
+                const int seed = static_cast<int>(i + 1) * 100 + attempt;
+                matches.push_back({0, seed, {"siegeroads", "sim", entry.File, "--autoplay", "--seed", std::to_string(seed),
+                                             "--save-dir", dir, "--data", data.string()}});
+                who.push_back(i);
+            }
+            if (matches.empty()) break;
+            const std::vector<Outcome> outcomes = PlayAll(matches, static_cast<int>(jobs));
+            for (std::size_t m = 0; m < matches.size(); ++m) {
+                CampaignPlayer& p = players[who[m]];
+                ++p.tries;
+                if (outcomes[m].result.empty()) {
+                    ++failures;
+                    std::fprintf(stderr, "%s seed %d: %s\n", entry.File.c_str(), matches[m].seed, outcomes[m].failure.c_str());
+                }
+                if (outcomes[m].result == "win") {
+                    p.done = true;
+                    p.money += entry.Reward;
+                    if (attempt == 0) ++firstWins;
+                }
+            }
+        }
+        double tries = 0;
+        for (CampaignPlayer& p : players) {
+            tries += p.tries;
+            p.done = true;  // five lost tries: the player goes on anyway (a skip)
+            // Spend before the next level: the cheapest unlocked level first, while it lasts.
+            for (int pick; (pick = CheapestUpgrade(p, tables, entry.LevelNumber + 1)) >= 0;) {
+                p.money -= pick % 100000;
+                ++p.levels[pick / 100000];
+            }
+        }
+        char upgrades[64];
+        std::snprintf(upgrades, sizeof upgrades, "%.1f/%.1f/%.1f/%.1f/%.1f", Median(held[0]), Median(held[1]), Median(held[2]),
+                      Median(held[3]), Median(held[4]));
+        std::printf("%-6d %-6s %-22s %8.0f%% %6.2f %7.0f %-18s\n", entry.LevelNumber, entry.BossLevel ? "boss" : "normal",
+                    entry.MapName.substr(0, 22).c_str(), 100.0 * firstWins / static_cast<double>(players.size()),
+                    tries / static_cast<double>(players.size()), Median(coins), upgrades);
+        std::fflush(stdout);
+    }
+    std::error_code ec;
+    fs::remove_all(scratch, ec);
+    return failures ? 1 : 0;
+}
+
 int RunBalance(const Args& args) {
     long seeds = 20, jobs = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
-    bool csv = false;
+    bool csv = false, campaign = false;
     std::string folder;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -279,6 +418,8 @@ int RunBalance(const Args& args) {
             ++i;
         } else if (a == "--csv") {
             csv = true;
+        } else if (a == "--campaign") {
+            campaign = true;
         } else if (!a.empty() && a[0] == '-') {
             return UsageError("levels", "unknown option " + a + " for balance");
         } else if (folder.empty()) {
@@ -288,6 +429,7 @@ int RunBalance(const Args& args) {
         }
     }
     if (folder.empty()) folder = DefaultLevelsFolder();
+    if (campaign) return RunCampaign(folder, seeds, jobs);
 
     std::vector<MapsList::LevelEntry> levels;
     std::vector<std::string> kinds;

@@ -285,7 +285,8 @@ nlohmann::ordered_json ScriptDriver::State() {
             j["buildings"].push_back({{"id", b->EnvironmentId()},
                                       {"type", std::string(Korvane::InGame::ToString(b->EnvironmentType()))},
                                       {"owner", b->PlayerId()},
-                                      {"capacity", b->CurrentCapacity()}});
+                                      {"capacity", b->CurrentCapacity()},
+                                      {"maxCapacity", b->MaxCapacity()}});
         }
         for (const auto* soldier : map->CurrentFollowers()) ++soldiers[std::to_string(soldier->PlayerId())];
     }

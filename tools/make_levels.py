@@ -220,7 +220,8 @@ BONUS = []
 def level(number, name, layout, buildings, ai=None, boss=False, tutorial="None", rotation=True, reward=None,
           flip=False, bonus=False, sprite=None, tune=(1.0, 0)):
     """tune = (opponent scale, human bonus): the balance pass's adjustment, measured with
-    `siegeroads levels balance` -- the opponents' start capacities are multiplied by the scale
+    `siegeroads levels balance --campaign` (from level 11; the first ten need none) -- the
+    opponents' start capacities are multiplied by the scale
     and the human's buildings start with the bonus more."""
     if flip:
         layout = mirror_x(layout)
@@ -274,7 +275,7 @@ level(10, "Ironhold Gate", citadel(),
 level(11, "Ashen Ring", ring8(),
       {"h": (C, 1, 24), "a": (C, 0, 8), "b": (T, 0, 10), "c": (C, 0, 10), "e": (C, 2, 14), "f": (C, 0, 10),
        "g": (M, 0, 10), "k": (C, 0, 8), "m": (C, 0, 12)},
-      ai="normal", tune=(1.1, -8))
+      ai="normal", tune=(1.2, -8))
 level(12, "Saltmarsh", islands(),
       {"h": (C, 1, 24), "h2": (C, 0, 6), "w1": (C, 0, 10), "w2": (T, 0, 10), "e1": (C, 0, 10), "e2": (K, 0, 10),
        "t1": (C, 2, 12), "t2": (C, 2, 12)},
@@ -295,19 +296,19 @@ level(15, "Emberfall Keep", citadel(),
 level(16, "Copper Vale", gauntlet(),
       {"h": (C, 1, 26), "a": (C, 0, 8), "p1": (C, 0, 6), "b": (T, 0, 10), "p2": (C, 0, 6), "c": (C, 0, 12),
        "p3": (M, 0, 8), "d": (C, 2, 14), "p4": (C, 0, 8), "e": (C, 2, 16), "p5": (K, 0, 10)},
-      ai="normal", tune=(0.55, -8))
+      ai="normal", tune=(0.8, -8))
 level(17, "Stonebridge", islands(),
       {"h": (C, 1, 26), "h2": (T, 0, 8), "w1": (C, 0, 10), "w2": (C, 2, 12), "e1": (M, 0, 10), "e2": (C, 3, 12),
        "t1": (C, 0, 14), "t2": (S, 0, 12)},
-      ai="normal", flip=True, tune=(2.4, -8))
+      ai="normal", flip=True, tune=(2.4, -12))
 level(18, "Pinewood Duel", duel(),
       {"h": (C, 1, 24), "a": (C, 0, 8), "b": (T, 0, 8), "c": (C, 0, 10),
        "h'": (C, 2, 20), "a'": (C, 0, 8), "b'": (T, 0, 8), "c'": (C, 0, 10)},
-      ai="normal", tune=(0.55, -4))
+      ai="normal", tune=(0.8, -4))
 level(19, "Hollow Crown", star(),
       {"m": (K, 0, 14), "h": (C, 1, 26), "p": (C, 0, 8), "q": (C, 2, 12), "e": (C, 0, 12), "s": (C, 3, 12),
        "t": (M, 0, 8)},
-      ai="normal", tune=(2.4, -8))
+      ai="normal", tune=(2.8, -14))
 level(20, "Duskwall Citadel", citadel(),
       {"h": (C, 1, 30), "a": (T, 0, 8), "b": (C, 0, 8), "c": (C, 0, 10), "d": (C, 0, 12), "f": (S, 0, 12),
        "m": (M, 0, 12), "gl": (K, 2, 12), "gr": (C, 2, 12), "gm": (T, 2, 12), "boss": (B, 2, 30)},
@@ -325,25 +326,25 @@ level(22, "Ravenmoor Ladder", ladder(),
 level(23, "Bramble Fords", river3(),
       {"h": (C, 1, 26), "bl": (C, 0, 8), "bm": (T, 0, 10), "br": (C, 0, 8), "tl": (C, 2, 12), "tm": (K, 0, 12),
        "tr": (S, 0, 10), "e": (C, 2, 16)},
-      ai="hard", flip=True, tune=(0.7, 12))
+      ai="hard", flip=True, tune=(0.8, 6))
 level(24, "Highmoor Honeycomb", hexfield(),
       {"h": (C, 1, 26), "a": (C, 0, 8), "b": (C, 0, 8), "c": (T, 0, 10), "d": (C, 0, 10), "f": (M, 0, 10),
        "g": (C, 0, 12), "k": (C, 0, 12), "x": (C, 2, 14), "y": (C, 2, 14), "m": (K, 0, 12), "e": (C, 0, 16)},
-      ai="hard", tune=(1.1, -8))
+      ai="hard", tune=(0.95, -8))
 level(25, "Blackspire", citadel(),
       {"h": (C, 1, 30), "a": (C, 0, 10), "b": (T, 0, 10), "c": (S, 0, 10), "d": (C, 0, 12), "f": (M, 0, 12),
        "m": (C, 0, 14), "gl": (C, 2, 14), "gr": (C, 3, 14), "gm": (K, 2, 14), "boss": (B, 2, 36)},
-      ai="hard", boss=True, sprite="boss_blackspire", tune=(0.55, 6))
+      ai="hard", boss=True, sprite="boss_blackspire", tune=(0.7, 6))
 
 # Cohort 6: three opponents, hard settings creep in.
 level(26, "Greywater Crossing", river2(),
       {"h": (C, 1, 28), "bl": (C, 0, 10), "br": (T, 0, 10), "bm": (S, 0, 10), "tl": (C, 2, 14), "tr": (C, 3, 14),
        "tm": (K, 0, 12), "e": (C, 4, 16)},
-      ai="hard", tune=(2.4, -8))
+      ai="hard", tune=(3.0, -16))
 level(27, "Wolfpine Pass", gauntlet(),
       {"h": (C, 1, 28), "a": (T, 0, 10), "p1": (C, 0, 8), "b": (C, 0, 12), "p2": (M, 0, 8), "c": (S, 0, 12),
        "p3": (C, 0, 8), "d": (C, 2, 16), "p4": (K, 0, 10), "e": (C, 2, 18), "p5": (C, 3, 12)},
-      ai="hard", flip=True, tune=(1.25, -8))
+      ai="hard", flip=True, tune=(1.25, -12))
 level(28, "Sunken Isles", islands(),
       {"h": (C, 1, 28), "h2": (M, 0, 10), "w1": (C, 0, 12), "w2": (C, 2, 14), "e1": (S, 0, 12), "e2": (C, 3, 14),
        "t1": (K, 2, 14), "t2": (C, 3, 16)},
@@ -355,7 +356,7 @@ level(29, "Cinder Duel", duel(),
 level(30, "Thunder Hold", citadel(),
       {"h": (C, 1, 32), "a": (M, 0, 10), "b": (C, 0, 10), "c": (C, 0, 12), "d": (T, 0, 12), "f": (K, 0, 12),
        "m": (S, 0, 14), "gl": (C, 2, 14), "gr": (C, 2, 14), "gm": (T, 2, 14), "boss": (B, 2, 40)},
-      ai="hard", boss=True, sprite="boss_thunder_hold", flip=True, tune=(0.55, 6))
+      ai="hard", boss=True, sprite="boss_thunder_hold", flip=True, tune=(0.75, 0))
 
 # Cohort 7: every tower, crowded maps.
 level(31, "Starfall Hub", star(),
@@ -373,17 +374,17 @@ level(33, "Marrowdeep Ladder", ladder(),
 level(34, "Kingsreach", crown(),
       {"h": (C, 1, 30), "a": (T, 0, 10), "b": (M, 0, 10), "c": (C, 0, 12), "d": (K, 0, 12), "f": (S, 0, 12),
        "m": (C, 0, 14), "x": (C, 2, 16), "y": (C, 2, 16), "z": (C, 3, 16), "g": (T, 0, 12), "k": (T, 0, 12)},
-      ai="hard", tune=(0.55, -8))
+      ai="hard", tune=(0.8, -8))
 level(35, "Ashen Throne", citadel(),
       {"h": (C, 1, 32), "a": (C, 0, 12), "b": (K, 0, 12), "c": (T, 0, 12), "d": (S, 0, 14), "f": (C, 0, 14),
        "m": (M, 0, 14), "gl": (T, 2, 16), "gr": (C, 3, 16), "gm": (K, 2, 16), "boss": (B, 2, 44)},
-      ai="boss", boss=True, sprite="boss_ashen_throne", tune=(0.85, -8))
+      ai="boss", boss=True, sprite="boss_ashen_throne", tune=(1.0, -8))
 
 # Cohort 8: the long road home.
 level(36, "Gloomfen", hexfield(),
       {"h": (C, 1, 30), "a": (T, 0, 10), "b": (C, 0, 10), "c": (M, 0, 12), "d": (C, 2, 14), "f": (C, 3, 14),
        "g": (S, 0, 12), "k": (K, 0, 12), "x": (C, 0, 14), "y": (C, 0, 14), "m": (C, 4, 16), "e": (T, 0, 16)},
-      ai="hard", flip=True, tune=(2.4, -8))
+      ai="hard", flip=True, tune=(3.0, -16))
 level(37, "Harrow Fords", river3(),
       {"h": (C, 1, 30), "bl": (C, 0, 10), "bm": (S, 0, 12), "br": (T, 0, 10), "tl": (C, 2, 14), "tm": (M, 0, 14),
        "tr": (C, 2, 14), "e": (C, 3, 18)},
@@ -391,7 +392,7 @@ level(37, "Harrow Fords", river3(),
 level(38, "Serpent Road", gauntlet(),
       {"h": (C, 1, 30), "a": (S, 0, 12), "p1": (C, 0, 8), "b": (K, 0, 12), "p2": (C, 0, 10), "c": (T, 0, 14),
        "p3": (C, 2, 12), "d": (M, 0, 14), "p4": (C, 3, 12), "e": (C, 2, 20), "p5": (C, 3, 14)},
-      ai="hard", tune=(2.4, -8))
+      ai="hard", tune=(3.0, -16))
 level(39, "Last Bridge", islands(),
       {"h": (C, 1, 30), "h2": (T, 0, 10), "w1": (K, 0, 12), "w2": (C, 2, 16), "e1": (S, 0, 12), "e2": (C, 3, 16),
        "t1": (C, 4, 18), "t2": (M, 0, 14)},

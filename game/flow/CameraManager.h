@@ -34,7 +34,7 @@ public:
     // The battle rig looks at the middle of the field, a little beyond it so the field sits
     // low on the screen under the match's top bar, 55 degrees down.
     static RigPose DefaultBattlePose() { return {{0.0f, 0.0f, 1.2f}, 55.0f, 0.0f, 60.0f}; }
-    static RigPose DefaultMainMenuPose() { return {{0.0f, 0.5f, 0.0f}, 32.0f, 0.0f, 24.0f}; }
+    static RigPose DefaultMainMenuPose() { return {{0.0f, -4.2f, 0.0f}, 32.0f, 0.0f, 27.0f}; }
     // The shop's helmet stand lies away from the battlefield.
     static RigPose DefaultShopPose() { return {{0.0f, 1.0f, -60.0f}, 12.0f, 0.0f, 9.0f}; }
 

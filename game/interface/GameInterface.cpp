@@ -20,6 +20,7 @@
 #include "game/screens/LevelProgressionUI.h"
 #include "game/screens/MainMenuUI.h"
 #include "game/screens/MapProgressionUI.h"
+#include "game/screens/MetaScreens.h"
 #include "game/tutorial/TutorialUI.h"
 
 namespace Korvane::InGame {
@@ -69,6 +70,7 @@ GameInterface GameInterface::Build(engine::Scene& scene) {
     ui->FadeView = FadeView::Create(gi.Cover->rectTransform());
     // The consent dialog may come up while the cover is still there: it goes on top of it.
     gi.Consent = GdprView::Create(gi.Cover->rectTransform());
+    BuildMetaScreens(scene, gi);
     BuildTutorialUI(scene, gi);
     return gi;
 }

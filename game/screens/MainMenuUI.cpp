@@ -34,7 +34,7 @@ MainMenuUI* MainMenuUI::Create(engine::RectTransform* parent) {
 
     // The secret corner: an invisible button, so it takes taps but draws nothing.
     engine::Button* corner = UiKit::Button(root, "DeveloperToggle", "ghost", "");
-    RectOf(corner)->Place({0.0f, 0.0f}, {0, 0}, {180, 180}, {0, 0});
+    RectOf(corner)->Place({0.0f, 0.0f}, {0, 200}, {180, 180}, {0, 0});  // above the banner strip
     if (auto* img = corner->gameObject().GetComponent<engine::UiImage>()) img->SetColor({1, 1, 1, 0});
     corner->PressedScale = 1.0f;
     corner->OnClick.AddListener([menu] { menu->OnSecretTap(); });
