@@ -11,8 +11,9 @@ namespace Korvane::InGame::UI {
 
 DisableUI* DisableUI::Create(engine::RectTransform* parent, engine::CanvasGroup* mainCanvas) {
     engine::Button* area = UiKit::Button(parent, "DisableUI", "ghost", "");
-    // The bottom right corner, opposite the developer switch: an invisible square.
-    RectOf(area)->Place({1.0f, 0.0f}, {0, 0}, {180, 180}, {1, 0});
+    // The bottom right corner above the banner strip, opposite the developer switch: an
+    // invisible square.
+    RectOf(area)->Place({1.0f, 0.0f}, {0, 200}, {180, 180}, {1, 0});
     if (auto* img = area->gameObject().GetComponent<engine::UiImage>()) img->SetColor({1, 1, 1, 0});
     area->PressedScale = 1.0f;
     auto* toggle = area->gameObject().AddComponent<DisableUI>();
