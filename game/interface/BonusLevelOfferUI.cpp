@@ -13,7 +13,9 @@
 #include "game/common/InGameEvents.h"
 #include "game/flow/GameManager.h"
 #include "game/interface/RectOf.h"
+#include "game/interface/UIManager.h"
 #include "game/interface/UiKit.h"
+#include "game/screens/TowerUpgradeUI.h"
 
 namespace Korvane::InGame::UI {
 
@@ -147,6 +149,9 @@ void BonusLevelOfferUI::OnLoseIt() {
         if (auto* b = button->GetComponent<engine::Button>()) b->Interactable = false;
         StartRoutine(Fade(GroupOf(button), 0.0f, 0.3f, true));
     }
+    // The upgrade screen held back its unlock while the offer was up.
+    if (UIManager* ui = UIManager::Instance())
+        if (auto* upgrades = dynamic_cast<TowerUpgradeUI*>(ui->TowerUpgradeUi.get())) upgrades->PlayUnlockAnimation();
     HideUI();
 }
 
