@@ -20,10 +20,12 @@
 #include "engine/core/Scene.h"
 #include "engine/events/EventHub.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/battle/BattleEffects.h"
 #include "game/battle/EnvironmentBase.h"
 #include "game/battle/GameplayManager.h"
 #include "game/battle/GameplaySettings.h"
 #include "game/battle/LevelBuilder.h"
+#include "game/battle/MatchStory.h"
 #include "game/battle/LevelFile.h"
 #include "game/battle/Map.h"
 #include "game/battle/PlayersInformation.h"
@@ -90,6 +92,11 @@ struct Battle {
         managers->AddComponent<InGame::UIManager>();
         auto* gameplay = managers->AddComponent<Managers::GameplayManager>();
         gameplay->SetGameplaySettings(settings);
+        // SIEGE_BENCH_EFFECTS=1: with the played game's capture flags, fight sparks and match story.
+        if (std::getenv("SIEGE_BENCH_EFFECTS")) {
+            InGame::BattleEffects::Install();
+            scene->CreateObject("MatchStory")->AddComponent<InGame::MatchStory>();
+        }
         const nlohmann::json level = LanesLevel(spread);
         map = InGame::LevelBuilder::Build(*scene, InGame::LevelFile::FromJson(engine::JsonView(level, "lanes.json")));
         gameplay->StartMap(map, {}, 1, false, false);

@@ -344,7 +344,7 @@ level(26, "Greywater Crossing", river2(),
 level(27, "Wolfpine Pass", gauntlet(),
       {"h": (C, 1, 28), "a": (T, 0, 10), "p1": (C, 0, 8), "b": (C, 0, 12), "p2": (M, 0, 8), "c": (S, 0, 12),
        "p3": (C, 0, 8), "d": (C, 2, 16), "p4": (K, 0, 10), "e": (C, 2, 18), "p5": (C, 3, 12)},
-      ai="hard", flip=True, tune=(1.25, -12))
+      ai="hard", flip=True, tune=(1.36, -12))
 level(28, "Sunken Isles", islands(),
       {"h": (C, 1, 28), "h2": (M, 0, 10), "w1": (C, 0, 12), "w2": (C, 2, 14), "e1": (S, 0, 12), "e2": (C, 3, 14),
        "t1": (K, 2, 14), "t2": (C, 3, 16)},
@@ -356,7 +356,7 @@ level(29, "Cinder Duel", duel(),
 level(30, "Thunder Hold", citadel(),
       {"h": (C, 1, 32), "a": (M, 0, 10), "b": (C, 0, 10), "c": (C, 0, 12), "d": (T, 0, 12), "f": (K, 0, 12),
        "m": (S, 0, 14), "gl": (C, 2, 14), "gr": (C, 2, 14), "gm": (T, 2, 14), "boss": (B, 2, 40)},
-      ai="hard", boss=True, sprite="boss_thunder_hold", flip=True, tune=(0.75, 0))
+      ai="hard", boss=True, sprite="boss_thunder_hold", flip=True, tune=(0.9, 1))
 
 # Cohort 7: every tower, crowded maps.
 level(31, "Starfall Hub", star(),

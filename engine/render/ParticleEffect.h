@@ -52,6 +52,12 @@ public:
     ParticleSettings settings;
     bool playOnAwake = true;       // starts on its first frame
 
+    // Seeds the effect's own generator, so it takes no draw from the scene's random source
+    // (effects that must leave a seeded match exactly as it would run without them).
+    void SetSeed(std::uint32_t seed) {
+        _random.Seed(seed);
+        _seeded = true;
+    }
     void Play();   // (re)starts emission: the burst, then the rate for the duration
     void Stop();   // no more emission; the living particles finish their lives
     bool IsEmitting() const { return _emitting; }

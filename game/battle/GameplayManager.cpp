@@ -162,6 +162,7 @@ void GameplayManager::Update() {
     if (!game || game->UpdateAI) {
         HandleAI(dt);
         HandleRestartButton(dt);
+        HandleOffers();
         HandlePlayersJump(dt);
     }
     if (!game || game->UpdatePlayerInput) {
@@ -379,6 +380,42 @@ void GameplayManager::FreezeEnemies() {
         for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(1)) b->ChangeCapacity(b->MaxCapacity(), false);
     engine::Services::Audio().Play(Scripts::Sounds::SoundNames::Freezing, 1.0f);
     engine::EventHub::Instance().Publish(InGame::InGameEvents::OnFreezeEnemies);
+}
+
+bool GameplayManager::OffersAllowed() const {
+    const InGame::Map* map = _currentMap.get();
+    const GameManager* game = GameManager::Instance();
+    return _gameInProgress && map && !map->BonusLevel() && !(game && game->TutorialStarted()) && !_restarting;
+}
+
+bool GameplayManager::CanShowBoostOffer() const {
+    const float after = GameplaySettings().BoostOfferAfter;
+    return OffersAllowed() && after >= 0 && !_boostShown && !_mapBoostEnabled && _levelTimer >= after;
+}
+
+bool GameplayManager::CanShowFreezeOffer() const {
+    const Data::GameplaySettings& s = GameplaySettings();
+    if (!OffersAllowed() || s.FreezeOfferAfter < 0 || _freezeOfferShown || _frozen || _levelTimer < s.FreezeOfferAfter)
+        return false;
+    InGame::Map* map = _currentMap.get();
+    int human = 0, opponents = 0;
+    for (int owner : map->GetCurrentPlayersIds()) {
+        if (owner < 1) continue;
+        int sum = 0;
+        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(owner)) sum += b->CurrentCapacity();
+        if (owner == 1) human += sum;
+        else if (owner > 1) opponents += sum;
+    }
+    for (const InGame::TestFollower* f : map->CurrentFollowers()) {
+        if (f->PlayerId() == 1) ++human;
+        else if (f->PlayerId() > 1) ++opponents;
+    }
+    return static_cast<float>(human) < s.FreezeOfferBelowShare * static_cast<float>(opponents);
+}
+
+void GameplayManager::HandleOffers() {
+    if (CanShowBoostOffer()) ShowBoostOffer();
+    if (CanShowFreezeOffer()) ShowFreezeOffer();
 }
 
 void GameplayManager::ShowBoostOffer() {

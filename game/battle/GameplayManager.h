@@ -114,8 +114,9 @@ public:
     void EnableMapBoost();
     void UpdateMapBoost();
     void FreezeEnemies();
-    bool CanShowBoostOffer() const { return false; }
-    bool CanShowFreezeOffer() const { return false; }
+    // Each offer comes once a normal level, by the rule of the gameplay settings.
+    bool CanShowBoostOffer() const;
+    bool CanShowFreezeOffer() const;
     void ShowBoostOffer();
     void ShowFreezeOffer();
 
@@ -155,6 +156,8 @@ private:
     // One frame of the match, in order (see Update).
     void HandleAI(float deltaTime);
     void HandleRestartButton(float deltaTime);
+    void HandleOffers();
+    bool OffersAllowed() const;
     void HandleTouch(float deltaTime);
     void HandleSelection(float deltaTime);
     // The camera the finger is read through: the camera manager's, else the scene's main one.

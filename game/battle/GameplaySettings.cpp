@@ -48,7 +48,8 @@ GameplaySettings GameplaySettings::FromJson(const engine::JsonView& view) {
                             "DelayBetweenUnitsLine", "DifBetweenUnitsInLine", "PlayerUnitsSpeed",
                             "EnemiesUnitsSpeed", "UnitsCountInLine", "CannonTowerFireRate",
                             "BaseUnitsPerSecondForNonBarracks", "BoostUnitsPerSecondMultiplier",
-                            "BoostMaxCapacityMultiplier", "JumpEase", "JumpEaseRotation"});
+                            "BoostMaxCapacityMultiplier", "JumpEase", "JumpEaseRotation", "BoostOfferAfter",
+                            "FreezeOfferAfter", "FreezeOfferBelowShare"});
     GameplaySettings s;
     ReadInt(view, "TutorialReward", s.TutorialReward, 0);
     ReadInt(view, "BaseRewardForMap", s.BaseRewardForMap, 0);
@@ -68,6 +69,9 @@ GameplaySettings GameplaySettings::FromJson(const engine::JsonView& view) {
     ReadFloatAtLeast(view, "BaseUnitsPerSecondForNonBarracks", s.BaseUnitsPerSecondForNonBarracks, 0.0f);
     ReadFloatAbove(view, "BoostUnitsPerSecondMultiplier", s.BoostUnitsPerSecondMultiplier, 0.0f);
     ReadInt(view, "BoostMaxCapacityMultiplier", s.BoostMaxCapacityMultiplier, 1);
+    if (auto v = view.Optional("BoostOfferAfter")) s.BoostOfferAfter = v->Float();
+    if (auto v = view.Optional("FreezeOfferAfter")) s.FreezeOfferAfter = v->Float();
+    ReadFloatAtLeast(view, "FreezeOfferBelowShare", s.FreezeOfferBelowShare, 0.0f);
     if (auto curve = view.Optional("JumpEase")) s.JumpEase = engine::AnimationCurve::FromJson(*curve);
     if (auto curve = view.Optional("JumpEaseRotation")) s.JumpEaseRotation = engine::AnimationCurve::FromJson(*curve);
     return s;

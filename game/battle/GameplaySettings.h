@@ -25,6 +25,13 @@ struct GameplaySettings {
     float BaseUnitsPerSecondForNonBarracks = 0.1f; // the human's rate source for non-barracks buildings
     float BoostUnitsPerSecondMultiplier = 1.2f;    // production of a boosted building
     int BoostMaxCapacityMultiplier = 2;            // maximum of a boosted building
+    // The in-match offers of the boost and the freeze videos, each once a normal level: the
+    // boost this many seconds in, the freeze once this many seconds have passed and the
+    // human's soldiers (in buildings and on roads) are below FreezeOfferBelowShare of the
+    // opponents'. A negative time switches that offer off.
+    float BoostOfferAfter = 8.0f;
+    float FreezeOfferAfter = 15.0f;
+    float FreezeOfferBelowShare = 0.6f;
     // A soldier's cosmetic jump over its duration (time 0..1): height as a hump that lands
     // again, and the progress of its full turn.
     engine::AnimationCurve JumpEase{{{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}}};

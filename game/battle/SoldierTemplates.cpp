@@ -83,9 +83,15 @@ void BuildPieces(engine::GameObject& helmet, const std::string& shape, const Hel
     }
 }
 
+engine::Template& FightEffect() {
+    static engine::Template effect;
+    return effect;
+}
+
 void BuildSoldier(engine::GameObject& root, const std::string& shape, const HelmetMaterials& m) {
     root.SetLayer(GameLayers::Units);
     auto* follower = root.AddComponent<TestFollower>();
+    if (FightEffect()) follower->SetParticleSystem(FightEffect());
     auto* box = root.AddComponent<engine::BoxCollider>();
     box->SetCenter({0, 0.3f, 0});
     box->SetSize({0.15f, 0.3f, 0.15f});
@@ -140,5 +146,7 @@ void SoldierTemplates::BindSkinTemplates(Data::PlayersInformation& players) {
         skin.MutableUnitTemplate() = ForLook(skin.Look(), std::move(name));
     }
 }
+
+void SoldierTemplates::SetFightEffect(engine::Template effect) { FightEffect() = std::move(effect); }
 
 }  // namespace Korvane::InGame

@@ -24,6 +24,10 @@ public:
     // The helmet pieces, added under `helmet` (a unit sphere seen from its own centre):
     // the cap in the helmet colour and the shape's extras in the plume colour.
     static void BuildHelmet(engine::GameObject& helmet, const Data::HelmetLook& look);
+
+    // The spark where two soldiers meet, given to every soldier built from now on (the
+    // played game sets it; the simulator has none).
+    static void SetFightEffect(engine::Template effect);
 };
 
 }  // namespace Korvane::InGame

@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/services/Services.h"
 #include "engine/tween/Tweens.h"
+#include "game/battle/BattleEffects.h"
 #include "game/battle/EnvironmentBase.h"
 #include "game/battle/GameplayManager.h"
 #include "game/battle/Map.h"
@@ -263,7 +264,7 @@ void TestFollower::OnEndMoving(bool withFight) {
     if (withFight) {
         engine::Services::Audio().Play(Scripts::Sounds::SoundNames::Sword, 1.0f);
         Utility::Vibration::Vibrate(engine::HapticType::MediumImpact);
-        if (_particleSystem) {
+        if (_particleSystem && BattleEffects::TakeFightSpark(scene().time().time)) {
             engine::Transform* parent = _mapRef ? &_map->transform() : nullptr;
             float yaw = transform().rotation().EulerAngles().y;
             engine::GameObject* fx = scene().Instantiate(

@@ -16,7 +16,9 @@
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/MainMenuScenery.h"
+#include "game/battle/BattleEffects.h"
 #include "game/flow/StartupSettings.h"
+#include "game/interface/RateController.h"
 #include "game/ads_analytics/AppLovinManager.h"
 #include "game/ads_analytics/DesktopAdsServices.h"
 #include "game/ads_analytics/HouseAdView.h"
@@ -88,6 +90,7 @@ GameSession::Game GameSession::CreateGame(engine::Scene& scene, const std::strin
     texts.SetCurrentLanguage(language);
 
     CreateManagers(scene);
+    InGame::BattleEffects::Install();
     TutorialManager::Install(scene);
     LoadCatalogues(dataDir);
     GameManager::Instance()->SetTutorialLevelTemplate(
@@ -108,6 +111,8 @@ GameSession::Game GameSession::CreateGame(engine::Scene& scene, const std::strin
     game.Start->GdprView = ui.Consent;
     game.Start->PrivacyPolicyUrl = startup.PrivacyPolicyUrl;
     ui.Settings->PrivacyPolicyUrl = startup.PrivacyPolicyUrl;
+    if (auto* rate = dynamic_cast<InGame::UI::RateController*>(InGame::UIManager::Instance()->RateController.get()))
+        rate->StoreUrl = startup.StoreUrl;
     game.Start->AdsAnswerTimeout = startup.AdsAnswerTimeoutSeconds;
     Bootstrapper* boot = game.Start;
     ui.Consent->OnAccept = [boot, life = boot->LifeToken()] { if (life.alive()) boot->PrivacyAndTermsAccepted(true); };

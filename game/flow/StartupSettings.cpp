@@ -6,11 +6,16 @@
 namespace Korvane::Data {
 
 StartupSettings StartupSettings::FromJson(const engine::JsonView& view) {
-    view.RejectUnknownKeys({"privacyPolicyUrl", "adsAnswerTimeoutSeconds"});
+    view.RejectUnknownKeys({"privacyPolicyUrl", "adsAnswerTimeoutSeconds", "storeUrl"});
     StartupSettings s;
     s.PrivacyPolicyUrl = view["privacyPolicyUrl"].String();
     if (s.PrivacyPolicyUrl.rfind("https://", 0) != 0)
         view["privacyPolicyUrl"].Fail("the privacy page must be an https:// address");
+    // The rating prompt's five stars open this page in the system browser: a web address only.
+    if (auto store = view.Optional("storeUrl")) {
+        s.StoreUrl = store->String();
+        if (s.StoreUrl.rfind("https://", 0) != 0) store->Fail("the store page must be an https:// address");
+    }
     s.AdsAnswerTimeoutSeconds = view.Float("adsAnswerTimeoutSeconds", s.AdsAnswerTimeoutSeconds);
     if (!(s.AdsAnswerTimeoutSeconds > 0 && s.AdsAnswerTimeoutSeconds <= 60))
         view["adsAnswerTimeoutSeconds"].Fail("expected seconds above 0 and at most 60");

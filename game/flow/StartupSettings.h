@@ -1,5 +1,6 @@
 #pragma once
-// Settings of the start-up: the privacy-policy page the consent dialog links to, and how
+// Settings of the start-up: the privacy-policy page the consent dialog links to, the store
+// page the rating prompt opens, and how
 // long the start waits for the advertising layer before it goes on without ads.
 #include <string>
 
@@ -9,6 +10,7 @@ namespace Korvane::Data {
 
 struct StartupSettings {
     std::string PrivacyPolicyUrl;
+    std::string StoreUrl;  // the game's store page, opened by the rating prompt
     float AdsAnswerTimeoutSeconds = 5.0f;
 
     static StartupSettings FromJson(const engine::JsonView& view);

@@ -9,6 +9,7 @@
 #include "game/interface/DefeatUI.h"
 #include "game/interface/FadeView.h"
 #include "game/interface/GdprView.h"
+#include "game/interface/MatchPanels.h"
 #include "game/interface/PauseButtonUI.h"
 #include "game/interface/PausePanelUI.h"
 #include "game/interface/SettingsPanel.h"
@@ -66,6 +67,7 @@ GameInterface GameInterface::Build(engine::Scene& scene) {
             }
         };
     gi.Payout = payout;
+    BuildMatchPanels(scene, gi);
     ui->FadeView = FadeView::Create(gi.Cover->rectTransform());
     // The consent dialog may come up while the cover is still there: it goes on top of it.
     gi.Consent = GdprView::Create(gi.Cover->rectTransform());

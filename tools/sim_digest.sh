@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Plays every shipped level headless with the autoplayer for several seeds and prints one
+# digest line per match (level, seed, checksum of the full event log and summary), so a change
+# that must not change the game can be checked: run it before and after and diff the output.
+#   tools/sim_digest.sh [--bin build/release/siegeroads] [--seeds "1 2 3"] > before.txt
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BIN=build/release/siegeroads
+SEEDS="1 2 3"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --bin) BIN=$2; shift 2 ;;
+    --seeds) SEEDS=$2; shift 2 ;;
+    *) echo "sim_digest: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+for level in data/levels/level_*.json data/levels/bonus_[0-9]*.json data/levels/tutorial.json; do
+  for seed in $SEEDS; do
+    # A match that fails is part of the digest (its status), not the end of the run.
+    out=$("$BIN" sim "$level" --seed "$seed" --autoplay --events --seconds 300 2>&1) && status=0 || status=$?
+    echo "$(basename "$level") seed $seed status $status $(printf '%s' "$out" | sha256sum | cut -c1-16)"
+  done
+done
