@@ -21,6 +21,7 @@ const char* kDemoUsage =
     "\n"
     "  --frames DIR    render off screen (no display needed) and write a PNG of every\n"
     "                  second of game time into DIR\n"
+    "  --marketing     film the princess demonstration level instead of the campaign\n"
     "  --seconds S     how long the demo runs, in game seconds (default 10)\n"
     "  --shots DIR     render off screen the tour of screenshots (every building kind, a\n"
     "                  crowded battle, a drag over three buildings, a refused order, the\n"
@@ -39,7 +40,7 @@ constexpr float kFrameTime = 1.0f / 30.0f;
 int RunDemo(const Args& args) {
     LaunchOptions opt;
     std::string error;
-    unsigned flags = kFlagWindow | kFlagSeed | kFlagData | kFlagLang | kFlagFramesDir | kFlagSeconds | kFlagShots;
+    unsigned flags = kFlagWindow | kFlagSeed | kFlagData | kFlagLang | kFlagFramesDir | kFlagSeconds | kFlagShots | kFlagMarketing;
     if (!ParseLaunchOptions(args, flags, opt, error)) return UsageError("demo", error);
     if (opt.help) {
         std::fputs(kDemoUsage, stdout);
@@ -79,6 +80,7 @@ int RunDemo(const Args& args) {
     so.dataDir = opt.dataDir;
     so.lang = opt.lang;
     so.demo = true;
+    so.marketing = opt.marketing;
     BuildDemoScene(scene, app, so);
     app.SetScene(&scene);
 

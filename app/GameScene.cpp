@@ -18,6 +18,7 @@
 #include "game/flow/GameSession.h"
 #include "game/progress/PlayerData.h"
 #include "game/sim/MatchSimulator.h"
+#include "game/test_scenes/MarketingPilot.h"
 
 namespace app {
 namespace {
@@ -71,6 +72,13 @@ void BuildGame(engine::Scene& scene, engine::sdl::App& app, const SceneOptions& 
         Korvane::Managers::Autoplayer::In(scene)->SetEnabled(true);
         auto* pilot = scene.CreateObject("DemoPilot")->AddComponent<Korvane::Managers::DemoPilot>();
         pilot->ScreenSize = app.screenSize();
+        if (options.marketing) {
+            // Only the consent dialog is the pilot's; the level starts from the menu and
+            // never ends, the tutorial is skipped on the demo's own profile.
+            pilot->Buttons = {"AcceptButton"};
+            Korvane::Data::PlayerData::Instance().TutorialCompleted = true;
+            scene.CreateObject("MarketingPilot")->AddComponent<Korvane::CPITests::MarketingPilot>();
+        }
     }
 }
 

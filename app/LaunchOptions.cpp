@@ -100,6 +100,8 @@ bool ParseLaunchOptions(const Args& args, unsigned allowed, LaunchOptions& out, 
                 return false;
             }
             out.adsMode = *v;
+        } else if (a == "--marketing" && (allowed & kFlagMarketing)) {
+            out.marketing = true;
         } else if (a == "--analytics" && (allowed & kFlagAnalytics)) {
             const std::string* v = value("a file for the event log");
             if (!v) return false;

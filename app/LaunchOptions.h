@@ -23,6 +23,7 @@ struct LaunchOptions {
     std::string script;                     // play --script FILE ("-": standard input)
     std::string adsMode;                    // play --ads MODE (empty: the settings file's)
     std::string analyticsFile;              // play --analytics FILE
+    bool marketing = false;                 // demo --marketing
     bool help = false;
 };
 
@@ -42,6 +43,7 @@ enum LaunchFlags : unsigned {
     kFlagScript = 1u << 11,     // --script FILE
     kFlagAds = 1u << 12,        // --ads MODE
     kFlagAnalytics = 1u << 13,  // --analytics FILE
+    kFlagMarketing = 1u << 14,  // --marketing
 };
 
 // False with the message in `error` on an unknown flag, a missing or bad value.

@@ -18,6 +18,7 @@ struct SceneOptions {
     std::string saveDir;
     std::string lang = "en";
     bool demo = false;  // the scene plays itself
+    bool marketing = false;  // the demo films the princess level
 };
 
 // Fills the scene and sets the app's hooks (per-frame logic, overlay drawing).

@@ -60,6 +60,16 @@ expect 2 "levels generate with a bad connection" -- "$BIN" levels generate --nod
 expect 0 "levels generate" -- "$BIN" levels generate --nodes 4 --connections "1-2,2-3,3-4,4-1" --out /tmp/cli_level.$$.json
 expect 0 "levels check of a generated draft" -- "$BIN" levels check /tmp/cli_level.$$.json --structure
 expect 0 "levels balance --campaign, one player" -- "$BIN" levels balance --campaign --seeds 1 --jobs 2 "$REPO/data/levels"
+# The filmed demonstration level: frames are written, and the level passes the check.
+expect 0 "levels check on the demonstration level" -- "$BIN" levels check "$REPO/data/showcase/princess.json"
+rm -rf /tmp/cli_frames.$$
+expect 0 "demo --marketing --frames" -- "$BIN" demo --marketing --frames /tmp/cli_frames.$$ --seconds 5 --window 270x585
+if [ "$(ls /tmp/cli_frames.$$ 2>/dev/null | grep -c '^frame_.*\.png$')" -lt 5 ]; then
+  echo "FAIL: demo --marketing wrote fewer than 5 frames"; fails=$((fails + 1))
+else
+  echo "ok: demo --marketing frames on disk"
+fi
+rm -rf /tmp/cli_frames.$$
 # The event-log summary: a good log, a log with a broken line, no log at all.
 printf '%s\n' '{"time":"2026-01-01T00:00:00.000Z","event":"level_start","params":{"level_number":1,"level_name":"a","level_count":1,"level_type":"normal"}}' > /tmp/cli_log.$$
 expect 0 "analytics summary of an event log" -- "$BIN" analytics summary /tmp/cli_log.$$

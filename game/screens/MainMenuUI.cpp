@@ -1,5 +1,6 @@
 #include "game/screens/MainMenuUI.h"
 
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "game/interface/UIManager.h"
 #include "game/interface/RectOf.h"
 #include "game/interface/UiKit.h"
+#include "game/test_scenes/MarketingLevel.h"
 
 namespace Korvane::InGame::UI {
 
@@ -40,7 +42,7 @@ MainMenuUI* MainMenuUI::Create(engine::RectTransform* parent) {
     corner->OnClick.AddListener([menu] { menu->OnSecretTap(); });
     menu->_cornerToggle = &corner->gameObject();
 
-    // The developer row, two lines of small buttons above the start button.
+    // The developer row, three lines of small buttons above the start button.
     struct Cheat {
         const char* name;
         const char* caption;
@@ -53,8 +55,10 @@ MainMenuUI* MainMenuUI::Create(engine::RectTransform* parent) {
         {"CheatBonus", "UI.Cheats.Bonus", [menu] { menu->OnSuggestBonusLevel(); }},
         {"CheatGold", "UI.Cheats.Gold", [menu] { menu->OnAdd1000Money(); }},
         {"CheatBiome", "UI.Cheats.Biome", [menu] { menu->ChangeBiom(); }},
+        {"CheatMarketing", "UI.Cheats.Marketing",
+         [menu] { CPITests::MarketingLevel::Start(menu->scene()); }},
     };
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < static_cast<int>(std::size(cheats)); ++i) {
         engine::Button* b = UiKit::Button(root, cheats[i].name, "secondary", cheats[i].caption);
         const float x = -340.0f + 340.0f * static_cast<float>(i % 3);
         const float y = 720.0f - 140.0f * static_cast<float>(i / 3);
