@@ -34,10 +34,13 @@ engine::GameObject* Figure(engine::Scene& scene, engine::Transform* parent, cons
     Part(scene, &root->transform(), "Crown", engine::PrimitiveShape::Cylinder, {0, 1.8f, 0}, {0.35f, 0.2f, 0.35f},
          {1.0f, 0.82f, 0.1f, 1});
     if (happy) {
-        Part(scene, &root->transform(), "ArmL", engine::PrimitiveShape::Capsule, {-0.45f, 1.35f, 0}, {0.15f, 0.5f, 0.15f},
-             {1.0f, 0.85f, 0.7f, 1});
-        Part(scene, &root->transform(), "ArmR", engine::PrimitiveShape::Capsule, {0.45f, 1.35f, 0}, {0.15f, 0.5f, 0.15f},
-             {1.0f, 0.85f, 0.7f, 1});
+        // Arms raised in a V from the shoulders.
+        engine::GameObject* left = Part(scene, &root->transform(), "ArmL", engine::PrimitiveShape::Capsule,
+                                        {-0.3f, 1.3f, 0}, {0.13f, 0.45f, 0.13f}, {1.0f, 0.85f, 0.7f, 1});
+        left->transform().SetLocalEulerAngles({0, 0, 30});
+        engine::GameObject* right = Part(scene, &root->transform(), "ArmR", engine::PrimitiveShape::Capsule,
+                                         {0.3f, 1.3f, 0}, {0.13f, 0.45f, 0.13f}, {1.0f, 0.85f, 0.7f, 1});
+        right->transform().SetLocalEulerAngles({0, 0, -30});
     }
     return root;
 }

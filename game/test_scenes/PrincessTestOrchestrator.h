@@ -9,15 +9,11 @@
 #include "engine/core/Routine.h"
 #include "engine/events/EventHub.h"
 #include "engine/render/VirtualCamera.h"
-
-namespace Korvane::InGame {
-class EnvironmentBase;
-class Map;
-}  // namespace Korvane::InGame
+#include "game/battle/EnvironmentBase.h"
+#include "game/battle/Map.h"
+#include "game/test_scenes/Princess.h"
 
 namespace Korvane::CPITests {
-
-class Princess;
 
 class PrincessTestOrchestrator : public engine::Component {
 public:
