@@ -15,6 +15,7 @@
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
 #include "game/interface/UIManager.h"
+#include "game/test_scenes/MeshArrowLineRenderer.h"
 #include "game/test_scenes/Princess.h"
 #include "game/test_scenes/PrincessTestOrchestrator.h"
 
@@ -49,6 +50,8 @@ PrincessTestOrchestrator* MarketingLevel::Start(engine::Scene& scene, const std:
     game->HideMainMenuVisuals();
     game->SetCurrentLevel(Data::MapsList::EntryFor(file, level));
 
+    // The footage shows the straight drag arrow.
+    gameplay->SetArrowTemplate(MeshArrowLineRenderer::MakeTemplate());
     InGame::Map* map = InGame::LevelBuilder::Build(scene, *level);
     gameplay->StartMap(map, {}, 1, false, false);
 

@@ -2,6 +2,8 @@
 // neutral 1, the opponent's 2, neutral 3.
 #include "MatchTestScene.h"
 #include "game/flow/GameFlowState.h"
+#include "engine/render/LineRenderer.h"
+#include "game/test_scenes/MeshArrowLineRenderer.h"
 #include "game/test_scenes/Princess.h"
 #include "game/test_scenes/PrincessTestOrchestrator.h"
 
@@ -97,6 +99,29 @@ TEST_F(PrincessScriptTest, OnlyTheShieldAfterBothCapturesFreesThePrincess) {
     scene->Destroy(&orchestrator->gameObject());
     Tick();
     EXPECT_EQ(game->FlowState(), GameFlowState::Update);
+}
+
+// The straight arrow the level's player input draws: two raised points, frozen once closing.
+TEST_F(PrincessScriptTest, StraightArrowFollowsUntilItIsClosed) {
+    StartScript();
+    engine::GameObject* go = scene->Instantiate(Korvane::CPITests::MeshArrowLineRenderer::MakeTemplate());
+    auto* arrow = go->GetComponent<Korvane::CPITests::MeshArrowLineRenderer>();
+    auto* line = go->GetComponent<engine::LineRenderer>();
+    ASSERT_TRUE(arrow && line);
+    arrow->UpdateArrow({1, 0, 2}, {3, 0, 5});
+    Tick();
+    const float up = arrow->_verticalOffset;
+    ASSERT_EQ(line->positionCount(), 2);
+    EXPECT_FLOAT_EQ(line->points[0].y, up);
+    EXPECT_FLOAT_EQ(line->points[1].z, 5.0f);
+    EXPECT_FLOAT_EQ(go->transform().position().x, 1.0f);
+
+    engine::Ref<engine::GameObject> kept = go;
+    arrow->DestroyArrow(true);
+    arrow->UpdateArrow({9, 0, 9}, {9, 0, 9});
+    EXPECT_FLOAT_EQ(line->points[1].z, 5.0f);
+    Run(0.1);
+    EXPECT_FALSE(kept);
 }
 
 }  // namespace
