@@ -181,8 +181,11 @@ void GameManager::OnStartButton(bool bonusLevel, bool boost) {
 
     _currentLevel = *entry;
     InGame::Map* map = CreateLevel(*entry);
-    if (GameplayManager* gameplay = GameplayManager::Instance())
+    if (GameplayManager* gameplay = GameplayManager::Instance()) {
+        // Levels of the catalogue draw the game's own drag arrow (the demonstration level has another).
+        gameplay->SetArrowTemplate({});
         gameplay->StartMap(map, _environmentTypesUpgraded, GetMapSkinId(), false, false);
+    }
 
     PlayerData& data = PlayerData::Instance();
     if (entry->TutorialInMap == InGame::TutorialInMap::TurretTutorial && !data.TurretTutorialCompleted) {
