@@ -102,6 +102,7 @@ int GameplayManager::GetUnitSkinId(int playerId) const {
 }
 
 const engine::Template* GameplayManager::GetUnitTemplate(int playerId) const {
+    if (_unitTemplateOverride) return &_unitTemplateOverride;
     PlayersManager* players = PlayersManager::Instance();
     return players ? players->GetUnitTemplateBySkinId(GetUnitSkinId(playerId)) : nullptr;
 }

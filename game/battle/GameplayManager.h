@@ -79,6 +79,9 @@ public:
     // The human wears the helmet skin of the profile; everyone else skin 1.
     int GetUnitSkinId(int playerId) const;
     const engine::Template* GetUnitTemplate(int playerId) const;
+    // Every soldier of the current level from this template instead (the demonstration
+    // level's hopping soldiers); an empty template puts the skins' templates back.
+    void SetUnitTemplateOverride(engine::Template soldier) { _unitTemplateOverride = std::move(soldier); }
 
     // --- The match ---
     // A level begins (also the tutorial level and a restart).
@@ -186,6 +189,7 @@ private:
     engine::Vec3 _currentGroundPosition;
     engine::Ref<engine::Camera> _camera;
     engine::Template _arrowTemplate;
+    engine::Template _unitTemplateOverride;
     bool _tutorial = false;
     int _bonusLevelReward = 0;
     int _bonusLevelMaxReward = 0;

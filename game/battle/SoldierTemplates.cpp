@@ -88,9 +88,10 @@ engine::Template& FightEffect() {
     return effect;
 }
 
-void BuildSoldier(engine::GameObject& root, const std::string& shape, const HelmetMaterials& m) {
+void BuildSoldier(engine::GameObject& root, const std::string& shape, const HelmetMaterials& m,
+                  const SoldierTemplates::SoldierFactory& factory) {
     root.SetLayer(GameLayers::Units);
-    auto* follower = root.AddComponent<TestFollower>();
+    TestFollower* follower = factory ? factory(root) : root.AddComponent<TestFollower>();
     if (FightEffect()) follower->SetParticleSystem(FightEffect());
     auto* box = root.AddComponent<engine::BoxCollider>();
     box->SetCenter({0, 0.3f, 0});
@@ -122,12 +123,14 @@ void BuildSoldier(engine::GameObject& root, const std::string& shape, const Helm
 
 }  // namespace
 
-engine::Template SoldierTemplates::ForLook(const Data::HelmetLook& look, std::string name) {
+engine::Template SoldierTemplates::ForLook(const Data::HelmetLook& look, std::string name, SoldierFactory factory) {
     auto materials = std::make_shared<HelmetMaterials>(MakeMaterials(look, name));
     std::string shape = look.Shape;
     engine::Template t;
     t.name = std::move(name);
-    t.build = [materials, shape](engine::GameObject& root) { BuildSoldier(root, shape, *materials); };
+    t.build = [materials, shape, factory = std::move(factory)](engine::GameObject& root) {
+        BuildSoldier(root, shape, *materials, factory);
+    };
     return t;
 }
 

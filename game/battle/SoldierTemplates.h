@@ -2,6 +2,7 @@
 // Soldier templates: the figure every soldier is (contact box on the unit layer, a body in
 // its owner's materials, a head with a helmet), with the helmet shaped and coloured by a
 // helmet skin's look. Each helmet skin gets its own template from its look.
+#include <functional>
 #include <string>
 
 #include "engine/core/Template.h"
@@ -13,11 +14,17 @@ namespace Korvane::Data { class PlayersInformation; }
 
 namespace Korvane::InGame {
 
+class TestFollower;
+
 class SoldierTemplates {
 public:
+    // Adds the soldier component to a new soldier object (a TestFollower unless told otherwise).
+    using SoldierFactory = std::function<TestFollower*(engine::GameObject& root)>;
+
     // A soldier wearing that helmet. The look's materials are made once, here, and shared
-    // by every soldier the template builds.
-    static engine::Template ForLook(const Data::HelmetLook& look, std::string name = "Soldier");
+    // by every soldier the template builds; `factory` picks the kind of soldier.
+    static engine::Template ForLook(const Data::HelmetLook& look, std::string name = "Soldier",
+                                    SoldierFactory factory = {});
     // Gives every skin of the catalogue the template of its look (keeping its authored name).
     static void BindSkinTemplates(Data::PlayersInformation& players);
 

@@ -196,6 +196,10 @@ void TestFollower::OnUpdate() {
     if (!_started || _destroyed) return;
     const float dt = scene().time().deltaTime;
     _lifeTime += dt;
+    CheckContacts(dt);
+}
+
+void TestFollower::CheckContacts(float dt) {
     if (_checkCollisionTimer > 0) {
         _checkCollisionTimer -= dt;
         return;

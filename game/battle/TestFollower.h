@@ -44,8 +44,10 @@ public:
     void OnProjectileArrived() { OnEndMoving(true); }
     void Jump();
     void OnFreezeEnemies();
-    // The per-frame contact checks.
+    // The per-frame step: the life time and the contact checks.
     virtual void OnUpdate();
+    // On the road: the walk has started and not yet ended.
+    bool Walking() const { return _started && !_destroyed; }
 
     engine::BoxCollider* Collider() const { return _collider.get(); }
     bool Jumping() const { return _jumping; }
@@ -84,6 +86,8 @@ public:
 
 protected:
     void Update() override { OnUpdate(); }
+    // Every 0.2 s: buildings, shields, enemy soldiers (`dt` is this frame's game time).
+    void CheckContacts(float dt);
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -182,8 +182,10 @@ void GameManager::OnStartButton(bool bonusLevel, bool boost) {
     _currentLevel = *entry;
     InGame::Map* map = CreateLevel(*entry);
     if (GameplayManager* gameplay = GameplayManager::Instance()) {
-        // Levels of the catalogue draw the game's own drag arrow (the demonstration level has another).
+        // Levels of the catalogue have the game's own drag arrow and soldiers (the
+        // demonstration level has others).
         gameplay->SetArrowTemplate({});
+        gameplay->SetUnitTemplateOverride({});
         gameplay->StartMap(map, _environmentTypesUpgraded, GetMapSkinId(), false, false);
     }
 

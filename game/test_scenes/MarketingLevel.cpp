@@ -15,6 +15,8 @@
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
 #include "game/interface/UIManager.h"
+#include "game/battle/SoldierTemplates.h"
+#include "game/test_scenes/GhostUnit.h"
 #include "game/test_scenes/MeshArrowLineRenderer.h"
 #include "game/test_scenes/Princess.h"
 #include "game/test_scenes/PrincessTestOrchestrator.h"
@@ -50,8 +52,12 @@ PrincessTestOrchestrator* MarketingLevel::Start(engine::Scene& scene, const std:
     game->HideMainMenuVisuals();
     game->SetCurrentLevel(Data::MapsList::EntryFor(file, level));
 
-    // The footage shows the straight drag arrow.
+    // The footage shows the straight drag arrow and soldiers that hop along the roads.
     gameplay->SetArrowTemplate(MeshArrowLineRenderer::MakeTemplate());
+    gameplay->SetUnitTemplateOverride(InGame::SoldierTemplates::ForLook(
+        Data::HelmetLook{}, "GhostSoldier", [](engine::GameObject& root) -> InGame::TestFollower* {
+            return root.AddComponent<GhostUnit>();
+        }));
     InGame::Map* map = InGame::LevelBuilder::Build(scene, *level);
     gameplay->StartMap(map, {}, 1, false, false);
 

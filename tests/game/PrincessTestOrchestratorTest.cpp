@@ -3,6 +3,8 @@
 #include "MatchTestScene.h"
 #include "game/flow/GameFlowState.h"
 #include "engine/render/LineRenderer.h"
+#include "game/battle/SoldierTemplates.h"
+#include "game/test_scenes/GhostUnit.h"
 #include "game/test_scenes/MeshArrowLineRenderer.h"
 #include "game/test_scenes/Princess.h"
 #include "game/test_scenes/PrincessTestOrchestrator.h"
@@ -122,6 +124,29 @@ TEST_F(PrincessScriptTest, StraightArrowFollowsUntilItIsClosed) {
     EXPECT_FLOAT_EQ(line->points[1].z, 5.0f);
     Run(0.1);
     EXPECT_FALSE(kept);
+}
+
+TEST_F(PrincessScriptTest, GhostSoldiersHopAlongTheRoadAndStillArrive) {
+    gameplay->SetUnitTemplateOverride(Korvane::InGame::SoldierTemplates::ForLook(
+        Korvane::Data::HelmetLook{}, "GhostSoldier",
+        [](engine::GameObject& root) -> TestFollower* { return root.AddComponent<Korvane::CPITests::GhostUnit>(); }));
+    Start(LineLevel({{1, 20}, {0, 2}, {2, 30}}, 8.0));  // an opponent keeps the match going
+    for (auto& ai : gameplay->MutableAis()) ai->SetOnPause(true);
+    map->StartFollowers(B(0), B(1));
+    int ghosts = 0, hops = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        Tick();
+        for (TestFollower* f : Soldiers()) {
+            auto* ghost = dynamic_cast<Korvane::CPITests::GhostUnit*>(f);
+            ASSERT_NE(ghost, nullptr) << "every soldier of the level is a ghost";
+            ++ghosts;
+            hops = std::max(hops, ghost->Hops());
+        }
+    }
+    EXPECT_GT(ghosts, 0);
+    EXPECT_GT(hops, 0);
+    Run(8.0);
+    EXPECT_EQ(B(1)->PlayerId(), 1) << "hopping soldiers still take the building";
 }
 
 }  // namespace
