@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,14 @@ int Capacity(const json& state, int id) {
     return -1;
 }
 
-TEST(ScriptDriverTest, ABadLineExitsWithTwoNamingFileAndLineBeforeAnythingRuns) {
+class ScriptDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("SIEGE_BIN")) GTEST_SKIP() << "SIEGE_BIN is not set (ctest sets it to the siegeroads binary)";
+    }
+};
+
+TEST_F(ScriptDriverTest, ABadLineExitsWithTwoNamingFileAndLineBeforeAnythingRuns) {
     const char* bad[] = {"jump",       "wait",          "wait soon",  "wait -1",       "until",
                          "until Menu x", "tap",          "tap 1 2 3",  "tap a b",       "drag 1 2 3 4 5",
                          "drag 1 2",   "send 0",        "send a b",   "send -1 2",     "autoplay maybe",
@@ -84,7 +92,7 @@ TEST(ScriptDriverTest, ABadLineExitsWithTwoNamingFileAndLineBeforeAnythingRuns) 
     EXPECT_TRUE(Contains(missing.err, "no-such-script.txt: cannot read the script")) << missing.err;
 }
 
-TEST(ScriptDriverTest, ALineThatCannotBeDoneExitsWithThreeSayingWhy) {
+TEST_F(ScriptDriverTest, ALineThatCannotBeDoneExitsWithThreeSayingWhy) {
     struct Case {
         const char* script;
         std::vector<std::string> said;
@@ -105,7 +113,7 @@ TEST(ScriptDriverTest, ALineThatCannotBeDoneExitsWithThreeSayingWhy) {
     }
 }
 
-TEST(ScriptDriverTest, StateIsOneJsonLineWithEveryKeyAndTheProfileAsProfileShowNamesIt) {
+TEST_F(ScriptDriverTest, StateIsOneJsonLineWithEveryKeyAndTheProfileAsProfileShowNamesIt) {
     TempFolder folder;
     const Outcome o = RunScript(folder, "wait 1\nstate\n");
     ASSERT_EQ(o.status, 0) << o.err;
@@ -133,7 +141,7 @@ TEST(ScriptDriverTest, StateIsOneJsonLineWithEveryKeyAndTheProfileAsProfileShowN
     EXPECT_EQ(state["levelNumber"], shown["LevelNumber"]);
 }
 
-TEST(ScriptDriverTest, ShotWritesAPngOfTheOffScreenSize) {
+TEST_F(ScriptDriverTest, ShotWritesAPngOfTheOffScreenSize) {
     struct Case {
         std::vector<std::string> args;
         std::uint32_t width, height;
@@ -163,7 +171,7 @@ TEST(ScriptDriverTest, ShotWritesAPngOfTheOffScreenSize) {
     EXPECT_TRUE(unwritable.lines.empty());
 }
 
-TEST(ScriptDriverTest, SendDragsThePlayersSoldiersOutTowardsTheTarget) {
+TEST_F(ScriptDriverTest, SendDragsThePlayersSoldiersOutTowardsTheTarget) {
     TempFolder folder;
     GameProcess game(Play(folder), folder);
     ASSERT_TRUE(game.started());
@@ -195,7 +203,7 @@ TEST(ScriptDriverTest, SendDragsThePlayersSoldiersOutTowardsTheTarget) {
     EXPECT_EQ(game.Finish(), 0) << game.Stderr();
 }
 
-TEST(ScriptDriverTest, AutoplayPlaysThePlayersSideOnlyWhenSwitchedOn) {
+TEST_F(ScriptDriverTest, AutoplayPlaysThePlayersSideOnlyWhenSwitchedOn) {
     TempFolder folder;
     GameProcess game(Play(folder), folder);
     ASSERT_TRUE(game.started());
@@ -208,7 +216,7 @@ TEST(ScriptDriverTest, AutoplayPlaysThePlayersSideOnlyWhenSwitchedOn) {
     EXPECT_EQ(game.Finish(), 0) << game.Stderr();
 }
 
-TEST(ScriptDriverTest, TheSameScriptAndSeedPlayTheSameGame) {
+TEST_F(ScriptDriverTest, TheSameScriptAndSeedPlayTheSameGame) {
     auto play = [](std::uint64_t seed) {
         TempFolder folder;
         const Outcome o = RunScript(folder, "until GdprView 5\ntap AcceptButton\nautoplay on\nwait 8\nstate\nwait 8\nstate\n", {"--seed", std::to_string(seed)});
@@ -226,7 +234,7 @@ TEST(ScriptDriverTest, TheSameScriptAndSeedPlayTheSameGame) {
     EXPECT_EQ(play(3), first);
 }
 
-TEST(ScriptDriverTest, StandardInputIsReadAsTheGameGetsThereAndEachAnswerComesAtOnce) {
+TEST_F(ScriptDriverTest, StandardInputIsReadAsTheGameGetsThereAndEachAnswerComesAtOnce) {
     TempFolder folder;
     GameProcess game(Play(folder), folder);
     ASSERT_TRUE(game.started());
