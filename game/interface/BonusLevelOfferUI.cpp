@@ -12,22 +12,13 @@
 #include "game/ads_analytics/AppLovinManager.h"
 #include "game/common/InGameEvents.h"
 #include "game/flow/GameManager.h"
+#include "game/interface/GroupFade.h"
 #include "game/interface/RectOf.h"
 #include "game/interface/UIManager.h"
 #include "game/interface/UiKit.h"
 #include "game/screens/TowerUpgradeUI.h"
 
 namespace Korvane::InGame::UI {
-
-namespace {
-
-engine::CanvasGroup* GroupOf(engine::Component* c) {
-    if (!c) return nullptr;
-    auto* g = c->GetComponent<engine::CanvasGroup>();
-    return g ? g : c->gameObject().AddComponent<engine::CanvasGroup>();
-}
-
-}  // namespace
 
 BonusLevelOfferUI* BonusLevelOfferUI::Create(engine::RectTransform* parent) {
     engine::RectTransform* root = UiKit::Group(parent, "BonusLevelOfferUI");
@@ -99,20 +90,7 @@ engine::Routine BonusLevelOfferUI::ShowLoseItLater() {
     co_await engine::WaitForSeconds{LoseItDelay};
     if (_startLevelButtonClicked || !_loseItButton) co_return;
     _loseItButton->Interactable = true;
-    co_await Fade(GroupOf(_loseItButton.get()), 1.0f, 0.5f, false);
-}
-
-engine::Routine BonusLevelOfferUI::Fade(engine::Ref<engine::CanvasGroup> group, float to, float seconds, bool deactivateAtEnd) {
-    engine::CanvasGroup* g = group.get();
-    if (!g) co_return;
-    const float from = g->Alpha();
-    for (float t = 0; t < seconds;) {
-        co_await engine::NextFrame{};
-        if (!(g = group.get())) co_return;
-        t += scene().time().unscaledDeltaTime;
-        g->SetAlpha(from + (to - from) * std::min(1.0f, t / seconds));
-    }
-    if (deactivateAtEnd) g->gameObject().SetActive(false);
+    FadeGroup(GroupOf(_loseItButton.get()), 1.0f, 0.5f, false);
 }
 
 void BonusLevelOfferUI::OnStartLevelButton() {
@@ -147,7 +125,7 @@ void BonusLevelOfferUI::OnLoseIt() {
                                       static_cast<engine::Component*>(_loseItButton.get())}) {
         if (!button) continue;
         if (auto* b = button->GetComponent<engine::Button>()) b->Interactable = false;
-        StartRoutine(Fade(GroupOf(button), 0.0f, 0.3f, true));
+        FadeGroup(GroupOf(button), 0.0f, 0.3f, true);
     }
     // The upgrade screen held back its unlock while the offer was up.
     if (UIManager* ui = UIManager::Instance())

@@ -40,7 +40,6 @@ private:
     void OnVideoClosed(const std::string& placement);
     engine::Routine ShowLoseItLater();
     engine::Routine StartLevelLater();
-    engine::Routine Fade(engine::Ref<engine::CanvasGroup> group, float to, float seconds, bool deactivateAtEnd);
 
     engine::Ref<AdButton> _startLevelButton;
     engine::Ref<engine::Button> _loseItButton;

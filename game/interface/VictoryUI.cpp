@@ -17,6 +17,7 @@
 #include "game/device/SoundNames.h"
 #include "game/flow/GameManager.h"
 #include "game/interface/ButtonLook.h"
+#include "game/interface/GroupFade.h"
 #include "game/interface/RectOf.h"
 #include "game/interface/TextFormat.h"
 #include "game/interface/UiKit.h"
@@ -29,12 +30,6 @@ using Managers::GameManager;
 using Managers::GameplayManager;
 
 namespace {
-
-engine::CanvasGroup* GroupOf(engine::Component* c) {
-    if (!c) return nullptr;
-    auto* g = c->GetComponent<engine::CanvasGroup>();
-    return g ? g : c->gameObject().AddComponent<engine::CanvasGroup>();
-}
 
 // The video button's colour tells the multiplier.
 const char* StyleFor(int multiplier) {
@@ -148,20 +143,7 @@ engine::Routine VictoryUI::ShowNoThanksLater() {
     co_await engine::WaitForSeconds{NoThanksDelay};
     if (_claimRewardClicked || !_noThanksButton) co_return;
     _noThanksButton->Interactable = true;
-    co_await Fade(GroupOf(_noThanksButton.get()), 1.0f, NoThanksFade, false);
-}
-
-engine::Routine VictoryUI::Fade(engine::Ref<engine::CanvasGroup> group, float to, float seconds, bool deactivateAtEnd) {
-    engine::CanvasGroup* g = group.get();
-    if (!g) co_return;
-    const float from = g->Alpha();
-    for (float t = 0; t < seconds;) {
-        co_await engine::NextFrame{};
-        if (!(g = group.get())) co_return;
-        t += scene().time().unscaledDeltaTime;
-        g->SetAlpha(from + (to - from) * std::min(1.0f, t / seconds));
-    }
-    if (deactivateAtEnd) g->gameObject().SetActive(false);
+    FadeGroup(GroupOf(_noThanksButton.get()), 1.0f, NoThanksFade, false);
 }
 
 void VictoryUI::FadeOutOffers() {
@@ -169,7 +151,7 @@ void VictoryUI::FadeOutOffers() {
                                       static_cast<engine::Component*>(_noThanksButton.get())}) {
         if (!button || !button->gameObject().activeSelf()) continue;
         if (auto* b = button->GetComponent<engine::Button>()) b->Interactable = false;
-        StartRoutine(Fade(GroupOf(button), 0.0f, ButtonsFadeOut, true));
+        FadeGroup(GroupOf(button), 0.0f, ButtonsFadeOut, true);
     }
 }
 
@@ -199,7 +181,7 @@ void VictoryUI::OnClaimRewardUI() {
     if (_tutorial) {
         if (engine::Button* claim = _claimWithoutAdsButton.get()) {
             claim->Interactable = false;
-            StartRoutine(Fade(GroupOf(claim), 0.0f, ButtonsFadeOut, false));
+            FadeGroup(GroupOf(claim), 0.0f, ButtonsFadeOut, false);
         }
     } else {
         FadeOutOffers();

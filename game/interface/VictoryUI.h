@@ -58,7 +58,6 @@ private:
     void FadeOutOffers();
     void Pay(int coins);
     engine::Routine ShowNoThanksLater();
-    engine::Routine Fade(engine::Ref<engine::CanvasGroup> group, float to, float seconds, bool deactivateAtEnd);
     engine::Routine CloseAfterPayout();
 
     engine::Ref<engine::Text> _levelName;

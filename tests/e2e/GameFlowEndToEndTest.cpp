@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/GameProcess.h"
+#include "e2e/StateLines.h"
 
 namespace {
 
@@ -22,31 +23,9 @@ using e2e::ReadText;
 using e2e::RunScript;
 using e2e::TempFolder;
 using json = nlohmann::json;
-
-bool Has(const json& list, const std::string& name) {
-    for (const auto& n : list)
-        if (n == name) return true;
-    return false;
-}
-
-std::vector<json> States(const Outcome& o) {
-    std::vector<json> states;
-    for (const std::string& line : o.lines)
-        if (!line.empty()) states.push_back(json::parse(line));
-    return states;
-}
-
-std::vector<json> LogLines(const std::string& file) {
-    std::vector<json> lines;
-    const std::string text = ReadText(file);
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) lines.push_back(json::parse(text.substr(start, end - start)));
-        start = end + 1;
-    }
-    return lines;
-}
+using e2e::Has;
+using e2e::States;
+using e2e::LogLines;
 
 // A new player's way into the main menu: accept, the tutorial played by the autoplayer,
 // the reward claimed.

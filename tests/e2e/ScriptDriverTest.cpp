@@ -13,11 +13,13 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/GameProcess.h"
+#include "e2e/StateLines.h"
 
 namespace {
 
 using e2e::GameProcess;
 using e2e::Outcome;
+using e2e::Has;
 using e2e::RunScript;
 using e2e::TempFolder;
 using nlohmann::json;
@@ -32,12 +34,6 @@ json Ask(GameProcess& game, const std::string& line = "state") {
     game.WriteLine(line);
     const std::string answer = game.ReadLine();
     return json::parse(answer, nullptr, false);
-}
-
-bool Has(const json& list, const std::string& name) {
-    for (const auto& n : list)
-        if (n == name) return true;
-    return false;
 }
 
 // Plays on until a match runs. A new player may first meet the consent dialog and the main

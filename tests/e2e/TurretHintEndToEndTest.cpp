@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/GameProcess.h"
+#include "e2e/StateLines.h"
 
 namespace {
 
@@ -16,19 +17,8 @@ using e2e::Outcome;
 using e2e::RunScript;
 using e2e::TempFolder;
 using json = nlohmann::json;
-
-bool Has(const json& list, const std::string& name) {
-    for (const auto& n : list)
-        if (n == name) return true;
-    return false;
-}
-
-std::vector<json> States(const Outcome& o) {
-    std::vector<json> states;
-    for (const std::string& line : o.lines)
-        if (!line.empty()) states.push_back(json::parse(line));
-    return states;
-}
+using e2e::Has;
+using e2e::States;
 
 TEST(TurretHintEndToEnd, ShowsOnItsLevelGoesByItselfAndIsBookedWhenTheLevelEnds) {
     TempFolder folder;

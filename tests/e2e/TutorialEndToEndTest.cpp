@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/GameProcess.h"
+#include "e2e/StateLines.h"
 
 namespace {
 
@@ -17,19 +18,8 @@ using e2e::ReadText;
 using e2e::RunScript;
 using e2e::TempFolder;
 using json = nlohmann::json;
-
-std::vector<json> States(const Outcome& o) {
-    std::vector<json> states;
-    for (const std::string& line : o.lines)
-        if (!line.empty()) states.push_back(json::parse(line));
-    return states;
-}
-
-bool Has(const json& list, const std::string& name) {
-    for (const auto& n : list)
-        if (n == name) return true;
-    return false;
-}
+using e2e::Has;
+using e2e::States;
 
 // Owner and soldiers of each building, in id order.
 std::vector<std::pair<int, int>> Buildings(const json& state) {
