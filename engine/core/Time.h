@@ -11,6 +11,9 @@ struct Time {
     float timeScale = 1;
     int frameCount = 0;
     int targetFrameRate = 60;  // honoured by the window loop; headless runs ignore it
+    // Fixed steps the window plays per frame of wall time (the match's 1x/2x speed). Playing
+    // faster runs more of the same steps, never longer ones, so the result does not change.
+    int stepsPerFrame = 1;
 };
 
 }  // namespace engine

@@ -151,6 +151,8 @@ void GameplayManager::StartMap(InGame::Map* map, const std::vector<EnvironmentTy
     _freezeOfferShown = false;
     _boostShown = false;
     _restartButtonTimeout = 5.0f;
+    _orderLog.clear();
+    _matchFrame = 0;
 }
 
 void GameplayManager::Update() {
@@ -160,6 +162,7 @@ void GameplayManager::Update() {
     if (!map) return;
     const float dt = scene().time().deltaTime;
     _levelTimer += dt;
+    ++_matchFrame;
     if (!game || game->UpdateAI) {
         HandleAI(dt);
         HandleRestartButton(dt);
@@ -527,6 +530,35 @@ void GameplayManager::HandleTouch(float deltaTime) {
             if (!_selectedEnvironment.empty()) ClearSelection();
             break;
     }
+}
+
+std::vector<bool> GameplayManager::Issue(const InGame::Order& order, InGame::OrderStep step) {
+    InGame::Map* map = _currentMap.get();
+    _orderLog.push_back({_matchFrame, step, order});
+    auto building = [map](int id) -> InGame::EnvironmentBase* {
+        const auto& entries = map->Environments();
+        return id >= 0 && static_cast<std::size_t>(id) < entries.size()
+                   ? entries[static_cast<std::size_t>(id)].EnvironmentBase.get()
+                   : nullptr;
+    };
+    switch (order.Kind) {
+        case InGame::OrderKind::Send: {
+            if (!map) return std::vector<bool>(order.Sources.size(), false);
+            std::vector<InGame::EnvironmentBase*> sources;
+            sources.reserve(order.Sources.size());
+            for (int id : order.Sources) sources.push_back(building(id));
+            return map->StartFollowers(sources, building(order.Target),
+                                       _tutorial && order.PlayerId == InGame::HumanPlayerId);
+        }
+        case InGame::OrderKind::ForceSend:
+            if (map && !order.Sources.empty())
+                map->ForceStartFollowersToEnvironment(building(order.Sources.front()), building(order.Target),
+                                                      order.Count);
+            return {};
+        case InGame::OrderKind::Boost: EnableMapBoost(); return {};
+        case InGame::OrderKind::Freeze: FreezeEnemies(); return {};
+    }
+    return {};
 }
 
 void GameplayManager::HandleSelection(float deltaTime) {

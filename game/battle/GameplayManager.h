@@ -13,6 +13,7 @@
 #include "engine/core/Template.h"
 #include "engine/events/EventHub.h"
 #include "game/battle/GameplaySettings.h"
+#include "game/battle/Order.h"
 #include "game/common/EnvironmentType.h"
 #include "game/common/Singleton.h"
 #include "game/opponents/IGameAI.h"
@@ -109,6 +110,14 @@ public:
     void SetLastAiCaptureGlobalTimer(float t) { _lastAICaptureGlobalTimer = t; }
     bool Tutorial() const { return _tutorial; }
 
+    // --- Orders: the one door every side's orders come through ---
+    // Carries the order out at once and logs it with the match frame and the step it came
+    // at. A Send answers per source, in the order of Sources (false for an unknown id).
+    std::vector<bool> Issue(const InGame::Order& order, InGame::OrderStep step);
+    const std::vector<InGame::LoggedOrder>& OrderLog() const { return _orderLog; }
+    // Frames of the current match played so far (frames while paused do not count).
+    int MatchFrame() const { return _matchFrame; }
+
     // --- Boosts ---
     bool MapBoostEnabled() const { return _mapBoostEnabled; }
     bool Frozen() const { return _frozen; }
@@ -204,6 +213,8 @@ private:
     float _jumpTimer = 0;
     engine::Ref<InGame::TestFollower> _lastJumpFollower;
     int _lastUnitsJumpCount = 0;
+    std::vector<InGame::LoggedOrder> _orderLog;
+    int _matchFrame = 0;
     engine::SubscriptionId _goldSubscription = 0;
     engine::SubscriptionId _ownerSubscription = 0;
 };

@@ -161,11 +161,10 @@ std::vector<bool> Map::StartFollowers(const std::vector<EnvironmentBase*>& envir
     std::vector<bool> result(environments.size(), false);
     const EnvironmentAndNode* destination = EntryOf(finishEnv);
     if (!destination) return result;
-    std::vector<const EnvironmentAndNode*> entries;
-    for (EnvironmentBase* source : environments)
-        if (const EnvironmentAndNode* e = EntryOf(source)) entries.push_back(e);
-    for (std::size_t k = 0; k < entries.size(); ++k)
-        result[k] = StartFollowersForEnvironment(entries[k], destination, tutorial);
+    // Each answer stays at the place of the building it is about, also past an unknown one.
+    for (std::size_t k = 0; k < environments.size(); ++k)
+        if (const EnvironmentAndNode* e = EntryOf(environments[k]))
+            result[k] = StartFollowersForEnvironment(e, destination, tutorial);
     return result;
 }
 
