@@ -18,6 +18,7 @@ for level in data/levels/level_*.json data/levels/bonus_[0-9]*.json data/levels/
   for seed in $SEEDS; do
     # A match that fails is part of the digest (its status), not the end of the run.
     out=$("$BIN" sim "$level" --seed "$seed" --autoplay --events --seconds 300 2>&1) && status=0 || status=$?
-    echo "$(basename "$level") seed $seed status $status $(printf '%s' "$out" | sha256sum | cut -c1-16)"
+    # Order lines tell what was asked, not what happened: they stay out of the checksum.
+    echo "$(basename "$level") seed $seed status $status $(printf '%s' "$out" | grep -v '"order"' | sha256sum | cut -c1-16)"
   done
 done
