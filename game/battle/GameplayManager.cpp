@@ -152,14 +152,16 @@ void GameplayManager::StartMap(InGame::Map* map, const std::vector<EnvironmentTy
     _boostShown = false;
     _restartButtonTimeout = 5.0f;
     _orderLog.clear();
+    _queuedOrders.clear();
     _matchFrame = 0;
+    _startSceneFrame = scene().time().frameCount;
 }
 
 void GameplayManager::Update() {
     GameManager* game = GameManager::Instance();
     if (!_gameInProgress || (game && game->FlowState() == GameFlowState::Pause)) return;
     InGame::Map* map = _currentMap.get();
-    if (!map) return;
+    if (!map || scene().time().frameCount == _startSceneFrame) return;
     const float dt = scene().time().deltaTime;
     _levelTimer += dt;
     ++_matchFrame;
@@ -172,6 +174,10 @@ void GameplayManager::Update() {
     if (!game || game->UpdatePlayerInput) {
         HandleTouch(dt);
         HandleSelection(dt);
+        std::vector<InGame::Order> queued;
+        queued.swap(_queuedOrders);
+        for (const InGame::Order& order : queued) Issue(order, InGame::OrderStep::Input);
+        if (_inputStepHook) _inputStepHook();
     }
     if (!game || game->UpdateEnvironments) {
         _bonusLevelTimer -= dt;
@@ -515,10 +521,14 @@ void GameplayManager::HandleTouch(float deltaTime) {
                     sources.push_back(b);
                     entryOfSource.push_back(k);
                 }
-                if (InGame::Map* map = _currentMap.get(); map && !sources.empty()) {
+                if (!sources.empty()) {
                     // Each result goes to the entry of the building it is about, so an arrow
                     // closes as its own building's order went.
-                    const std::vector<bool> results = map->StartFollowers(sources, target, _tutorial);
+                    std::vector<int> ids;
+                    for (const InGame::EnvironmentBase* b : sources) ids.push_back(b->EnvironmentId());
+                    const std::vector<bool> results =
+                        Issue(InGame::Order::Send(InGame::HumanPlayerId, std::move(ids), target->EnvironmentId()),
+                              InGame::OrderStep::Input);
                     for (std::size_t i = 0; i < results.size() && i < entryOfSource.size(); ++i)
                         _selectedEnvironment[entryOfSource[i]].CanMove = results[i];
                 }

@@ -4,6 +4,7 @@
 // release of soldier lines, completion test), waits for the battlefield to settle and
 // reports the result. It also carries the map boost and the freeze, the bonus-level coins,
 // the match constants and the per-player lookups the battle reads.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -114,6 +115,13 @@ public:
     // Carries the order out at once and logs it with the match frame and the step it came
     // at. A Send answers per source, in the order of Sources (false for an unknown id).
     std::vector<bool> Issue(const InGame::Order& order, InGame::OrderStep step);
+    // Carried out at the next input step of the match (logged as Input there): for sides that
+    // act outside the driver's frame, such as interface buttons, the window's autoplayer and
+    // a replay, so the order lands at the same place of a frame every time.
+    void Queue(InGame::Order order) { _queuedOrders.push_back(std::move(order)); }
+    // Called at every input step of the match, after the finger's and the queued orders: a
+    // replay gives its recorded input orders there. Empty: none.
+    void SetInputStepHook(std::function<void()> hook) { _inputStepHook = std::move(hook); }
     const std::vector<InGame::LoggedOrder>& OrderLog() const { return _orderLog; }
     // Frames of the current match played so far (frames while paused do not count).
     int MatchFrame() const { return _matchFrame; }
@@ -214,7 +222,12 @@ private:
     engine::Ref<InGame::TestFollower> _lastJumpFollower;
     int _lastUnitsJumpCount = 0;
     std::vector<InGame::LoggedOrder> _orderLog;
+    std::vector<InGame::Order> _queuedOrders;
+    std::function<void()> _inputStepHook;
     int _matchFrame = 0;
+    // The scene frame StartMap was called in: a match started from inside a frame (a button,
+    // a routine) plays its first frame on the next one, as one started between frames does.
+    int _startSceneFrame = -1;
     engine::SubscriptionId _goldSubscription = 0;
     engine::SubscriptionId _ownerSubscription = 0;
 };
