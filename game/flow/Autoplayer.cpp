@@ -38,12 +38,14 @@ void Autoplayer::Update() {
     if (!_player || _map.get() != map) {
         // Upgrade levels of 1 and the default opponent settings, as the simulator's autoplay.
         _player = std::make_unique<InGame::SimpleAI>(kHuman, gameplay->DefaultAiSettings(), 1, 1, 1, 1, 1);
-        _player->PlayAsHuman([this](InGame::Map& m, InGame::EnvironmentBase* source, InGame::EnvironmentBase* target) {
-            const std::vector<bool> started = m.StartFollowers(std::vector<InGame::EnvironmentBase*>{source}, target, false);
-            const bool sent = !started.empty() && started.front();
-            _ordersSent += sent ? 1 : 0;
-            return sent;
+        // Its orders wait for the match driver's next input step, where the finger's come.
+        _player->PlayAsHuman([this, gameplay](InGame::Map&, InGame::EnvironmentBase* source, InGame::EnvironmentBase* target) {
+            if (!source || !target) return false;
+            gameplay->Queue(InGame::Order::Send(InGame::HumanPlayerId, {source->EnvironmentId()}, target->EnvironmentId()));
+            ++_ordersSent;
+            return true;
         });
+        _player->SetRandom(&_random);
         _map = map;
     }
     const std::vector<InGame::EnvironmentBase*> own = map->GetEnvironmentsForPlayerId(kHuman);

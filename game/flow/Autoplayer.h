@@ -1,12 +1,13 @@
 #pragma once
 // The human's side played by the opponent logic, the way `sim --autoplay` plays it: while
 // enabled, it takes the human's turn in every running, unpaused match whose input is open,
-// and its orders go the human's send path. Each level gets a fresh player. The demo and the
+// and its orders are queued for the match driver's input step, where the finger's come. Each level gets a fresh player. The demo and the
 // script driver switch it on and off (SetEnabled); off, the match is the finger's again.
 #include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 
 namespace Korvane::InGame {
 class Map;
@@ -33,6 +34,8 @@ private:
     std::unique_ptr<InGame::SimpleAI> _player;
     engine::Ref<InGame::Map> _map;  // the level _player was made for
     int _ordersSent = 0;
+    // Its own draws: the battle's shared source stays as it would be with the finger playing.
+    engine::Random _random{0x6175746f};
 };
 
 }  // namespace Korvane::Managers

@@ -109,7 +109,7 @@ void CoinsParticleSystem::Launch(std::size_t index) {
     coin->transform().SetLocalScale({0, 0, 0});
 
     // Out sideways and upwards by up to an eighth of the screen's width, then to the counter.
-    engine::Random& random = engine::Random::Shared();
+    engine::Random& random = _random;
     const float m = GetComponent<engine::RectTransform>()->canvas()
                         ? GetComponent<engine::RectTransform>()->canvas()->Size().x * 0.125f
                         : 135.0f;

@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Component.h"
 #include "engine/tween/Tween.h"
@@ -69,6 +70,8 @@ private:
     std::vector<engine::Tween> _flights;
     int _rewardToAdd = 0;
     bool _landedThisPayout = false;
+    // The flights' own draws: a payout must not move the battle's shared random source.
+    engine::Random _random{0x636f696e};
 };
 
 }  // namespace Korvane::InGame::UI

@@ -76,7 +76,7 @@ void SimpleAI::UpdateAI(Map& map, const std::vector<EnvironmentBase*>& environme
                             [&](const EnvironmentBase* b) { return b && b->EnvironmentId() == entry.first; });
     });
 
-    engine::Random& random = engine::Random::Shared();
+    engine::Random& random = _random ? *_random : engine::Random::Shared();
     const Data::SimpleAiSettings& settings = Settings();
     for (EnvironmentBase* building : environments) {
         if (!building || building->NotAllowToSendUnits()) continue;
@@ -101,7 +101,7 @@ void SimpleAI::UpdateAI(Map& map, const std::vector<EnvironmentBase*>& environme
 }
 
 void SimpleAI::Decide(Map& map, EnvironmentBase& building, AITimer& timer) {
-    engine::Random& random = engine::Random::Shared();
+    engine::Random& random = _random ? *_random : engine::Random::Shared();
     const engine::Vec2 wait = Settings().MinMaxTimeForWaitingUntilCapturing();
     timer.ReinforceFactor += random.Range(0.25f, 0.5f);
     timer.Timer = random.Range(wait.x, wait.y);
@@ -164,7 +164,7 @@ void SimpleAI::HandlePlayersJump(Map& map, float deltaTime) {
     const TestFollower* last = _lastJumpFollower.get();
     for (TestFollower* f : map.CurrentFollowers())
         if (f && f->PlayerId() == _playerId && !f->Jumping() && f != last) candidates.push_back(f);
-    engine::Random& random = engine::Random::Shared();
+    engine::Random& random = _random ? *_random : engine::Random::Shared();
     if (!candidates.empty()) {
         if (_lastUnitsJumpCount == 0)
             _lastUnitsJumpCount = candidates.size() > 3 ? static_cast<int>(candidates.size() / 4) : 1;

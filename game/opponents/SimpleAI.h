@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "game/opponents/AITimer.h"
 #include "game/opponents/IGameAI.h"
 #include "game/opponents/SimpleAiSettings.h"
@@ -50,6 +51,9 @@ public:
     // instead of the opponents' shared one, and it leaves the hops to the match driver, which
     // already hops the human's soldiers.
     void PlayAsHuman(SendOrder send);
+    // Draws its decisions from `random` instead of the shared source (none: the shared one).
+    // The window's autoplayer does, so the battle's draws, and a replay of it, stay the same.
+    void SetRandom(engine::Random* random) { _random = random; }
 
     const Data::SimpleAiSettings& Settings() const;
     // The decision clocks of the buildings it owns, by building id.
@@ -76,6 +80,7 @@ private:
 
     // Set only while playing the human's side.
     SendOrder _send;
+    engine::Random* _random = nullptr;
     bool _ownCaptureCooldown = false;
     float _captureCooldown = 0.0f;
 };
