@@ -151,6 +151,11 @@ void GameplayManager::StartMap(InGame::Map* map, const std::vector<EnvironmentTy
     _freezeOfferShown = false;
     _boostShown = false;
     _restartButtonTimeout = 5.0f;
+    // Nothing of the last match carries over: every match starts from the same driver state.
+    _lastAICaptureGlobalTimer = 0;
+    _jumpTimer = 0;
+    _lastJumpFollower = nullptr;
+    _lastUnitsJumpCount = 0;
     _orderLog.clear();
     _queuedOrders.clear();
     _matchFrame = 0;
