@@ -6,6 +6,7 @@
 
 #include "app/Commands.h"
 #include "engine/core/JsonView.h"
+#include "game/replay/ReplayFile.h"
 #include "game/sim/MatchSimulator.h"
 
 namespace app {
@@ -26,7 +27,8 @@ const char* kSimUsage =
     "  --script FILE     timed orders: 'T send FROM[,FROM...] TO', 'T order FROM TO',\n"
     "                    'T force FROM TO COUNT', 'T boost|freeze|pause|resume|dump'\n"
     "  --data DIR        the data folder (settings)\n"
-    "  --save-dir DIR    play with the profile in DIR (its upgrade levels; only read, never written)\n";
+    "  --save-dir DIR    play with the profile in DIR (its upgrade levels; only read, never written)\n"
+    "  --record FILE     write a replay of the match to FILE (siegeroads replay FILE plays it again)\n";
 
 bool ParseNumber(const std::string& text, double& out) {
     char* end = nullptr;
@@ -38,6 +40,7 @@ bool ParseNumber(const std::string& text, double& out) {
 
 int RunSim(const Args& args) {
     Korvane::Sim::SimOptions options;
+    std::string recordPath;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](const char* flag) -> const std::string* {
@@ -64,12 +67,13 @@ int RunSim(const Args& args) {
             if (!v || !ParseNumber(*v, number) || number < 0)
                 return UsageError("sim", "--seconds needs a time in seconds");
             options.seconds = number;
-        } else if (a == "--gameplay" || a == "--script" || a == "--data" || a == "--save-dir") {
+        } else if (a == "--gameplay" || a == "--script" || a == "--data" || a == "--save-dir" || a == "--record") {
             const std::string* v = value(a.c_str());
             if (!v) return UsageError("sim", a + " needs a value");
             if (a == "--gameplay") options.gameplayFile = *v;
             else if (a == "--script") options.scriptPath = *v;
             else if (a == "--data") options.dataDir = *v;
+            else if (a == "--record") recordPath = *v;
             else options.saveDir = *v;
         } else if (a == "--no-ai") {
             options.noAi = true;
@@ -86,6 +90,15 @@ int RunSim(const Args& args) {
         }
     }
     if (options.levelPath.empty()) return UsageError("sim", "a level file is needed");
+    if (!recordPath.empty()) {
+        // A replay plays the shipped match constants with the opponents thinking; the
+        // autoplayer's orders are worked out again, so they cannot be mixed with a script's.
+        if (!options.gameplayFile.empty() || options.noAi)
+            return UsageError("sim", "--record plays the shipped match constants with the opponents on (no --gameplay, --no-ai)");
+        if (options.autoplay && !options.scriptPath.empty())
+            return UsageError("sim", "--record takes --autoplay or --script, not both");
+        options.record = true;
+    }
 
     Korvane::Sim::MatchSimulator sim(options);
     try {
@@ -97,6 +110,15 @@ int RunSim(const Args& args) {
     std::ios::sync_with_stdio(false);
     sim.Run(std::cout);
     std::cout.flush();
+    if (const Korvane::Replays::ReplayFile* recorded = sim.Recording()) {
+        Korvane::Replays::ReplayFile replay = *recorded;
+        if (replay.Autoplay) replay.Orders.clear();  // the replay's autoplayer gives them again
+        std::string error;
+        if (!replay.Write(recordPath, &error)) {
+            std::fprintf(stderr, "siegeroads sim: %s\n", error.c_str());
+            return 1;
+        }
+    }
     return 0;
 }
 

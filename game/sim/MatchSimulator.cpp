@@ -32,6 +32,9 @@
 #include "game/progress/PlayerData.h"
 #include "game/progress/TowerUpgradesManager.h"
 #include "game/progress/TowerUpgradesSettings.h"
+#include "game/replay/Fnv1a.h"
+#include "game/replay/MatchRecorder.h"
+#include "game/sim/MatchSnapshot.h"
 #include "game/sim/SimScript.h"
 
 namespace Korvane::Sim {
@@ -41,11 +44,7 @@ using InGame::EnvironmentBase;
 using InGame::Map;
 
 namespace {
-// Times and positions are printed rounded, so the lines stay short and readable.
-double Round(double v, double step) {
-    const double scale = std::round(1.0 / step);
-    return std::round(v * scale) / scale;
-}
+double Round(double v, double step) { return MatchSnapshot::Round(v, step); }
 
 json EventValueJson(const engine::EventValue& v) {
     return std::visit([](const auto& x) -> json { return x; }, v);
@@ -76,6 +75,7 @@ struct MatchSimulator::State {
     int humanSent = 0;
     // Plays the human's side with --autoplay.
     std::unique_ptr<InGame::SimpleAI> autoplayer;
+    Replays::MatchRecorder* recorder = nullptr;
     std::string aiFolder = Data::SimpleAiSettings::SettingsFolder();
 
     // Any order of the human's side, counted by what it adds to the human's send queues.
@@ -172,6 +172,17 @@ void MatchSimulator::Load() {
     gameplay->SetDefaultAiSettings(defaultAi);
     s.map = InGame::LevelBuilder::Build(scene, level);
     gameplay->StartMap(s.map, {}, 1, false, false);
+    if (_options.record) {
+        Replays::ReplayFile header;
+        header.LevelFile = Replays::MatchRecorder::LevelName(_options.levelPath, data);
+        header.LevelHash = Replays::Fnv1a::Of(engine::JsonView::ReadTextFile(_options.levelPath));
+        header.LevelNumber = level.LevelNumber;
+        header.Seed = _options.seed;
+        header.Step = _options.dt;
+        header.Autoplay = _options.autoplay;
+        s.recorder = &scene.System<Replays::MatchRecorder>();
+        s.recorder->Begin(std::move(header));
+    }
 
     if (_options.autoplay) {
         // The opponent logic with the default settings, sending the way the human does.
@@ -179,7 +190,10 @@ void MatchSimulator::Load() {
         s.autoplayer->PlayAsHuman([&s](Map& map, EnvironmentBase* source, EnvironmentBase* target) {
             bool sent = false;
             s.SendAsHuman([&] {
-                const std::vector<bool> started = map.StartFollowers(std::vector<EnvironmentBase*>{source}, target, false);
+                (void)map;
+                const std::vector<bool> started = Managers::GameplayManager::Instance()->Issue(
+                    InGame::Order::Send(InGame::HumanPlayerId, {source->EnvironmentId()}, target->EnvironmentId()),
+                    InGame::OrderStep::BeforeFrame);
                 sent = !started.empty() && started.front();
             });
             return sent;
@@ -188,26 +202,9 @@ void MatchSimulator::Load() {
 }
 
 json MatchSimulator::Snapshot() const {
-    json buildings = json::array();
     Map* map = _state->map;
-    for (const auto& entry : map->Environments()) {
-        const EnvironmentBase* b = entry.EnvironmentBase.get();
-        if (!b) continue;
-        buildings.push_back({{"id", b->EnvironmentId()},
-                             {"type", std::string(InGame::ToString(b->EnvironmentType()))},
-                             {"owner", b->PlayerId()},
-                             {"capacity", b->CurrentCapacity()},
-                             {"maxCapacity", b->MaxCapacity()}});
-    }
-    json soldiers = json::array();
-    for (const InGame::TestFollower* f : map->CurrentFollowers()) {
-        engine::Vec3 p = f->transform().position();
-        soldiers.push_back({{"id", f->SpawnNumber()},
-                            {"owner", f->PlayerId()},
-                            {"start", f->StartEnvironmentId()},
-                            {"finish", f->FinishEnvironmentId()},
-                            {"position", {Round(p.x, 1e-3), Round(p.z, 1e-3)}}});
-    }
+    json buildings = MatchSnapshot::Buildings(*map);
+    json soldiers = MatchSnapshot::Soldiers(*map);
     json queued = json::array();
     for (const auto& info : map->UnitsInfo()) {
         const EnvironmentBase* from = info.EnvironmentNode ? info.EnvironmentNode->EnvironmentBase.get() : nullptr;
@@ -237,6 +234,7 @@ SimResult MatchSimulator::Run(std::ostream& out) {
                                                               : nullptr;
     };
     flush();
+    const InGame::OrderStep beforeFrame = InGame::OrderStep::BeforeFrame;
     SimResult r;
     for (;;) {
         const double now = scene.time().time;
@@ -254,22 +252,25 @@ SimResult MatchSimulator::Run(std::ostream& out) {
             s.done[i] = true;
             const SimOrder& o = orders[i];
             switch (o.kind) {
-                case SimOrder::Kind::Send: {
-                    std::vector<EnvironmentBase*> sources;
-                    for (int id : o.sources) sources.push_back(find(id));
-                    s.SendAsHuman([&] { map->StartFollowers(sources, find(o.target), false); });
+                case SimOrder::Kind::Send:
+                    s.SendAsHuman([&] {
+                        gm->Issue(InGame::Order::Send(InGame::HumanPlayerId, o.sources, o.target), beforeFrame);
+                    });
                     break;
-                }
                 case SimOrder::Kind::Order:
-                    s.SendAsHuman([&] { map->StartFollowers(find(o.sources.front()), find(o.target)); });
+                    s.SendAsHuman([&] {
+                        const EnvironmentBase* source = find(o.sources.front());
+                        const int owner = source ? source->PlayerId() : InGame::NobodyPlayerId;
+                        gm->Issue(InGame::Order::Send(owner, o.sources, o.target), beforeFrame);
+                    });
                     break;
                 case SimOrder::Kind::Force:
                     s.SendAsHuman([&] {
-                        map->ForceStartFollowersToEnvironment(find(o.sources.front()), find(o.target), o.count);
+                        gm->Issue(InGame::Order::ForceSend(o.sources.front(), o.target, o.count), beforeFrame);
                     });
                     break;
-                case SimOrder::Kind::Boost: gm->EnableMapBoost(); break;
-                case SimOrder::Kind::Freeze: gm->FreezeEnemies(); break;
+                case SimOrder::Kind::Boost: gm->Issue(InGame::Order::Boost(), beforeFrame); break;
+                case SimOrder::Kind::Freeze: gm->Issue(InGame::Order::Freeze(), beforeFrame); break;
                 case SimOrder::Kind::Pause: game->SetFlowState(Managers::GameFlowState::Pause); break;
                 case SimOrder::Kind::Resume: game->SetFlowState(Managers::GameFlowState::Update); break;
                 case SimOrder::Kind::Dump: {
@@ -291,11 +292,16 @@ SimResult MatchSimulator::Run(std::ostream& out) {
         ++r.frames;
         flush();
     }
+    if (s.recorder && !s.recorder->Done()) s.recorder->Finish();
     r.seconds = scene.time().time;
     r.soldiersSent = s.humanSent;
     if (s.reported) r.result = s.won ? "win" : "lose";
     out << Summary(r).dump() << '\n';
     return r;
+}
+
+const Replays::ReplayFile* MatchSimulator::Recording() const {
+    return _state && _state->recorder && _state->recorder->Done() ? &_state->recorder->Replay() : nullptr;
 }
 
 json MatchSimulator::Summary(const SimResult& r) const {

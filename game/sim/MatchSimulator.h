@@ -11,6 +11,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+namespace Korvane::Replays {
+struct ReplayFile;
+}
+
 namespace Korvane::Sim {
 
 struct SimOptions {
@@ -26,6 +30,7 @@ struct SimOptions {
     bool autoplay = false;         // the human's side played by the opponent logic
     std::string saveDir;           // a profile to play with (upgrade levels); empty for a new one
     double maxSeconds = 900.0;     // a match that has not been decided by then is undecided
+    bool record = false;           // keep a replay of the match (Recording)
 };
 
 struct SimResult {
@@ -49,6 +54,8 @@ public:
     SimResult Run(std::ostream& out);
 
     static std::string DefaultDataDir();
+    // The replay of the match once Run is done (with SimOptions::record); none otherwise.
+    const Replays::ReplayFile* Recording() const;
 
 private:
     struct State;
