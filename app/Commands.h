@@ -14,6 +14,7 @@ int RunSim(const Args& args);
 int RunProfile(const Args& args);
 int RunLevels(const Args& args);
 int RunAnalytics(const Args& args);
+int RunReplay(const Args& args);
 
 struct LaunchOptions;
 // The scripted screenshots of `demo --shots DIR`.

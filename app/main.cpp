@@ -17,6 +17,7 @@ const char* kUsage =
     "  profile show|new SAVE  print or create a save file\n"
     "  levels check|balance|generate  level tools\n"
     "  analytics summary FILE  what an event log says about levels and ad placements\n"
+    "  replay FILE          plays a recorded match again headless and checks it\n"
     "\n"
     "  --help               this text (also after a command: siegeroads sim --help)\n"
     "  --version            the version\n";
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     if (command == "profile") return app::RunProfile(args);
     if (command == "levels") return app::RunLevels(args);
     if (command == "analytics") return app::RunAnalytics(args);
+    if (command == "replay") return app::RunReplay(args);
     std::fprintf(stderr, "siegeroads: unknown command '%s'\n\n%s", command.c_str(), kUsage);
     return 2;
 }
