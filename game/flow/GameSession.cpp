@@ -37,7 +37,10 @@
 #include "game/towers/GoldMineSettings.h"
 #include "game/progress/TowerUpgradesManager.h"
 #include "game/progress/TowerUpgradesSettings.h"
+#include "game/replay/MatchRecorder.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/progress/PlayerData.h"
+#include "engine/core/Log.h"
 
 namespace Korvane::Managers {
 
@@ -90,6 +93,14 @@ GameSession::Game GameSession::CreateGame(engine::Scene& scene, const std::strin
     texts.SetCurrentLanguage(language);
 
     CreateManagers(scene);
+    // Every decided match is kept as a replay in the save folder's replays/, the newest few.
+    scene.System<Replays::MatchRecorder>().RecordGameFlow(dataDir, seed, [](const Replays::ReplayFile& replay) {
+        if (Data::PlayerData::GetStorageMode() == Data::PlayerData::StorageMode::MemoryOnly) return;
+        std::string error;
+        if (!Replays::MatchRecorder::KeepInFolder(replay, Data::PlayerData::SaveFolder() + "/replays",
+                                                  Replays::MatchRecorder::KeptInSaveFolder, &error))
+            engine::Log::Warning(error);
+    });
     InGame::BattleEffects::Install();
     TutorialManager::Install(scene);
     LoadCatalogues(dataDir);

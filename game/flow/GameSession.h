@@ -37,7 +37,8 @@ struct GameSession {
     // data, the desktop's ads and event log (after the profile's save folder is set), the
     // managers (with the ads manager), the catalogues and the tutorial level, the texts in
     // `language` ("English", "Russian"), the theme and icons, the cameras, the menu scenery,
-    // the interface with the house ads over it, and the start-up. Throws engine::DataError
+    // the interface with the house ads over it, the start-up, and the recorder that keeps
+    // every decided match as a replay in the save folder's replays/. Throws engine::DataError
     // like above.
     static Game CreateGame(engine::Scene& scene, const std::string& dataDir, const std::string& language,
                            std::uint64_t seed);
