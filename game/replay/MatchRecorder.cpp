@@ -56,7 +56,8 @@ void MatchRecorder::ListenForCompletion(Managers::GameManager& game) {
     });
 }
 
-void MatchRecorder::Begin(ReplayFile header, Sink sink) {
+void MatchRecorder::Begin(ReplayFile header, Sink sink, bool untilFinish) {
+    _untilFinish = untilFinish;
     auto* gameplay = Managers::GameplayManager::Instance();
     _replay = std::move(header);
     _replay.Random = engine::Random::Shared().State();
@@ -144,17 +145,18 @@ void MatchRecorder::RecordFrame(engine::Scene& scene) {
         _replay.Hashes.push_back(MatchStateHash(*map));
     _lastMatchFrame = matchFrame;
 
-    if (!_decided.empty()) End(_decided);
+    if (!_decided.empty() && !_untilFinish) End(_decided, "decision");
 }
 
 void MatchRecorder::Finish() {
-    if (_recording) End("undecided");
+    if (_recording) End(_decided.empty() ? "undecided" : _decided, "stop");
 }
 
-void MatchRecorder::End(const std::string& result) {
+void MatchRecorder::End(const std::string& result, const char* at) {
     InGame::Map& map = *_map.get();
     _replay.End = nlohmann::ordered_json::object();
     _replay.End["result"] = result;
+    _replay.End["at"] = at;
     _replay.End["seconds"] = Sim::MatchSnapshot::Round(_seconds, 1e-3);
     _replay.End["frames"] = _replay.TickCount();
     _replay.End["hash"] = Fnv1a::Hex(MatchStateHash(map));

@@ -37,8 +37,9 @@ public:
     void RecordGameFlow(std::string dataDir, std::uint64_t seed, Sink sink);
     // Starts on the current match now, between two frames (right after StartMap): the level
     // fields, seed and step of `header` are kept; the random state and profile are read now.
-    void Begin(ReplayFile header, Sink sink = {});
-    // Ends a match that was not decided (a time limit) with the state after the last frame.
+    // It ends in the frame the match is decided, or with `untilFinish` only at Finish.
+    void Begin(ReplayFile header, Sink sink = {}, bool untilFinish = false);
+    // Ends the recording with the state after the last frame (the simulator's time limit).
     void Finish();
 
     bool Recording() const { return _recording; }
@@ -59,12 +60,13 @@ private:
     void ListenForCompletion(Managers::GameManager& game);
     void TryBeginFromFlow(engine::Scene& scene);
     void RecordFrame(engine::Scene& scene);
-    void End(const std::string& result);
+    void End(const std::string& result, const char* at);
 
     ReplayFile _replay;
     Sink _sink;
     bool _recording = false;
     bool _done = false;
+    bool _untilFinish = false;
     engine::Ref<InGame::Map> _map;
     std::size_t _logged = 0;
     int _lastMatchFrame = 0;

@@ -181,7 +181,9 @@ ReplayFile ReplayFile::FromJson(const nlohmann::json& root, const std::string& f
     for (std::size_t i = 0; i < hashes.Size(); ++i) r.Hashes.push_back(ReadHash(hashes.At(i)));
 
     const engine::JsonView end = top["end"];
-    end.RejectUnknownKeys({"result", "seconds", "frames", "hash", "buildings", "soldiers"});
+    end.RejectUnknownKeys({"result", "at", "seconds", "frames", "hash", "buildings", "soldiers"});
+    const std::string at = end["at"].String();
+    if (at != "decision" && at != "stop") end["at"].Fail("expected decision or stop");
     const std::string result = end["result"].String();
     if (result != "win" && result != "lose" && result != "undecided") end["result"].Fail("expected win, lose or undecided");
     end["seconds"].Double();

@@ -18,8 +18,10 @@
 //             step of the frame ("before-frame", "input"), kind, player, sources, target, count
 //   hashes    the match state (StateHash.h) at every second of match time: after the frame
 //             in which the match frame reaches a multiple of 1/step
-//   end       the result, seconds, frames, the state hash and the battlefield as the
-//             simulator prints it, taken in the frame the match was decided
+//   end       the result, where it was taken ("decision": in the frame the match was
+//             decided; "stop": after the last frame, as a simulation with a time limit
+//             stops), seconds, frames, the state hash and the battlefield as the simulator
+//             prints it
 #include <array>
 #include <cstdint>
 #include <string>
@@ -70,7 +72,7 @@ struct ReplayFile {
     std::vector<ReplayTicks> Ticks;
     std::vector<ReplayOrder> Orders;
     std::vector<std::uint64_t> Hashes;
-    // "result", "seconds", "frames", "hash", "buildings", "soldiers".
+    // "result", "at", "seconds", "frames", "hash", "buildings", "soldiers".
     nlohmann::ordered_json End = nlohmann::ordered_json::object();
 
     int TickCount() const;

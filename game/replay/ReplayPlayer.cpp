@@ -154,7 +154,7 @@ void ReplayPlayer::Load(bool camera) {
     s.recorder = &scene.System<MatchRecorder>();
     ReplayFile header;
     header.Step = _replay.Step;
-    s.recorder->Begin(header);
+    s.recorder->Begin(header, {}, _replay.End.value("at", "") == "stop");
 }
 
 bool ReplayPlayer::Finished() const {

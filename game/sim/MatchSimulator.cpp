@@ -181,7 +181,8 @@ void MatchSimulator::Load() {
         header.Step = _options.dt;
         header.Autoplay = _options.autoplay;
         s.recorder = &scene.System<Replays::MatchRecorder>();
-        s.recorder->Begin(std::move(header));
+        // With a time limit the simulation plays on past the decision, and so does its replay.
+        s.recorder->Begin(std::move(header), {}, _options.seconds.has_value());
     }
 
     if (_options.autoplay) {
