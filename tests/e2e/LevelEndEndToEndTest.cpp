@@ -90,6 +90,9 @@ TEST(LevelEndEndToEnd, FiveWonLevelsLeadToTheBonusOfferWhoseTimedLevelPaysTheGol
     TempFolder folder;
     std::string script = kThroughTheTutorial;
     for (int i = 0; i < 5; ++i) {
+        // Full-screen ads come at least 45 s apart: a while in the menu keeps a quickly won
+        // level from falling inside that gap.
+        if (i >= 3) script += "wait 20\n";
         script += "tap StartButton\nuntil VictoryUI 300\nwait 2.5\ntap NoThanksButton\nuntil MainMenuUI 10\n";
         if (i == 1) script += "until RateController 5\ntap LaterButton\nwait 0.5\n";  // the rating prompt after level 2
         // Once the prompt has been offered, each won level ends with a full-screen ad.

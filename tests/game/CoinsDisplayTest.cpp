@@ -135,12 +135,11 @@ TEST_F(CoinsDisplayTest, CoinsPopOutAtTheStartPointOverThePanelsAndLandOnTheCoun
     EXPECT_EQ(first->AnchoredPosition, (engine::Vec2{300, 500}));
     const engine::RectF icon = counter->CoinIcon()->CanvasRect();
     const engine::Vec2 target{icon.x + icon.width / 2, icon.y + icon.height / 2};
-    engine::Vec2 last{};
-    for (int frame = 0; frame < 200 && first->gameObject().activeSelf(); ++frame) {
-        last = first->AnchoredPosition;
-        Tick();
-    }
-    EXPECT_LT(std::hypot(last.x - target.x, last.y - target.y), 40.0f);
+    for (int frame = 0; frame < 200 && first->gameObject().activeSelf(); ++frame) Tick();
+    // Where the coin was when it was put away: on the counter.
+    ASSERT_FALSE(first->gameObject().activeSelf());
+    const engine::Vec2 landed = first->AnchoredPosition;
+    EXPECT_LT(std::hypot(landed.x - target.x, landed.y - target.y), 40.0f);
 
     payout->SetStartCanvasPoint({540, 1170});
     payout->StartParticles(10);
