@@ -19,6 +19,8 @@ int RunReplay(const Args& args);
 struct LaunchOptions;
 // The scripted screenshots of `demo --shots DIR`.
 int RunScreenshotTour(const LaunchOptions& options);
+// A replay in the window (play --replay FILE).
+int RunReplayWindow(const LaunchOptions& options);
 // The panels around the battles, into the same folder (after the tour).
 int RunPanelShots(const LaunchOptions& options);
 

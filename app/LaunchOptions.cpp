@@ -88,6 +88,10 @@ bool ParseLaunchOptions(const Args& args, unsigned allowed, LaunchOptions& out, 
             out.shotsDir = *v;
         } else if (a == "--headless" && (allowed & kFlagHeadless)) {
             out.headless = true;
+        } else if (a == "--replay" && (allowed & kFlagReplay)) {
+            const std::string* v = value("a replay file");
+            if (!v) return false;
+            out.replay = *v;
         } else if (a == "--script" && (allowed & kFlagScript)) {
             const std::string* v = value("a script file (or - for standard input)");
             if (!v) return false;

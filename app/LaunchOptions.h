@@ -24,6 +24,7 @@ struct LaunchOptions {
     std::string adsMode;                    // play --ads MODE (empty: the settings file's)
     std::string analyticsFile;              // play --analytics FILE
     bool marketing = false;                 // demo --marketing
+    std::string replay;                     // play --replay FILE
     bool help = false;
 };
 
@@ -44,6 +45,7 @@ enum LaunchFlags : unsigned {
     kFlagAds = 1u << 12,        // --ads MODE
     kFlagAnalytics = 1u << 13,  // --analytics FILE
     kFlagMarketing = 1u << 14,  // --marketing
+    kFlagReplay = 1u << 15,     // --replay FILE
 };
 
 // False with the message in `error` on an unknown flag, a missing or bad value.

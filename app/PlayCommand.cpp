@@ -41,6 +41,7 @@ const char* kPlayUsage =
     "                     as set), always_fill, never_fill, fail_to_display, close_early\n"
     "                     (default: data/settings/ads.json)\n"
     "  --analytics FILE   the event log (default: analytics.jsonl in the save folder)\n"
+    "  --replay FILE      show a replay (Space pauses, 1 2 4 set the speed, Esc leaves)\n"
     "  --help             this text\n"
     "\n"
     "The mouse is the finger; Esc goes back.\n"
@@ -116,7 +117,7 @@ int RunPlay(const Args& args) {
     LaunchOptions opt;
     std::string error;
     unsigned flags = kFlagWindow | kFlagSeed | kFlagData | kFlagSaveDir | kFlagLang | kFlagScreenshot | kFlagFrameCount |
-                     kFlagHeadless | kFlagScript | kFlagAds | kFlagAnalytics;
+                     kFlagHeadless | kFlagScript | kFlagAds | kFlagAnalytics | kFlagReplay;
     if (!ParseLaunchOptions(args, flags, opt, error)) return UsageError("play", error);
     if (opt.help) {
         std::fputs(kPlayUsage, stdout);
@@ -131,6 +132,7 @@ int RunPlay(const Args& args) {
         opt.adsMode.empty() ? std::nullopt : engine::ParseAdForcedMode(opt.adsMode));
     Plumwick::AppLovin::DesktopAdsServices::SetAnalyticsPathOverride(opt.analyticsFile);
     if (opt.headless) return RunHeadless(opt);
+    if (!opt.replay.empty()) return RunReplayWindow(opt);
 
     engine::sdl::AppOptions ao;
     ao.window.width = opt.windowWidth;
