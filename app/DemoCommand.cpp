@@ -117,6 +117,10 @@ int RunDemo(const Args& args) {
     const auto& profile = Korvane::Data::PlayerData::Instance();
     std::printf("siegeroads demo: tutorial %s, %d levels won, %d coins\n", profile.TutorialCompleted ? "done" : "not done",
                 profile.LevelNumber - 1, profile.Money);
+    const std::string replays = Korvane::Data::PlayerData::SaveFolder() + "/replays";
+    std::error_code ec;
+    if (std::filesystem::is_directory(replays, ec))
+        std::printf("siegeroads demo: replays of its decided matches in %s (siegeroads replay FILE)\n", replays.c_str());
     return 0;
 }
 

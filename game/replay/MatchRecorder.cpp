@@ -79,7 +79,7 @@ void MatchRecorder::Begin(ReplayFile header, Sink sink, bool untilFinish) {
     if (Managers::GameManager* game = Managers::GameManager::Instance()) ListenForCompletion(*game);
 }
 
-void MatchRecorder::TryBeginFromFlow(engine::Scene& scene) {
+void MatchRecorder::TryBeginFromFlow() {
     if (!Managers::GameplayManager::Exists() || !Managers::GameManager::Exists()) return;
     auto* gameplay = Managers::GameplayManager::Instance();
     auto* game = Managers::GameManager::Instance();
@@ -102,7 +102,7 @@ void MatchRecorder::TryBeginFromFlow(engine::Scene& scene) {
     header.MapSkin = game->GetMapSkinId();
     header.UpgradedBeforeLevel = game->EnvironmentTypesUpgraded();
     header.Seed = _seed;
-    header.Step = 1.0f / static_cast<float>(std::max(1, scene.time().targetFrameRate));
+    header.Step = 0;  // the frame time of its first frame
     Begin(std::move(header), _flowSink);
 }
 
@@ -110,7 +110,7 @@ void MatchRecorder::OnFrame(engine::Scene& scene, engine::FrameStage stage) {
     if (stage != engine::FrameStage::EndOfFrame) return;
     if (_recording) RecordFrame(scene);
     // Also right after a match was left or restarted: its successor may have started in this frame.
-    if (!_recording && _followFlow) TryBeginFromFlow(scene);
+    if (!_recording && _followFlow) TryBeginFromFlow();
 }
 
 void MatchRecorder::RecordFrame(engine::Scene& scene) {
@@ -129,6 +129,7 @@ void MatchRecorder::RecordFrame(engine::Scene& scene) {
     frame.TimeScale = time.deltaTime == time.unscaledDeltaTime ? 1.0f : time.deltaTime == 0.0f ? 0.0f : time.timeScale;
     frame.Paused = game && game->FlowState() == Managers::GameFlowState::Pause;
     const int tick = _replay.TickCount();
+    if (_replay.Step <= 0) _replay.Step = time.unscaledDeltaTime > 0 ? time.unscaledDeltaTime : 1.0f / 60.0f;
     if (!_replay.Ticks.empty() && _replay.Ticks.back().FrameTime == frame.FrameTime &&
         _replay.Ticks.back().TimeScale == frame.TimeScale && _replay.Ticks.back().Paused == frame.Paused)
         ++_replay.Ticks.back().Count;

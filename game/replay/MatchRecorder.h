@@ -58,7 +58,7 @@ public:
 
 private:
     void ListenForCompletion(Managers::GameManager& game);
-    void TryBeginFromFlow(engine::Scene& scene);
+    void TryBeginFromFlow();
     void RecordFrame(engine::Scene& scene);
     void End(const std::string& result, const char* at);
 
