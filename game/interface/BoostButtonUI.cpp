@@ -56,7 +56,9 @@ bool& BoostButtonUI::VideoUnderWay() const {
 }
 
 void BoostButtonUI::Apply() {
-    if (auto* gameplay = Managers::GameplayManager::Instance()) gameplay->EnableMapBoost();
+    // Through the match driver's door at its next input step, so the order is logged at the
+    // same place of a frame every time (and a replay gives it again there).
+    if (auto* gameplay = Managers::GameplayManager::Instance()) gameplay->Queue(Order::Boost());
 }
 
 }  // namespace Korvane::InGame::UI

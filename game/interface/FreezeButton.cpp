@@ -27,7 +27,9 @@ bool& FreezeButton::VideoUnderWay() const {
 }
 
 void FreezeButton::Apply() {
-    if (auto* gameplay = Managers::GameplayManager::Instance()) gameplay->FreezeEnemies();
+    // Through the match driver's door at its next input step, so the order is logged at the
+    // same place of a frame every time (and a replay gives it again there).
+    if (auto* gameplay = Managers::GameplayManager::Instance()) gameplay->Queue(Order::Freeze());
 }
 
 }  // namespace Korvane::InGame::UI
