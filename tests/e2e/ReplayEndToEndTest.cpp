@@ -49,8 +49,9 @@ Exit Binary(const TempFolder& folder, const std::vector<std::string>& args) {
 
 std::string Level(const std::string& name) { return std::string(SIEGE_DATA_DIR) + "/levels/" + name; }
 
-// The tutorial (never kept as a replay), then level 1: a drag of the finger, then the
-// autoplayer through the window's input step until the level is won.
+// The tutorial (never kept as a replay), then level 1: a drag of the finger, the boost
+// taken for a video (the game stands still while it plays), then the autoplayer through the
+// window's input step until the level is won.
 const char* kWindowGame =
     "until GdprView 5\n"
     "tap AcceptButton\n"
@@ -62,7 +63,11 @@ const char* kWindowGame =
     "tap StartButton\n"
     "wait 2\n"
     "send 0 1\n"
-    "wait 1\n"
+    "wait 7\n"
+    "tap BoostButton\n"
+    "until HouseAdView 5\n"
+    "wait 16\n"
+    "tap AdCloseButton\n"
     "autoplay on\n"
     "until VictoryUI 300\n";
 
@@ -71,7 +76,8 @@ protected:
     static void SetUpTestSuite() {
         folder = new TempFolder;
         const std::string script = folder->Write("script.txt", kWindowGame);
-        const Exit game = Binary(*folder, {"play", "--headless", "--script", script, "--save-dir", *folder / "save"});
+        const Exit game = Binary(*folder, {"play", "--headless", "--script", script, "--save-dir", *folder / "save", "--ads",
+                                           "always_fill"});
         ASSERT_EQ(game.status, 0);
         std::error_code ec;
         for (const auto& item : std::filesystem::directory_iterator(*folder / "save/replays", ec))
@@ -98,6 +104,9 @@ TEST_F(WindowReplay, TheWonLevelIsKeptAndPlaysAgainHeadlessToTheSameEndAndHashes
     EXPECT_EQ(recorded["orders"][0]["sources"], json::array({0})) << "the finger's drag comes first";
     EXPECT_EQ(recorded["orders"][0]["target"], 1);
     EXPECT_EQ(recorded["orders"][0]["step"], "input");
+    bool boosted = false;
+    for (const json& order : recorded["orders"]) boosted = boosted || order["kind"] == "boost";
+    EXPECT_TRUE(boosted) << "the video's boost is an order too";
 
     const Exit replay = Binary(*folder, {"replay", replays[0]});
     ASSERT_EQ(replay.status, 0) << (replay.errLines.empty() ? "" : replay.errLines[0]);
@@ -115,7 +124,8 @@ TEST_F(WindowReplay, AnOrderTakenOutOfTheLogDivergesAtTheSecondItWasGivenIn) {
     const int framesPerSecond = 60;
     // Taking a send out leaves the source's soldiers at home: the state differs at the end
     // of the frame it was given in, so at the first hash from that frame on.
-    const std::size_t k = edited["orders"].size() / 2;
+    std::size_t k = edited["orders"].size() / 2;
+    while (k > 0 && edited["orders"][k]["kind"] != "send") --k;
     const int frame = edited["orders"][k]["frame"].get<int>();
     edited["orders"].erase(k);
     const std::string file = folder->Write("edited.json", edited.dump());
