@@ -120,7 +120,7 @@ void ReplayPlayer::Load(bool camera) {
     s.scene = std::make_unique<engine::Scene>(_replay.Seed);
     engine::Scene& scene = *s.scene;
     scene.MakeCurrent();
-    Managers::GameSession::CreateManagers(scene);
+    // The profile first: the managers may read it as they wake.
     Data::PlayerData& profile = Data::PlayerData::Instance();
     profile.TutorialCompleted = true;
     profile.BarracksTowerLevel = _replay.Profile.Barracks;
@@ -129,6 +129,7 @@ void ReplayPlayer::Load(bool camera) {
     profile.CannonTowerLevel = _replay.Profile.Cannon;
     profile.ShieldTowerLevel = _replay.Profile.Shield;
     profile.CurrentHelmetSkin = _replay.Profile.Helmet;
+    Managers::GameSession::CreateManagers(scene);
     if (camera) Managers::CameraManager::CreateInScene(scene);
 
     Managers::GameManager::Instance()->AddCompletionListener([&s](bool, bool) { s.reported = true; });
