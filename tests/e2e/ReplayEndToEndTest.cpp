@@ -118,22 +118,37 @@ TEST_F(WindowReplay, TheWonLevelIsKeptAndPlaysAgainHeadlessToTheSameEndAndHashes
     EXPECT_EQ(summary["seconds"], recorded["end"]["seconds"]);
 }
 
-TEST_F(WindowReplay, AnOrderTakenOutOfTheLogDivergesAtTheSecondItWasGivenIn) {
+TEST_F(WindowReplay, AnEditedReplayDivergesAtTheSecondOfTheEdit) {
     ASSERT_EQ(replays.size(), 1u);
-    json edited = json::parse(ReadText(replays[0]));
+    const json recorded = json::parse(ReadText(replays[0]));
     const int framesPerSecond = 60;
     // Taking a send out leaves the source's soldiers at home: the state differs at the end
     // of the frame it was given in, so at the first hash from that frame on.
-    std::size_t k = edited["orders"].size() / 2;
-    while (k > 0 && edited["orders"][k]["kind"] != "send") --k;
-    const int frame = edited["orders"][k]["frame"].get<int>();
-    edited["orders"].erase(k);
-    const std::string file = folder->Write("edited.json", edited.dump());
-    const Exit replay = Binary(*folder, {"replay", file});
-    EXPECT_EQ(replay.status, 1);
-    const int second = (frame + framesPerSecond - 1) / framesPerSecond;
-    ASSERT_EQ(replay.errLines.size(), 1u);
-    EXPECT_EQ(replay.errLines[0], "siegeroads replay: " + file + ": the state differs at second " + std::to_string(second));
+    std::size_t k = recorded["orders"].size() / 2;
+    while (k > 0 && recorded["orders"][k]["kind"] != "send") --k;
+    const int frame = recorded["orders"][k]["frame"].get<int>();
+    json withoutSend = recorded;
+    withoutSend["orders"].erase(k);
+    // Stronger barracks grow faster from the first frame.
+    json strongerBarracks = recorded;
+    strongerBarracks["profile"]["barracks"] = 3;
+    struct Case {
+        const char* name;
+        json edited;
+        int second;
+    };
+    const std::vector<Case> cases = {
+        {"a send taken out of the order log", withoutSend, (frame + framesPerSecond - 1) / framesPerSecond},
+        {"the barracks level raised", strongerBarracks, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = folder->Write("edited.json", c.edited.dump());
+        const Exit replay = Binary(*folder, {"replay", file});
+        EXPECT_EQ(replay.status, 1);
+        ASSERT_EQ(replay.errLines.size(), 1u);
+        EXPECT_EQ(replay.errLines[0], "siegeroads replay: " + file + ": the state differs at second " + std::to_string(c.second));
+    }
 }
 
 TEST(SimReplay, ARecordedSimulationPlaysAgainToTheSameSummaryLine) {
