@@ -24,6 +24,7 @@
 #include "game/battle/LevelBuilder.h"
 #include "game/battle/LevelFile.h"
 #include "game/battle/Map.h"
+#include "game/common/PlayerIds.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSession.h"
@@ -77,7 +78,7 @@ bool Open(Showcase& s, engine::sdl::App& app, const std::string& data, std::uint
 void Run(engine::sdl::App& app, Showcase& s, float seconds) {
     for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {
         if (s.autoplayer) {
-            const auto own = s.map->GetEnvironmentsForPlayerId(1);
+            const auto own = s.map->GetEnvironmentsForPlayerId(Korvane::InGame::HumanPlayerId);
             s.autoplayer->UpdateAI(*s.map, own, kFrame, static_cast<int>(own.size()));
         }
         app.Advance(kFrame);

@@ -16,6 +16,7 @@
 #include "game/battle/GameplayManager.h"
 #include "game/battle/Map.h"
 #include "game/battle/TestFollower.h"
+#include "game/common/PlayerIds.h"
 #include "game/flow/Autoplayer.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
@@ -32,7 +33,6 @@ using Korvane::InGame::UI::ScreenState;
 using Korvane::Managers::GameManager;
 using Korvane::Managers::GameplayManager;
 
-constexpr int kHuman = 1;
 // How far the finger moves in one frame of a drag, in reference pixels: slow enough that
 // every building it passes over is under it for a frame.
 constexpr float kDragStep = 24.0f;
@@ -216,7 +216,7 @@ int ScriptDriver::Send(const ScriptLine& line) {
         points.push_back(*at);
     }
     const int owner = Gameplay()->CurrentMap()->Environments()[static_cast<std::size_t>(from)].EnvironmentBase->PlayerId();
-    if (owner != kHuman)
+    if (owner != Korvane::InGame::HumanPlayerId)
         std::fprintf(stderr, "siegeroads play: %s:%d: building %d is not the player's (owner %d); the drag sends nothing\n",
                      _scriptName.c_str(), line.lineNumber, from, owner);
     if (!Drag(points)) return GameQuit(line);

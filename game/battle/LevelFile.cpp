@@ -13,6 +13,7 @@
 #include "game/battle/MapNode.h"
 #include "game/battle/MapRoad.h"
 #include "game/battle/RoadCreator.h"
+#include "game/common/PlayerIds.h"
 
 namespace Korvane::InGame {
 
@@ -165,7 +166,7 @@ LevelFile LevelFile::FromJson(const engine::JsonView& root) {
             if (auto [at, added] = onNode.emplace(e.Node, i); !added)
                 node.Fail("node " + std::to_string(e.Node) + " already holds environments[" +
                           std::to_string(at->second) + "]");
-            if (auto owner = env.Optional("playerIdOnStart")) e.PlayerIdOnStart = ReadAtLeast(*owner, 0);
+            if (auto owner = env.Optional("playerIdOnStart")) e.PlayerIdOnStart = ReadAtLeast(*owner, NobodyPlayerId);
             if (auto capacity = env.Optional("capacityOnStart")) e.CapacityOnStart = ReadAtLeast(*capacity, 0);
             e.NotAllowToSendUnits = env.Bool("notAllowToSendUnits", false);
             if (auto rotation = env.Optional("rotation")) e.Rotation = rotation->Float();

@@ -19,6 +19,7 @@
 #include "game/common/ArrayExtensions.h"
 #include "game/common/GameLayers.h"
 #include "game/common/InGameEvents.h"
+#include "game/common/PlayerIds.h"
 #include "game/common/TransformExtension.h"
 #include "game/flow/MapSkinManager.h"
 #include "game/flow/SkinInformation.h"
@@ -136,7 +137,7 @@ void Map::UpdateEnvironmentCapacity(float deltaTime) {
         EnvironmentBase* b = _environments[i].EnvironmentBase.get();
         if (!b) continue;
         int owner = b->PlayerId();
-        if (owner == 0 || !b->EnableAutoIncreaseCapacity || (frozen && owner != 1) || b->CapacityIsFull()) continue;
+        if (owner == NobodyPlayerId || !b->EnableAutoIncreaseCapacity || (frozen && owner != HumanPlayerId) || b->CapacityIsFull()) continue;
         float rate = b->CurrentUnitsPerSecond();
         if (rate >= 0.001f) {
             rate += gm ? gm->GetUnitsPerSecondDiffByPlayerId(owner) : 0.0f;
@@ -199,7 +200,7 @@ void Map::UpdateUnitsCreation(float deltaTime) {
     for (std::size_t i = 0; i < _environments.size(); ++i) {
         EnvironmentBase* b = _environments[i].EnvironmentBase.get();
         if (!b) continue;
-        if (frozen && b->PlayerId() != 1) continue;
+        if (frozen && b->PlayerId() != HumanPlayerId) continue;
         // The building's own queue and any forced queues of it, in list order.
         for (std::size_t q = 0; q < _unitsInfo.size(); ++q) {
             EnvironmentUnitsCreationInfo& info = _unitsInfo[q];
@@ -350,7 +351,7 @@ bool Map::CanCapacityAutoIncrease(const EnvironmentBase* environmentBase) const 
 // While the opponents are frozen only the human's towers act; the others do not even reload.
 static bool TowerActs(const EnvironmentBase& building) {
     GameplayManager* gm = GameplayManager::Instance();
-    return !(gm && gm->Frozen()) || building.PlayerId() == 1;
+    return !(gm && gm->Frozen()) || building.PlayerId() == HumanPlayerId;
 }
 
 void Map::UpdateArrowTowerAttack(float deltaTime) {
@@ -383,7 +384,7 @@ void Map::UpdateGoldMine(float deltaTime) {
         EnvironmentBase* b = entry.EnvironmentBase.get();
         if (!b || b->EnvironmentType() != EnvironmentType::GoldMine) continue;
         // While the human has frozen the opponents, their mines stand still as well.
-        if (auto* mine = dynamic_cast<GoldMine*>(b); mine && (!frozen || mine->PlayerId() == 1))
+        if (auto* mine = dynamic_cast<GoldMine*>(b); mine && (!frozen || mine->PlayerId() == HumanPlayerId))
             mine->UpdateGoldMine(deltaTime);
     }
 }

@@ -1,5 +1,6 @@
 #include "game/battle/PlayersManager.h"
 
+#include "game/common/PlayerIds.h"
 #include "game/common/SingletonAsset.h"
 
 namespace Korvane::Managers {
@@ -15,7 +16,7 @@ const Data::PlayerInformation* PlayersManager::GetPlayerInfoById(int playerId) c
     for (const auto& p : info->PlayersInfos())
         if (p.PlayerId() == playerId) return &p;
     for (const auto& p : info->PlayersInfos())
-        if (p.PlayerId() == 0) return &p;
+        if (p.PlayerId() == InGame::NobodyPlayerId) return &p;
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "game/battle/Map.h"
 #include "game/battle/TestFollower.h"
 #include "game/common/InGameEvents.h"
+#include "game/common/PlayerIds.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
 #include "game/opponents/IGameAI.h"
@@ -15,7 +16,6 @@
 namespace Korvane::CPITests {
 
 namespace {
-constexpr int kOpponent = 2;
 constexpr int kRightBuilding = 1;
 constexpr int kLeftBuilding = 3;
 }  // namespace
@@ -84,8 +84,8 @@ engine::Routine PrincessTestOrchestrator::Script() {
     _free.clear();
     _enemy.clear();
     if (InGame::Map* map = CurrentMap()) {
-        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(0)) _free.emplace_back(b);
-        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(kOpponent)) _enemy.emplace_back(b);
+        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(InGame::NobodyPlayerId)) _free.emplace_back(b);
+        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(InGame::FirstOpponentPlayerId)) _enemy.emplace_back(b);
     }
     if (Managers::GameplayManager* gameplay = Managers::GameplayManager::Instance())
         for (auto& ai : gameplay->MutableAis())
