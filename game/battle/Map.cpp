@@ -23,10 +23,7 @@
 #include "game/common/TransformExtension.h"
 #include "game/flow/MapSkinManager.h"
 #include "game/flow/SkinInformation.h"
-#include "game/towers/ArrowTower.h"
-#include "game/towers/CannonTower.h"
 #include "game/towers/GoldMine.h"
-#include "game/towers/MagicTower.h"
 
 namespace Korvane::InGame {
 
@@ -348,44 +345,19 @@ bool Map::CanCapacityAutoIncrease(const EnvironmentBase* environmentBase) const 
     return environmentBase && environmentBase->EnableAutoIncreaseCapacity;
 }
 
-// While the opponents are frozen only the human's towers act; the others do not even reload.
-static bool TowerActs(const EnvironmentBase& building) {
-    GameplayManager* gm = GameplayManager::Instance();
-    return !(gm && gm->Frozen()) || building.PlayerId() == HumanPlayerId;
+void Map::UpdateTowers(float deltaTime) {
+    for (int phase = 0; phase < static_cast<int>(ActPhase::Count); ++phase)
+        UpdateTowerPhase(static_cast<ActPhase>(phase), deltaTime);
 }
 
-void Map::UpdateArrowTowerAttack(float deltaTime) {
-    for (const auto& entry : _environments) {
-        EnvironmentBase* b = entry.EnvironmentBase.get();
-        if (!b || b->EnvironmentType() != EnvironmentType::Turret || !TowerActs(*b)) continue;
-        if (auto* tower = dynamic_cast<ArrowTower*>(b)) tower->UpdateTowerAttack(deltaTime);
-    }
-}
-
-void Map::UpdateCannonTowerAttack(float deltaTime) {
-    for (const auto& entry : _environments) {
-        EnvironmentBase* b = entry.EnvironmentBase.get();
-        if (!b || b->EnvironmentType() != EnvironmentType::CannonTower || !TowerActs(*b)) continue;
-        if (auto* tower = dynamic_cast<CannonTower*>(b)) tower->UpdateTowerAttack(deltaTime);
-    }
-}
-
-void Map::UpdateMagicTower(float) {
-    for (const auto& entry : _environments) {
-        EnvironmentBase* b = entry.EnvironmentBase.get();
-        if (!b || b->EnvironmentType() != EnvironmentType::MagicTower || !TowerActs(*b)) continue;
-        if (auto* tower = dynamic_cast<MagicTower*>(b)) tower->UpdateMagicTower();
-    }
-}
-void Map::UpdateGoldMine(float deltaTime) {
+void Map::UpdateTowerPhase(ActPhase phase, float deltaTime) {
+    // While the opponents are frozen only the human's buildings act; the others do not even
+    // reload, and their mines stand still.
     GameplayManager* gm = GameplayManager::Instance();
     const bool frozen = gm && gm->Frozen();
     for (const auto& entry : _environments) {
         EnvironmentBase* b = entry.EnvironmentBase.get();
-        if (!b || b->EnvironmentType() != EnvironmentType::GoldMine) continue;
-        // While the human has frozen the opponents, their mines stand still as well.
-        if (auto* mine = dynamic_cast<GoldMine*>(b); mine && (!frozen || mine->PlayerId() == HumanPlayerId))
-            mine->UpdateGoldMine(deltaTime);
+        if (b && b->Phase() == phase && (!frozen || b->PlayerId() == HumanPlayerId)) b->Act(deltaTime);
     }
 }
 

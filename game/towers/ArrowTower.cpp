@@ -73,7 +73,7 @@ void ArrowTower::ScaleRangeIndicator() {
                 ring->transform().SetLocalScale(engine::Vec3::One() * scale);
 }
 
-void ArrowTower::UpdateTowerAttack(float deltaTime) {
+void ArrowTower::Act(float deltaTime) {
     if (_fireTimer > 0.0f) {
         _fireTimer -= deltaTime;
         if (_fireTimer > 0.0f) return;

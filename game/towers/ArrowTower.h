@@ -27,8 +27,9 @@ public:
     void Initialize(int environmentId, int playersId, int capacityOnStart, const SkinInformation* mapSkinInfo) override;
     void ChangePlayersId(int playerId) override;
 
+    ActPhase Phase() const override { return ActPhase::Arrows; }
     // Reload and targeting, once per frame.
-    void UpdateTowerAttack(float deltaTime);
+    void Act(float deltaTime) override;
     // One shot at `enemy`: reloads, turns the turret, marks the soldier and fires once turned.
     void AttackEnemy(TestFollower* enemy);
 

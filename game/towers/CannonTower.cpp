@@ -85,7 +85,7 @@ void CannonTower::ScaleRangeIndicator() {
                 ring->transform().SetLocalScale(engine::Vec3::One() * scale);
 }
 
-void CannonTower::UpdateTowerAttack(float deltaTime) {
+void CannonTower::Act(float deltaTime) {
     if (_fireTimer > 0.0f) {
         _fireTimer -= deltaTime;
         if (_fireTimer > 0.0f) return;

@@ -27,8 +27,9 @@ public:
     void Initialize(int environmentId, int playersId, int capacityOnStart, const SkinInformation* mapSkinInfo) override;
     void ChangePlayersId(int playerId) override;
 
+    ActPhase Phase() const override { return ActPhase::Cannons; }
     // Reload and targeting, once per frame.
-    void UpdateTowerAttack(float deltaTime);
+    void Act(float deltaTime) override;
     // One shell at the point `target` (pulled back inside the reach when beyond it).
     void AttackEnemy(engine::Vec3 target);
     // The lead along the soldier's path for a blast radius: half of the aiming distance for

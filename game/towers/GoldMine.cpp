@@ -144,7 +144,7 @@ int GoldMine::GetGoldPerTick() const {
     return values ? values->AnimationGoldPerTick : 1;
 }
 
-void GoldMine::UpdateGoldMine(float deltaTime) {
+void GoldMine::Act(float deltaTime) {
     // An empty, exhausted or ownerless mine stands still, timers included.
     if (_currentCapacity <= 0 || _currentGold <= 0 || _playerId == NobodyPlayerId) return;
 
