@@ -4,6 +4,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/battle/PlayersManager.h"
+#include "game/device/DevicePreferences.h"
 #include "game/interface/CoinsParticleSystem.h"
 #include "game/interface/CoinsUI.h"
 #include "game/interface/DefeatUI.h"
@@ -30,6 +32,9 @@ using UI::UiKit;
 
 GameInterface GameInterface::Build(engine::Scene& scene) {
     scene.System<engine::UiSystem>();
+    // The owners' colours the player chose on this device, before anything is drawn in them.
+    if (Managers::PlayersManager::Exists())
+        Managers::PlayersManager::Instance()->SetColourBlindPalette(Utility::DevicePreferences::ColourBlindPalette());
     UIManager* ui = UIManager::Instance();
     GameInterface gi;
     gi.Main = UiKit::CreateCanvas(scene, "Interface", 0);

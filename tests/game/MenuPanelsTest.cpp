@@ -8,6 +8,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSoundController.h"
 #include "game/ads_analytics/AnalyticsPreference.h"
+#include "game/battle/OwnerPalette.h"
+#include "game/device/DevicePreferences.h"
 #include "game/device/Vibration.h"
 #include "game/flow/CameraManager.h"
 #include "game/interface/PauseButtonUI.h"
@@ -133,6 +135,42 @@ TEST_F(MenuPanelsTest, SettingsPanelPausesTheFlowAndSavesEachSwitch) {
     Click("SettingsCloseButton");
     EXPECT_FALSE(game->IsSettingsOpened);
     EXPECT_EQ(game->FlowState(), GameFlowState::Update);
+}
+
+TEST_F(MenuPanelsTest, PaletteSwitchIsKeptBesideTheProfileAndRecoloursTheOwners) {
+    using Utility::DevicePreferences;
+    DevicePreferences::Reset();
+    auto* panel = Korvane::InGame::UI::SettingsPanel::Create(canvas->rectTransform());
+    ui->SettingsPanelUi = panel;
+    ui->SettingsButtonUi = Korvane::InGame::SettingsButtonUI::Create(canvas->rectTransform());
+    auto* players = Korvane::Managers::PlayersManager::Instance();
+    const engine::Color usualBlue = players->GetPlayerInfoById(1)->EnvironmentColor();
+    game->GoToMainMenu(false);
+    Tick(30);
+    Click("SettingsButton");
+    Tick(30);
+    Click("AnalyticsToggle");  // another key of the same file, which the switch must keep
+
+    ASSERT_FALSE(DevicePreferences::ColourBlindPalette());
+    const SiegeTests::Bytes profile = SiegeTests::ReadFile(PlayerData::SaveFilePath());
+    Click("PaletteToggle");
+    EXPECT_TRUE(DevicePreferences::ColourBlindPalette());
+    EXPECT_TRUE(players->ColourBlindPalette());
+    const auto* palette = Korvane::Data::OwnerPalette::Shared();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(players->GetPlayerInfoById(1)->EnvironmentColor(), palette->ColourBlind()[1].Colour);
+
+    // What was saved, read back as on the next start; the profile is not touched.
+    DevicePreferences::Reset();
+    Korvane::AppMetricas::AnalyticsPreference::Reset();
+    EXPECT_TRUE(DevicePreferences::ColourBlindPalette());
+    EXPECT_FALSE(Korvane::AppMetricas::AnalyticsPreference::Enabled());
+    EXPECT_EQ(SiegeTests::ReadFile(PlayerData::SaveFilePath()), profile);
+
+    Click("PaletteToggle");
+    DevicePreferences::Reset();
+    EXPECT_FALSE(DevicePreferences::ColourBlindPalette());
+    EXPECT_EQ(players->GetPlayerInfoById(1)->EnvironmentColor(), usualBlue);
 }
 
 TEST_F(MenuPanelsTest, PauseOnlyDuringAMatchAndItsMenuButtonLeavesTheLevel) {
