@@ -15,6 +15,7 @@
 #include "game/interface/PauseButtonUI.h"
 #include "game/interface/PausePanelUI.h"
 #include "game/interface/SettingsPanel.h"
+#include "game/interface/SpeedButtonUI.h"
 #include "game/interface/SettingsButtonUI.h"
 #include "game/interface/ToastPanel.h"
 #include "game/interface/UIManager.h"
@@ -52,6 +53,7 @@ GameInterface GameInterface::Build(engine::Scene& scene) {
     ui->MapProgressionUi = UI::MapProgressionUI::Create(main);
     ui->SettingsButtonUi = SettingsButtonUI::Create(main);
     ui->PauseButtonUi = PauseButtonUI::Create(main);
+    ui->SpeedButtonUi = SpeedButtonUI::Create(main);
 
     ui->VictoryUi = UI::VictoryUI::Create(dialogs);
     ui->DefeatUi = DefeatUI::Create(dialogs);

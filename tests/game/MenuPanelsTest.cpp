@@ -1,5 +1,6 @@
 // The main menu's own panel, the settings and pause panels and the two corner buttons, driven
 // through their buttons as a player would press them.
+#include <functional>
 #include <memory>
 
 #include "MatchTestScene.h"
@@ -16,6 +17,7 @@
 #include "game/interface/PausePanelUI.h"
 #include "game/interface/SettingsButtonUI.h"
 #include "game/interface/SettingsPanel.h"
+#include "game/interface/SpeedButtonUI.h"
 #include "game/interface/UiKit.h"
 #include "game/screens/MainMenuUI.h"
 
@@ -171,6 +173,51 @@ TEST_F(MenuPanelsTest, PaletteSwitchIsKeptBesideTheProfileAndRecoloursTheOwners)
     DevicePreferences::Reset();
     EXPECT_FALSE(DevicePreferences::ColourBlindPalette());
     EXPECT_EQ(players->GetPlayerInfoById(1)->EnvironmentColor(), usualBlue);
+}
+
+TEST_F(MenuPanelsTest, SpeedButtonDoublesTheStepsUntilTheMatchEndsOrIsLeft) {
+    using Korvane::InGame::SpeedButtonUI;
+    auto* pause = Korvane::InGame::UI::PausePanelUI::Create(canvas->rectTransform());
+    ui->PausePanelUi = pause;
+    ui->PauseButtonUi = Korvane::InGame::PauseButtonUI::Create(canvas->rectTransform());
+    auto* speed = SpeedButtonUI::Create(canvas->rectTransform());
+    ui->SpeedButtonUi = speed;
+    auto steps = [this] { return scene->time().stepsPerFrame; };
+    game->GoToMainMenu(false);
+    Tick(30);
+    EXPECT_FALSE(speed->IsShown()) << "no speed button in the menu";
+    speed->OnSpeedButton();
+    EXPECT_EQ(steps(), SpeedButtonUI::NormalSteps) << "nothing to speed up";
+
+    struct Leave {
+        const char* how;
+        std::function<void()> leave;
+    };
+    // Leaving first: the catalogue has one level, which a win leaves behind.
+    const Leave leaves[] = {
+        {"left from the pause menu", [this] { Click("PauseButton"); Tick(30); Click("MainMenuButton"); }},
+        {"won", [this] { gameplay->WinGame(); }},
+    };
+    for (const Leave& leave : leaves) {
+        SCOPED_TRACE(leave.how);
+        game->GoToMainMenu(false);
+        Tick(30);
+        game->OnStartButton(false, false);
+        Tick(30);
+        ASSERT_TRUE(speed->IsShown());
+        EXPECT_EQ(steps(), SpeedButtonUI::NormalSteps);
+        Click("SpeedButton");
+        EXPECT_EQ(steps(), SpeedButtonUI::FastSteps);
+        Click("SpeedButton");
+        EXPECT_EQ(steps(), SpeedButtonUI::NormalSteps);
+        Click("SpeedButton");
+        ASSERT_EQ(steps(), SpeedButtonUI::FastSteps);
+        leave.leave();
+        Tick();
+        EXPECT_EQ(steps(), SpeedButtonUI::NormalSteps);
+        speed->OnSpeedButton();
+        EXPECT_EQ(steps(), SpeedButtonUI::NormalSteps) << "the match is over";
+    }
 }
 
 TEST_F(MenuPanelsTest, PauseOnlyDuringAMatchAndItsMenuButtonLeavesTheLevel) {
