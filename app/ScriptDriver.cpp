@@ -15,6 +15,7 @@
 #include "game/battle/EnvironmentBase.h"
 #include "game/battle/GameplayManager.h"
 #include "game/battle/Map.h"
+#include "game/battle/PlayersManager.h"
 #include "game/battle/TestFollower.h"
 #include "game/common/PlayerIds.h"
 #include "game/flow/Autoplayer.h"
@@ -271,6 +272,9 @@ nlohmann::ordered_json ScriptDriver::State() {
     const GameplayManager* gameplay = Gameplay();
     Korvane::InGame::Map* map = gameplay ? gameplay->CurrentMap() : nullptr;
     j["matchRunning"] = map && gameplay->GameInProgress();
+    j["speed"] = _scene.time().stepsPerFrame;  // fixed steps per frame: 1, or 2 at double speed
+    j["colourBlindPalette"] = Korvane::Managers::PlayersManager::Exists() &&
+                              Korvane::Managers::PlayersManager::Instance()->ColourBlindPalette();
     j["levelNumber"] = Korvane::Data::PlayerData::HasInstance() ? Korvane::Data::PlayerData::Instance().LevelNumber : 0;
     j["coinsShown"] = Korvane::InGame::UIManager::Exists() ? Korvane::InGame::UIManager::Instance()->CoinsShown() : 0;
     j["profile"] = SavedProfile();
