@@ -135,6 +135,7 @@ void GameplayManager::StartMap(InGame::Map* map, const std::vector<EnvironmentTy
         map->UpdateVisuals();
     }
     Input().ClearSelection();
+    _queued.clear();
     if (map && map->BonusLevel()) {
         _bonusLevelReward = 0;
         _bonusLevelMaxReward = map->GetBonusReward();
@@ -460,6 +461,10 @@ InGame::PlayerInput& GameplayManager::Input() {
 }
 
 void GameplayManager::HandleInput(float deltaTime) {
+    // Taken out first: an order carried out here may queue another, which waits a frame.
+    std::vector<InGame::Order> queued;
+    queued.swap(_queued);
+    for (const InGame::Order& order : queued) Issue(order, InGame::OrderStep::Input);
     InGame::PlayerInput& input = Input();
     input.HandleTouch(deltaTime, [this](const InGame::Order& order) { return Issue(order, InGame::OrderStep::Input); });
     input.HandleSelection(deltaTime);

@@ -111,6 +111,10 @@ public:
     // Carries the order out at once and logs it with the match frame and the step it came
     // at. A Send answers per source, in the order of Sources (false for an unknown id).
     std::vector<bool> Issue(const InGame::Order& order, InGame::OrderStep step);
+    // Holds an order given between the match's steps (an interface button, the window's
+    // autoplayer) until the next input step, where it is issued as an Input order; so a
+    // replay can give it again at exactly the same place. A new match drops what waits.
+    void Queue(const InGame::Order& order) { _queued.push_back(order); }
     const std::vector<InGame::LoggedOrder>& OrderLog() const { return _orderLog; }
     // Frames of the current match played so far (frames while paused do not count).
     int MatchFrame() const { return _matchFrame; }
@@ -149,7 +153,7 @@ private:
     void HandleRestartButton(float deltaTime);
     void HandleOffers();
     bool OffersAllowed() const;
-    // The input step: the finger.
+    // The input step: queued orders first, then the finger.
     void HandleInput(float deltaTime);
     void HandleEnvironmentUpdate(float deltaTime);
     void HandleUnitsCreation(float deltaTime);
@@ -187,6 +191,7 @@ private:
     engine::Ref<InGame::TestFollower> _lastJumpFollower;
     int _lastUnitsJumpCount = 0;
     std::vector<InGame::LoggedOrder> _orderLog;
+    std::vector<InGame::Order> _queued;
     int _matchFrame = 0;
     engine::SubscriptionId _goldSubscription = 0;
     engine::SubscriptionId _ownerSubscription = 0;
