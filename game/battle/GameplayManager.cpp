@@ -429,6 +429,7 @@ void GameplayManager::ShowFreezeOffer() {
 std::vector<bool> GameplayManager::Issue(const InGame::Order& order, InGame::OrderStep step) {
     InGame::Map* map = _currentMap.get();
     _orderLog.push_back({_matchFrame, step, order});
+    if (_orderObserver) _orderObserver(_orderLog.back());
     auto building = [map](int id) -> InGame::EnvironmentBase* {
         const auto& entries = map->Environments();
         return id >= 0 && static_cast<std::size_t>(id) < entries.size()

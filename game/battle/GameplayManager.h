@@ -6,6 +6,7 @@
 // is logged with the match frame. It also carries the map boost and the freeze, the
 // bonus-level coins, the match constants and the per-player lookups the battle reads; the
 // finger itself is read by its PlayerInput.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -116,6 +117,10 @@ public:
     // replay can give it again at exactly the same place. A new match drops what waits.
     void Queue(const InGame::Order& order) { _queued.push_back(order); }
     const std::vector<InGame::LoggedOrder>& OrderLog() const { return _orderLog; }
+    // Told of every order as it is logged, before it is carried out (the simulator's lines).
+    void SetOrderObserver(std::function<void(const InGame::LoggedOrder&)> observer) {
+        _orderObserver = std::move(observer);
+    }
     // Frames of the current match played so far (frames while paused do not count).
     int MatchFrame() const { return _matchFrame; }
 
@@ -192,6 +197,7 @@ private:
     int _lastUnitsJumpCount = 0;
     std::vector<InGame::LoggedOrder> _orderLog;
     std::vector<InGame::Order> _queued;
+    std::function<void(const InGame::LoggedOrder&)> _orderObserver;
     int _matchFrame = 0;
     engine::SubscriptionId _goldSubscription = 0;
     engine::SubscriptionId _ownerSubscription = 0;

@@ -63,6 +63,18 @@ int HumanQueued(const Map& map) {
     }
     return total;
 }
+
+// One line of --events per order, as it reached the match's door.
+json OrderLine(double time, const InGame::LoggedOrder& logged) {
+    const Order& o = logged.Value;
+    json order{{"kind", InGame::ToString(o.Kind)}, {"player", o.PlayerId}, {"step", InGame::ToString(logged.Step)}};
+    if (o.Kind == InGame::OrderKind::Send || o.Kind == InGame::OrderKind::ForceSend) {
+        order["sources"] = o.Sources;
+        order["target"] = o.Target;
+    }
+    if (o.Kind == InGame::OrderKind::ForceSend) order["count"] = o.Count;
+    return {{"t", Round(time, 1e-4)}, {"frame", logged.Frame}, {"order", order}};
+}
 }  // namespace
 
 struct MatchSimulator::State {
@@ -173,6 +185,10 @@ void MatchSimulator::Load() {
 
     auto* gameplay = Managers::GameplayManager::Instance();
     gameplay->SetDefaultAiSettings(defaultAi);
+    if (_options.events)
+        gameplay->SetOrderObserver([this](const InGame::LoggedOrder& logged) {
+            _pendingLines.push_back(OrderLine(_state->scene->time().time, logged).dump());
+        });
     s.map = InGame::LevelBuilder::Build(scene, level);
     gameplay->StartMap(s.map, {}, 1, false, false);
 
