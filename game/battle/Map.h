@@ -103,11 +103,6 @@ public:
     void UpdateTowers(float deltaTime);
     // One phase of it: the buildings of that phase act, in building-list order.
     void UpdateTowerPhase(ActPhase phase, float deltaTime);
-    // The match driver's calls, one phase each, in phase order.
-    void UpdateArrowTowerAttack(float deltaTime) { UpdateTowerPhase(ActPhase::Arrows, deltaTime); }
-    void UpdateCannonTowerAttack(float deltaTime) { UpdateTowerPhase(ActPhase::Cannons, deltaTime); }
-    void UpdateMagicTower(float deltaTime) { UpdateTowerPhase(ActPhase::Slows, deltaTime); }
-    void UpdateGoldMine(float deltaTime) { UpdateTowerPhase(ActPhase::Mines, deltaTime); }
 
     // Sending.
     std::vector<bool> StartFollowers(const std::vector<EnvironmentBase*>& environments, EnvironmentBase* finishEnv,

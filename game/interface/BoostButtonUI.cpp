@@ -56,7 +56,8 @@ bool& BoostButtonUI::VideoUnderWay() const {
 }
 
 void BoostButtonUI::Apply() {
-    if (auto* gameplay = Managers::GameplayManager::Instance()) gameplay->EnableMapBoost();
+    // A video ends between the match's steps: the boost waits for the next input step.
+    if (auto* gameplay = Managers::GameplayManager::Instance()) gameplay->Queue(Order::Boost());
 }
 
 }  // namespace Korvane::InGame::UI

@@ -27,7 +27,8 @@ bool& FreezeButton::VideoUnderWay() const {
 }
 
 void FreezeButton::Apply() {
-    if (auto* gameplay = Managers::GameplayManager::Instance()) gameplay->FreezeEnemies();
+    // A video ends between the match's steps: the freeze waits for the next input step.
+    if (auto* gameplay = Managers::GameplayManager::Instance()) gameplay->Queue(Order::Freeze());
 }
 
 }  // namespace Korvane::InGame::UI

@@ -38,7 +38,10 @@ namespace Korvane::Sim {
 
 using json = nlohmann::ordered_json;
 using InGame::EnvironmentBase;
+using InGame::HumanPlayerId;
 using InGame::Map;
+using InGame::Order;
+using InGame::OrderStep;
 
 namespace {
 // Times and positions are printed rounded, so the lines stay short and readable.
@@ -56,9 +59,21 @@ int HumanQueued(const Map& map) {
     int total = 0;
     for (const auto& info : map.UnitsInfo()) {
         const EnvironmentBase* from = info.EnvironmentNode ? info.EnvironmentNode->EnvironmentBase.get() : nullptr;
-        if (from && from->PlayerId() == 1) total += info.TotalUnits();
+        if (from && from->PlayerId() == HumanPlayerId) total += info.TotalUnits();
     }
     return total;
+}
+
+// One line of --events per order, as it reached the match's door.
+json OrderLine(double time, const InGame::LoggedOrder& logged) {
+    const Order& o = logged.Value;
+    json order{{"kind", InGame::ToString(o.Kind)}, {"player", o.PlayerId}, {"step", InGame::ToString(logged.Step)}};
+    if (o.Kind == InGame::OrderKind::Send || o.Kind == InGame::OrderKind::ForceSend) {
+        order["sources"] = o.Sources;
+        order["target"] = o.Target;
+    }
+    if (o.Kind == InGame::OrderKind::ForceSend) order["count"] = o.Count;
+    return {{"t", Round(time, 1e-4)}, {"frame", logged.Frame}, {"order", order}};
 }
 }  // namespace
 
@@ -170,19 +185,19 @@ void MatchSimulator::Load() {
 
     auto* gameplay = Managers::GameplayManager::Instance();
     gameplay->SetDefaultAiSettings(defaultAi);
+    if (_options.events)
+        gameplay->SetOrderObserver([this](const InGame::LoggedOrder& logged) {
+            _pendingLines.push_back(OrderLine(_state->scene->time().time, logged).dump());
+        });
     s.map = InGame::LevelBuilder::Build(scene, level);
     gameplay->StartMap(s.map, {}, 1, false, false);
 
     if (_options.autoplay) {
         // The opponent logic with the default settings, sending the way the human does.
-        s.autoplayer = std::make_unique<InGame::SimpleAI>(1, defaultAi, 1, 1, 1, 1, 1);
-        s.autoplayer->PlayAsHuman([&s](Map& map, EnvironmentBase* source, EnvironmentBase* target) {
-            bool sent = false;
-            s.SendAsHuman([&] {
-                const std::vector<bool> started = map.StartFollowers(std::vector<EnvironmentBase*>{source}, target, false);
-                sent = !started.empty() && started.front();
-            });
-            return sent;
+        // Its orders are given ahead of the frame, where the script's are.
+        s.autoplayer = std::make_unique<InGame::SimpleAI>(HumanPlayerId, defaultAi, 1, 1, 1, 1, 1);
+        s.autoplayer->PlayAsHuman([&s, gameplay](const Order& order) {
+            s.SendAsHuman([&] { gameplay->Issue(order, OrderStep::BeforeFrame); });
         });
     }
 }
@@ -253,23 +268,21 @@ SimResult MatchSimulator::Run(std::ostream& out) {
             if (s.done[i] || orders[i].time > next + 1e-9) continue;
             s.done[i] = true;
             const SimOrder& o = orders[i];
+            // The script's orders come ahead of the frame, before the scene's tick.
+            auto issue = [&](const Order& order) { s.SendAsHuman([&] { gm->Issue(order, OrderStep::BeforeFrame); }); };
             switch (o.kind) {
-                case SimOrder::Kind::Send: {
-                    std::vector<EnvironmentBase*> sources;
-                    for (int id : o.sources) sources.push_back(find(id));
-                    s.SendAsHuman([&] { map->StartFollowers(sources, find(o.target), false); });
+                case SimOrder::Kind::Send: issue(Order::Send(HumanPlayerId, o.sources, o.target)); break;
+                case SimOrder::Kind::Order: {
+                    // One building's send as its owner gives it.
+                    const EnvironmentBase* source = find(o.sources.front());
+                    issue(Order::Send(source ? source->PlayerId() : InGame::NobodyPlayerId, o.sources, o.target));
                     break;
                 }
-                case SimOrder::Kind::Order:
-                    s.SendAsHuman([&] { map->StartFollowers(find(o.sources.front()), find(o.target)); });
-                    break;
                 case SimOrder::Kind::Force:
-                    s.SendAsHuman([&] {
-                        map->ForceStartFollowersToEnvironment(find(o.sources.front()), find(o.target), o.count);
-                    });
+                    issue(Order::ForceSend(o.sources.front(), o.target, o.count));
                     break;
-                case SimOrder::Kind::Boost: gm->EnableMapBoost(); break;
-                case SimOrder::Kind::Freeze: gm->FreezeEnemies(); break;
+                case SimOrder::Kind::Boost: gm->Issue(Order::Boost(), OrderStep::BeforeFrame); break;
+                case SimOrder::Kind::Freeze: gm->Issue(Order::Freeze(), OrderStep::BeforeFrame); break;
                 case SimOrder::Kind::Pause: game->SetFlowState(Managers::GameFlowState::Pause); break;
                 case SimOrder::Kind::Resume: game->SetFlowState(Managers::GameFlowState::Update); break;
                 case SimOrder::Kind::Dump: {
@@ -283,7 +296,7 @@ SimResult MatchSimulator::Run(std::ostream& out) {
         // The autoplayer takes the human's turn, where the touch input would come.
         if (s.autoplayer && gm->GameInProgress() && game->FlowState() != Managers::GameFlowState::Pause &&
             game->UpdatePlayerInput) {
-            const std::vector<EnvironmentBase*> own = map->GetEnvironmentsForPlayerId(1);
+            const std::vector<EnvironmentBase*> own = map->GetEnvironmentsForPlayerId(HumanPlayerId);
             s.autoplayer->UpdateAI(*map, own, _options.dt * scene.time().timeScale, static_cast<int>(own.size()));
         }
         flush();

@@ -68,12 +68,15 @@ void PrincessTestOrchestrator::ChangeCamera(engine::VirtualCamera* camera) {
     if (Managers::CameraManager* cameras = Managers::CameraManager::Instance()) cameras->ChangeCamera(camera);
 }
 
-// From the first enemy building to each of the first two free ones.
+// From the first enemy building to each of the first two free ones: the scene plays the
+// opponent's part, so its orders come at the opponents' step of the log.
 void PrincessTestOrchestrator::Attack(int count) {
-    InGame::Map* map = CurrentMap();
-    if (!map || _enemy.empty() || !_enemy[0]) return;
+    Managers::GameplayManager* gameplay = Managers::GameplayManager::Instance();
+    if (!gameplay || !CurrentMap() || _enemy.empty() || !_enemy[0]) return;
     for (std::size_t i = 0; i < 2 && i < _free.size(); ++i)
-        if (_free[i]) map->ForceStartFollowersToEnvironment(_enemy[0].get(), _free[i].get(), count);
+        if (_free[i])
+            gameplay->Issue(InGame::Order::ForceSend(_enemy[0]->EnvironmentId(), _free[i]->EnvironmentId(), count),
+                            InGame::OrderStep::Opponent);
 }
 
 engine::Routine PrincessTestOrchestrator::Script() {
