@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/SpriteTable.h"
 #include "engine/ui/UiSystem.h"
+#include "game/battle/EnvironmentBase.h"
 #include "game/battle/GameplayManager.h"
 #include "game/battle/LevelBuilder.h"
 #include "game/battle/LevelFile.h"
@@ -156,9 +157,12 @@ int RunPanelShots(const LaunchOptions& opt) {
     Managers::GameplayManager::Instance()->StartMap(s.map, {}, 1, false, false);
     s.bar->ShowUI();
     shots::Advance(app, 1.0f);
-    auto b = [&](int id) { return s.map->Environments()[static_cast<std::size_t>(id)].EnvironmentBase.get(); };
-    s.map->StartFollowers(b(0), b(3));
-    s.map->StartFollowers(b(1), b(4));
+    auto send = [&](int from, int to) {
+        const int owner = s.map->Environments()[static_cast<std::size_t>(from)].EnvironmentBase->PlayerId();
+        Managers::GameplayManager::Instance()->Issue(InGame::Order::Send(owner, {from}, to), InGame::OrderStep::BeforeFrame);
+    };
+    send(0, 3);
+    send(1, 4);
     shots::Advance(app, 2.0f);
     if (!shots::Save(app, opt.shotsDir, "16_match_bar.png")) return 1;
 

@@ -24,6 +24,7 @@
 #include "game/battle/LevelBuilder.h"
 #include "game/battle/LevelFile.h"
 #include "game/battle/Map.h"
+#include "game/common/PlayerIds.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSession.h"
@@ -44,6 +45,11 @@ struct Showcase {
 
     InGame::EnvironmentBase* B(int id) const {
         return map->Environments()[static_cast<std::size_t>(id)].EnvironmentBase.get();
+    }
+    // One building's send, given ahead of the frame as the simulator gives its script's.
+    void Send(int from, int to) const {
+        Managers::GameplayManager::Instance()->Issue(InGame::Order::Send(B(from)->PlayerId(), {from}, to),
+                                                     InGame::OrderStep::BeforeFrame);
     }
     engine::Vec2 ScreenOf(int id) const {
         auto* cam = Managers::CameraManager::Instance()->MainCamera();
@@ -77,7 +83,7 @@ bool Open(Showcase& s, engine::sdl::App& app, const std::string& data, std::uint
 void Run(engine::sdl::App& app, Showcase& s, float seconds) {
     for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {
         if (s.autoplayer) {
-            const auto own = s.map->GetEnvironmentsForPlayerId(1);
+            const auto own = s.map->GetEnvironmentsForPlayerId(InGame::HumanPlayerId);
             s.autoplayer->UpdateAI(*s.map, own, kFrame, static_cast<int>(own.size()));
         }
         app.Advance(kFrame);
@@ -117,12 +123,11 @@ int RunScreenshotTour(const LaunchOptions& opt) {
 
     // 2. A crowded battle: both sides attack, the towers fire.
     if (!open()) return 1;
-    s.autoplayer = std::make_unique<InGame::SimpleAI>(1, Managers::GameplayManager::Instance()->DefaultAiSettings(), 1, 1,
-                                                     1, 1, 1);
-    s.autoplayer->PlayAsHuman([](InGame::Map& m, InGame::EnvironmentBase* from, InGame::EnvironmentBase* to) -> bool {
-        // The answer is copied out before the vector goes: its front() is only a proxy into it.
-        const std::vector<bool> started = m.StartFollowers(std::vector<InGame::EnvironmentBase*>{from}, to, false);
-        return !started.empty() && started.front();
+    s.autoplayer = std::make_unique<InGame::SimpleAI>(InGame::HumanPlayerId,
+                                                     Managers::GameplayManager::Instance()->DefaultAiSettings(), 1, 1, 1,
+                                                     1, 1);
+    s.autoplayer->PlayAsHuman([](const InGame::Order& order) {
+        Managers::GameplayManager::Instance()->Issue(order, InGame::OrderStep::BeforeFrame);
     });
     // Full buildings on both sides pour into the three neutral ones in the middle, in wide lines.
     auto wide = std::make_shared<Data::GameplaySettings>(Managers::GameplayManager::Instance()->GameplaySettings());
@@ -132,7 +137,7 @@ int RunScreenshotTour(const LaunchOptions& opt) {
     for (int round = 0; round < 3; ++round) {
         for (const auto& p : pairs) {
             s.B(p[0])->ChangeCapacity(160, false);
-            s.map->StartFollowers(s.B(p[0]), s.B(p[1]));
+            s.Send(p[0], p[1]);
         }
         Run(app, s, 1.0f);
     }
@@ -164,12 +169,12 @@ int RunScreenshotTour(const LaunchOptions& opt) {
     // 5. The freeze, with both sides on the roads.
     if (!open()) return 1;
     game()->UpdateAI = false;
-    s.map->StartFollowers(s.B(0), s.B(3));
-    s.map->StartFollowers(s.B(2), s.B(5));
-    s.map->StartFollowers(s.B(6), s.B(3));
-    s.map->StartFollowers(s.B(8), s.B(5));
+    s.Send(0, 3);
+    s.Send(2, 5);
+    s.Send(6, 3);
+    s.Send(8, 5);
     Run(app, s, 1.6f);
-    Managers::GameplayManager::Instance()->FreezeEnemies();
+    Managers::GameplayManager::Instance()->Issue(InGame::Order::Freeze(), InGame::OrderStep::BeforeFrame);
     Run(app, s, 0.6f);
     if (!shots::Save(app, opt.shotsDir, "05_freeze.png")) return 1;
     if (!WriteContactSheet(opt.shotsDir, data)) return 1;

@@ -15,7 +15,9 @@
 #include "game/battle/EnvironmentBase.h"
 #include "game/battle/GameplayManager.h"
 #include "game/battle/Map.h"
+#include "game/battle/PlayersManager.h"
 #include "game/battle/TestFollower.h"
+#include "game/common/PlayerIds.h"
 #include "game/flow/Autoplayer.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
@@ -32,7 +34,6 @@ using Korvane::InGame::UI::ScreenState;
 using Korvane::Managers::GameManager;
 using Korvane::Managers::GameplayManager;
 
-constexpr int kHuman = 1;
 // How far the finger moves in one frame of a drag, in reference pixels: slow enough that
 // every building it passes over is under it for a frame.
 constexpr float kDragStep = 24.0f;
@@ -216,7 +217,7 @@ int ScriptDriver::Send(const ScriptLine& line) {
         points.push_back(*at);
     }
     const int owner = Gameplay()->CurrentMap()->Environments()[static_cast<std::size_t>(from)].EnvironmentBase->PlayerId();
-    if (owner != kHuman)
+    if (owner != Korvane::InGame::HumanPlayerId)
         std::fprintf(stderr, "siegeroads play: %s:%d: building %d is not the player's (owner %d); the drag sends nothing\n",
                      _scriptName.c_str(), line.lineNumber, from, owner);
     if (!Drag(points)) return GameQuit(line);
@@ -271,6 +272,9 @@ nlohmann::ordered_json ScriptDriver::State() {
     const GameplayManager* gameplay = Gameplay();
     Korvane::InGame::Map* map = gameplay ? gameplay->CurrentMap() : nullptr;
     j["matchRunning"] = map && gameplay->GameInProgress();
+    j["speed"] = _scene.time().stepsPerFrame;  // fixed steps per frame: 1, or 2 at double speed
+    j["colourBlindPalette"] = Korvane::Managers::PlayersManager::Exists() &&
+                              Korvane::Managers::PlayersManager::Instance()->ColourBlindPalette();
     j["levelNumber"] = Korvane::Data::PlayerData::HasInstance() ? Korvane::Data::PlayerData::Instance().LevelNumber : 0;
     j["coinsShown"] = Korvane::InGame::UIManager::Exists() ? Korvane::InGame::UIManager::Instance()->CoinsShown() : 0;
     j["profile"] = SavedProfile();

@@ -23,7 +23,7 @@ const char* kSimUsage =
     "  --gameplay FILE   match constants from another settings file\n"
     "  --no-ai           opponents never act\n"
     "  --autoplay        the human's side is played by the opponent logic\n"
-    "  --events          print every event as a JSON line\n"
+    "  --events          print every event and every order (with its frame) as a JSON line\n"
     "  --script FILE     timed orders: 'T send FROM[,FROM...] TO', 'T order FROM TO',\n"
     "                    'T force FROM TO COUNT', 'T boost|freeze|pause|resume|dump'\n"
     "  --data DIR        the data folder (settings)\n"

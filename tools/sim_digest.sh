@@ -14,11 +14,16 @@ while [ $# -gt 0 ]; do
     *) echo "sim_digest: unknown option $1" >&2; exit 2 ;;
   esac
 done
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
 for level in data/levels/level_*.json data/levels/bonus_[0-9]*.json data/levels/tutorial.json; do
   for seed in $SEEDS; do
-    # A match that fails is part of the digest (its status), not the end of the run.
-    out=$("$BIN" sim "$level" --seed "$seed" --autoplay --events --seconds 300 2>&1) && status=0 || status=$?
+    # A match that fails is part of the digest (its status), not the end of the run. The
+    # messages are read apart from the output: where they would land in one stream depends on
+    # how much output was buffered, so a line more or less would move them.
+    out=$("$BIN" sim "$level" --seed "$seed" --autoplay --events --seconds 300 2>"$errors") && status=0 || status=$?
     # Order lines tell what was asked, not what happened: they stay out of the checksum.
-    echo "$(basename "$level") seed $seed status $status $(printf '%s' "$out" | grep -v '"order"' | sha256sum | cut -c1-16)"
+    sum=$({ printf '%s\n' "$out" | grep -v '"order"'; echo "--- messages"; cat "$errors"; } | sha256sum | cut -c1-16)
+    echo "$(basename "$level") seed $seed status $status $sum"
   done
 done

@@ -117,6 +117,34 @@ std::string JsonView::String(std::string_view key, std::string fallback) const {
     return Has(key) ? (*this)[key].String() : fallback;
 }
 
+float JsonView::Float(const NumberRange& range) const {
+    const float v = Float();
+    if (auto problem = range.Problem(v)) Fail(*problem);
+    return v;
+}
+
+int JsonView::Int(const NumberRange& range) const {
+    const int v = Int();
+    if (auto problem = range.Problem(v)) Fail(*problem);
+    return v;
+}
+
+float JsonView::Float(std::string_view key, float fallback, const NumberRange& range) const {
+    return Has(key) ? (*this)[key].Float(range) : fallback;
+}
+
+int JsonView::Int(std::string_view key, int fallback, const NumberRange& range) const {
+    return Has(key) ? (*this)[key].Int(range) : fallback;
+}
+
+std::pair<float, float> JsonView::FloatMinMax(const NumberRange& each, std::string_view unit) const {
+    if (!IsArray() || Size() != 2) Fail(unit.empty() ? "expected [min, max]" : "expected [min, max] in " + std::string(unit));
+    const float lo = At(0).Float(each);
+    const float hi = At(1).Float(each);
+    if (lo > hi) Fail("min " + NumberRange::Format(lo) + " is above max " + NumberRange::Format(hi));
+    return {lo, hi};
+}
+
 void JsonView::RejectUnknownKeys(std::initializer_list<std::string_view> allowed) const {
     if (!_node->is_object()) Fail("expected an object");
     for (auto it = _node->begin(); it != _node->end(); ++it) {

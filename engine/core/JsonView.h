@@ -10,6 +10,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "engine/core/NumberRange.h"
 
 namespace engine {
 
@@ -53,6 +56,17 @@ public:
     int Int(std::string_view key, int fallback) const;
     bool Bool(std::string_view key, bool fallback) const;
     std::string String(std::string_view key, std::string fallback) const;
+
+    // Numbers that must lie in `range`; one outside fails here with the range's words:
+    //   gameplay.json: UnitsCountInLine: 0 is below the minimum 1
+    float Float(const NumberRange& range) const;
+    int Int(const NumberRange& range) const;
+    // The same for optional members; the fallback is taken as it is.
+    float Float(std::string_view key, float fallback, const NumberRange& range) const;
+    int Int(std::string_view key, int fallback, const NumberRange& range) const;
+    // A pair [min, max], each number in `each` and min not above max; `unit` (may be empty)
+    // names what they count in the message for a value of the wrong shape.
+    std::pair<float, float> FloatMinMax(const NumberRange& each, std::string_view unit = {}) const;
 
     // Fails on any member not in the list, so typos in data files surface.
     void RejectUnknownKeys(std::initializer_list<std::string_view> allowed) const;

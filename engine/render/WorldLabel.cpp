@@ -1,6 +1,7 @@
 #include "engine/render/WorldLabel.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -34,15 +35,23 @@ WorldLabelPlacement WorldLabelRenderer::Place(const WorldLabel& label, const Cam
     const Vec2 text = label.Text.empty() ? Vec2{} : TextMetrics::Measure(label.Text, p.FontPixels, label.Bold);
     const float lineHeight = TextMetrics::LineHeight(p.FontPixels);
     const bool card = label.BackgroundColor.a > 0;
-    const float width = std::max(label.MinWidth * p.Scale, text.x + (card ? 2.0f * label.Padding.x * p.Scale : 0.0f));
-    const float height = std::max(text.y, lineHeight) + (card ? 2.0f * label.Padding.y * p.Scale : 0.0f);
+    const bool marked = label.Mark != WorldLabel::MarkShape::None && label.MarkSize > 0;
+    const float markSize = marked ? label.MarkSize * p.Scale : 0.0f;
+    const float markRoom = marked ? markSize + (text.x > 0 ? label.MarkGap * p.Scale : 0.0f) : 0.0f;
+    const float content = markRoom + text.x;
+    const float width = std::max(label.MinWidth * p.Scale, content + (card ? 2.0f * label.Padding.x * p.Scale : 0.0f));
+    const float height = std::max({text.y, lineHeight, markSize}) + (card ? 2.0f * label.Padding.y * p.Scale : 0.0f);
     p.Card = {p.Anchor.x - width * 0.5f, p.Anchor.y - height * 0.5f, width, height};
+    // Mark and text sit side by side as one block in the middle of the card.
+    const float left = p.Anchor.x - content * 0.5f;
+    p.TextCenter = {left + markRoom + text.x * 0.5f, p.Anchor.y};
+    if (marked) p.Mark = {left, p.Anchor.y - markSize * 0.5f, markSize, markSize};
     if (label.ShowBar) {
         const float barHeight = label.BarHeight * p.Scale;
         p.Bar = {p.Card.x, p.Card.yMax() + label.BarGap * p.Scale, width, barHeight};
     }
     const bool inRange = screen.z >= camera.nearClipPlane && screen.z <= camera.farClipPlane;
-    const bool hasContent = !label.Text.empty() || card || label.ShowBar;
+    const bool hasContent = !label.Text.empty() || card || label.ShowBar || marked;
     p.Visible = inRange && hasContent && label.Alpha > 0.0f;
     return p;
 }
@@ -50,6 +59,43 @@ WorldLabelPlacement WorldLabelRenderer::Place(const WorldLabel& label, const Cam
 namespace {
 
 Color8 Faded(Color c, float alpha) { return Color8::From(c.WithAlpha(c.a * std::clamp(alpha, 0.0f, 1.0f))); }
+
+// The shape inside `box`: its outline first (the same shape grown by the rim), then the fill.
+void DrawMark(const WorldLabel& label, const RectF& box, float alpha, DrawList& out) {
+    using Shape = WorldLabel::MarkShape;
+    const Vec2 c = box.center();
+    const float rim = std::max(1.0f, box.width * 0.14f);
+    const Color8 ink = Faded(label.MarkRim, alpha);
+    const Color8 fill = Faded(label.MarkColor, alpha);
+    auto polygon = [&](std::initializer_list<Vec2> unit, float half) {
+        // Unit points around the centre; the outline is the same polygon grown by the rim.
+        for (int pass = 0; pass < 2; ++pass) {
+            const float r = pass == 0 ? half + rim : half;
+            Vec2 pts[4];
+            int n = 0;
+            for (Vec2 u : unit) pts[n++] = c + u * r;
+            out.AddConvexPolygon(pts, n, pass == 0 ? ink : fill, 1.0f);
+        }
+    };
+    const float half = box.width * 0.5f - rim;
+    switch (label.Mark) {
+        case Shape::Circle:
+            out.AddCircle(c, half + rim, ink);
+            out.AddCircle(c, half, fill);
+            break;
+        case Shape::Ring: {
+            const float band = half * 0.32f;
+            out.AddRing(c, half + rim, band + 2.0f * rim, ink);
+            out.AddRing(c, half, band, fill);
+            break;
+        }
+        case Shape::Square: polygon({{-0.82f, -0.82f}, {0.82f, -0.82f}, {0.82f, 0.82f}, {-0.82f, 0.82f}}, half); break;
+        case Shape::Diamond: polygon({{0, -1.1f}, {1.1f, 0}, {0, 1.1f}, {-1.1f, 0}}, half); break;
+        // An upward triangle whose centre of area is the box's centre.
+        case Shape::Triangle: polygon({{0, -1.25f}, {1.15f, 0.75f}, {-1.15f, 0.75f}}, half); break;
+        case Shape::None: break;
+    }
+}
 
 void DrawOne(const WorldLabel& label, const WorldLabelPlacement& p, DrawList& out) {
     const float a = label.Alpha;
@@ -72,10 +118,11 @@ void DrawOne(const WorldLabel& label, const WorldLabelPlacement& p, DrawList& ou
             out.AddRoundedRect(filled, barRadius, Faded(label.BarColor, a));
         }
     }
+    if (label.Mark != WorldLabel::MarkShape::None && p.Mark.width > 0) DrawMark(label, p.Mark, a, out);
     if (!label.Text.empty()) {
         TextItem item;
         item.text = label.Text;
-        item.position = p.Card.center();
+        item.position = p.TextCenter;
         item.pixelSize = p.FontPixels;
         item.color = Faded(label.TextColor, a);
         item.anchor = TextAnchor::MiddleCenter;

@@ -6,12 +6,15 @@
 // the output like the interface.
 //
 // The card: an optional rounded background sized to the text, the text (bold and outlined
-// by default, to read over the battle), and an optional fill bar under it.
+// by default, to read over the battle), an optional mark (a small shape left of the text,
+// so a card can say whose it is without relying on its colour), and an optional fill bar
+// under it.
 //
 // Labels are drawn after the scene and before the interface, farther labels first:
 //   sceneRenderer.Render(scene, w, h, list);
 //   engine::WorldLabelRenderer::Draw(scene, list);
 //   ui.Draw(list, size);
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,9 @@ class Scene;
 
 class WorldLabel : public Component {
 public:
+    // The small shape drawn left of the text.
+    enum class MarkShape : std::uint8_t { None, Circle, Triangle, Square, Diamond, Ring };
+
     std::string Text;
     float FontSize = 40;
     bool Bold = true;
@@ -44,6 +50,14 @@ public:
     // A thin darker rim around the card (transparent: none).
     Color BackgroundRim{0, 0, 0, 0};
     float RimWidth = 3;
+
+    // The mark: a shape of MarkSize reference pixels in MarkColor with a MarkRim outline,
+    // MarkGap before the text; the card widens to hold it.
+    MarkShape Mark = MarkShape::None;
+    float MarkSize = 24;
+    float MarkGap = 8;
+    Color MarkColor{1, 1, 1, 1};
+    Color MarkRim{0.08f, 0.08f, 0.12f, 1};
 
     // Fill bar under the card (or under the text without a card).
     bool ShowBar = false;
@@ -71,6 +85,8 @@ struct WorldLabelPlacement {
     float Depth = 0;       // view depth of the anchor
     float FontPixels = 0;
     RectF Card;            // the background (or the text box without one)
+    RectF Mark;            // the mark's box; empty when there is none
+    Vec2 TextCenter;       // where the text is centred
     RectF Bar;             // empty when there is no bar
 };
 

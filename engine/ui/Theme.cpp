@@ -116,8 +116,7 @@ private:
         ThemeShadow s;
         s.color = ColorOf(v["color"]);
         if (auto o = v.Optional("offset")) s.offset = Vector(*o);
-        s.softness = v.Float("softness", 0);
-        if (s.softness < 0) v["softness"].Fail("must not be negative");
+        s.softness = v.Float("softness", 0, NumberRange::AtLeast(0));
         return s;
     }
 

@@ -1,7 +1,6 @@
 #include "game/ads_analytics/AdsSettings.h"
 
 #include <cctype>
-#include <cstdio>
 
 #include "engine/core/DataFile.h"
 #include "engine/core/JsonView.h"
@@ -10,18 +9,8 @@ namespace Plumwick::AppLovin {
 
 namespace {
 
-std::string Number(double v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", v);
-    return buffer;
-}
-
 float Seconds(const engine::JsonView& view, std::string_view key, float fallback) {
-    auto v = view.Optional(key);
-    if (!v) return fallback;
-    const float seconds = v->Float();
-    if (!(seconds >= 0.0f)) v->Fail(Number(seconds) + " is below the minimum 0");
-    return seconds;
+    return view.Float(key, fallback, engine::NumberRange::AtLeast(0));
 }
 
 // 86 characters of letters, digits, "-" and "_".
@@ -56,10 +45,7 @@ AdsSettings AdsSettings::FromJson(const engine::JsonView& view) {
     s.BannerAdUnitId = AdUnitId(view["BannerAdUnitId"]);
     engine::DesktopAdSettings& d = s.Desktop;
     d.ConsentApplies = view.Bool("ConsentRulesApply", true);
-    if (auto fill = view.Optional("FillRate")) {
-        d.FillRate = fill->Float();
-        if (!(d.FillRate >= 0.0f && d.FillRate <= 1.0f)) fill->Fail(Number(d.FillRate) + " is not a share between 0 and 1");
-    }
+    d.FillRate = view.Float("FillRate", d.FillRate, engine::NumberRange::Between(0, 1));
     d.LoadDelaySeconds = Seconds(view, "LoadDelaySeconds", d.LoadDelaySeconds);
     d.InterstitialCountdownSeconds = Seconds(view, "InterstitialCountdownSeconds", d.InterstitialCountdownSeconds);
     d.RewardedCountdownSeconds = Seconds(view, "RewardedCountdownSeconds", d.RewardedCountdownSeconds);

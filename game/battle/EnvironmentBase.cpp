@@ -8,6 +8,7 @@
 #include "game/battle/GameplayManager.h"
 #include "game/battle/PlayersManager.h"
 #include "game/common/InGameEvents.h"
+#include "game/common/PlayerIds.h"
 #include "game/flow/SkinInformation.h"
 #include "game/interface/EnvironmentUI.h"
 #include "game/progress/TowerUpgradesManager.h"
@@ -89,7 +90,7 @@ void EnvironmentBase::ChangePlayersId(int playerId) {
 
     if (engine::MeshRenderer* light = _lightMesh.get()) light->SetEnabled(info ? info->EnableDoorLight() : true);
 
-    if (oldPlayerId != playerId && playerId == 1 && _freezeObject) {
+    if (oldPlayerId != playerId && playerId == HumanPlayerId && _freezeObject) {
         scene().Destroy(_freezeObject.get());
         _freezeObject.Reset();
     }
@@ -108,14 +109,14 @@ void EnvironmentBase::ApplyStatsForOwner(int playerId) {
     const int diff = gm->GetCapacityDiff(playerId);
     // The human and nobody both build on the human's purchased levels (level 0).
     auto levelOf = [&](InGame::EnvironmentType kind) {
-        return playerId >= 2 ? gm->GetEnvironmentLevelByPlayerId(playerId, kind) : 0;
+        return IsOpponentPlayerId(playerId) ? gm->GetEnvironmentLevelByPlayerId(playerId, kind) : 0;
     };
     auto capacityOf = [&](InGame::EnvironmentType kind, int level) {
         return diff + engine::math::RoundToInt(upgrades->GetCurrentValue1(kind, level));
     };
 
     float towerRate = upgrades->GetCurrentValue2(InGame::EnvironmentType::Castle, levelOf(InGame::EnvironmentType::Castle)) * 0.5f;
-    if (playerId >= 2) {
+    if (IsOpponentPlayerId(playerId)) {
         float rate = gm->GetDefaultUnitsPerSecondByPlayerId(playerId);
         if (!(rate < 0.1f)) towerRate = rate;
     }
@@ -134,7 +135,7 @@ void EnvironmentBase::ApplyStatsForOwner(int playerId) {
             _currentUnitsPerSecond = towerRate;
             break;
         case InGame::EnvironmentType::CastleBoss:
-            if (playerId == 1) {
+            if (playerId == HumanPlayerId) {
                 _maxCapacity = capacityOf(InGame::EnvironmentType::Castle, 0);
                 _currentUnitsPerSecond = upgrades->GetCurrentValue2(InGame::EnvironmentType::Castle, 0);
             } else {
@@ -156,7 +157,7 @@ int EnvironmentBase::GetVisualLevel() {
     GameplayManager* gm = GameplayManager::Instance();
     TowerUpgradesManager* upgrades = TowerUpgradesManager::Instance();
     if (!gm || !upgrades) return 1;
-    const int level = _playerId == 1 ? 0 : gm->GetEnvironmentLevelByPlayerId(_playerId, _environmentType);
+    const int level = _playerId == HumanPlayerId ? 0 : gm->GetEnvironmentLevelByPlayerId(_playerId, _environmentType);
     return upgrades->GetCurrentVisualLevel(_environmentType, level);
 }
 
@@ -273,7 +274,7 @@ void EnvironmentBase::SetMapBoost(bool mapBoostEnabled) {
 }
 
 void EnvironmentBase::OnFreezeEnemies() {
-    if (_playerId == 1) return;
+    if (_playerId == HumanPlayerId) return;
     if (_onFreezeObject) {
         // A second freeze in the same match replaces the visual instead of stacking one that
         // a capture could no longer remove.

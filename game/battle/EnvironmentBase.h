@@ -14,6 +14,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Sequence.h"
+#include "game/battle/ActPhase.h"
 #include "game/battle/VisualLevelData.h"
 #include "game/common/EnvironmentType.h"
 
@@ -37,6 +38,12 @@ public:
     // Sets the count as given (no clamping) and publishes it; `force` is for subclasses.
     virtual void ChangeCapacity(int newCapacity, bool force);
     virtual void OnDestroyInternal();
+
+    // The phase this building acts in; None for the buildings with no action of their own.
+    virtual ActPhase Phase() const { return ActPhase::None; }
+    // One frame's action, called by the level runtime in the building's phase (never for an
+    // opponent's building while the opponents are frozen).
+    virtual void Act(float deltaTime) { (void)deltaTime; }
 
     // Sends half of the soldiers (a boss castle lets only half of that half leave).
     int PopFollowers();

@@ -6,26 +6,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Input.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/services/Services.h"
-#include "engine/ui/UiSystem.h"
 #include "game/battle/EnvironmentBase.h"
 #include "game/battle/Map.h"
 #include "game/battle/PlayersManager.h"
 #include "game/battle/TestFollower.h"
 #include "game/common/ArrayExtensions.h"
 #include "game/common/InGameEvents.h"
-#include "game/common/LayersManager.h"
 #include "game/common/TransformExtension.h"
 #include "game/device/SoundNames.h"
-#include "game/device/Vibration.h"
-#include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
-#include "game/interface/MeshArrow.h"
-#include "game/interface/MeshArrowBase.h"
 #include "game/interface/UIManager.h"
 #include "game/common/SingletonAsset.h"
 #include "game/opponents/SimpleAI.h"
@@ -36,6 +27,8 @@
 namespace Korvane::Managers {
 
 using InGame::EnvironmentType;
+using InGame::HumanPlayerId;
+using InGame::NobodyPlayerId;
 
 void GameplayManager::OnAwake() {
     _ais.clear();
@@ -55,7 +48,7 @@ InGame::IGameAI* GameplayManager::FindAi(int playerId) const {
 }
 
 int GameplayManager::GetEnvironmentLevelByPlayerId(int playerId, EnvironmentType type) const {
-    const InGame::IGameAI* ai = playerId >= 2 ? FindAi(playerId) : nullptr;
+    const InGame::IGameAI* ai = playerId > HumanPlayerId ? FindAi(playerId) : nullptr;
     if (!ai) return 1;
     switch (type) {
         case EnvironmentType::Castle: return ai->CurrentCastleLevel();
@@ -68,28 +61,28 @@ int GameplayManager::GetEnvironmentLevelByPlayerId(int playerId, EnvironmentType
 }
 
 int GameplayManager::GetCastleBossMaxCapacityByPlayerId(int playerId) const {
-    const InGame::IGameAI* ai = playerId >= 2 ? FindAi(playerId) : nullptr;
+    const InGame::IGameAI* ai = playerId > HumanPlayerId ? FindAi(playerId) : nullptr;
     return ai ? ai->CastleMaxCapacity() : 0;
 }
 
 float GameplayManager::GetCastleBossUnitsPerSecondByPlayerId(int playerId) const {
-    const InGame::IGameAI* ai = playerId >= 2 ? FindAi(playerId) : nullptr;
+    const InGame::IGameAI* ai = playerId > HumanPlayerId ? FindAi(playerId) : nullptr;
     return ai ? ai->CastleUnitsPerSecond() : 1.0f;
 }
 
 float GameplayManager::GetUnitsPerSecondDiffByPlayerId(int playerId) const {
-    const InGame::IGameAI* ai = playerId >= 2 ? FindAi(playerId) : nullptr;
+    const InGame::IGameAI* ai = playerId > HumanPlayerId ? FindAi(playerId) : nullptr;
     return ai ? ai->UnitsPerSecondDiff() : 0.0f;
 }
 
 float GameplayManager::GetDefaultUnitsPerSecondByPlayerId(int playerId) const {
-    if (playerId == 0) return 0.0f;
-    const InGame::IGameAI* ai = playerId >= 2 ? FindAi(playerId) : nullptr;
+    if (playerId == NobodyPlayerId) return 0.0f;
+    const InGame::IGameAI* ai = playerId > HumanPlayerId ? FindAi(playerId) : nullptr;
     return ai ? ai->BaseUnitsPerSecondForNonBarracks() : GameplaySettings().BaseUnitsPerSecondForNonBarracks;
 }
 
 int GameplayManager::GetCapacityDiff(int playerId) const {
-    const InGame::IGameAI* ai = playerId >= 2 ? FindAi(playerId) : nullptr;
+    const InGame::IGameAI* ai = playerId > HumanPlayerId ? FindAi(playerId) : nullptr;
     return ai ? ai->CapacityDiff() : 0;
 }
 
@@ -98,7 +91,7 @@ float GameplayManager::GetDecreaseUnitsPerSecond(int) const { return GameplaySet
 float GameplayManager::GetDelayBetweenUnitsCreation(int) const { return GameplaySettings().DelayBetweenUnitsLine; }
 
 int GameplayManager::GetUnitSkinId(int playerId) const {
-    return playerId == 1 ? Data::PlayerData::Instance().CurrentHelmetSkin : 1;
+    return playerId == HumanPlayerId ? Data::PlayerData::Instance().CurrentHelmetSkin : 1;
 }
 
 const engine::Template* GameplayManager::GetUnitTemplate(int playerId) const {
@@ -141,7 +134,8 @@ void GameplayManager::StartMap(InGame::Map* map, const std::vector<EnvironmentTy
         map->InitializeMap(mapSkinId);
         map->UpdateVisuals();
     }
-    ClearSelection();
+    Input().ClearSelection();
+    _queued.clear();
     if (map && map->BonusLevel()) {
         _bonusLevelReward = 0;
         _bonusLevelMaxReward = map->GetBonusReward();
@@ -157,7 +151,6 @@ void GameplayManager::StartMap(InGame::Map* map, const std::vector<EnvironmentTy
     _lastJumpFollower = nullptr;
     _lastUnitsJumpCount = 0;
     _orderLog.clear();
-    _queuedOrders.clear();
     _matchFrame = 0;
     _startSceneFrame = scene().time().frameCount;
 }
@@ -176,14 +169,7 @@ void GameplayManager::Update() {
         HandleOffers();
         HandlePlayersJump(dt);
     }
-    if (!game || game->UpdatePlayerInput) {
-        HandleTouch(dt);
-        HandleSelection(dt);
-        std::vector<InGame::Order> queued;
-        queued.swap(_queuedOrders);
-        for (const InGame::Order& order : queued) Issue(order, InGame::OrderStep::Input);
-        if (_inputStepHook) _inputStepHook();
-    }
+    if (!game || game->UpdatePlayerInput) HandleInput(dt);
     if (!game || game->UpdateEnvironments) {
         _bonusLevelTimer -= dt;
         HandleEnvironmentUpdate(dt);
@@ -195,7 +181,7 @@ void GameplayManager::Update() {
 void GameplayManager::HandleAI(float deltaTime) {
     InGame::Map* map = _currentMap.get();
     if (!map) return;
-    const int humanBuildings = static_cast<int>(map->GetEnvironmentsForPlayerId(1).size());
+    const int humanBuildings = static_cast<int>(map->GetEnvironmentsForPlayerId(HumanPlayerId).size());
     // An opponent that owns nothing leaves the match for good.
     for (std::size_t i = 0; i < _ais.size();) {
         InGame::IGameAI* ai = _ais[i].get();
@@ -224,10 +210,7 @@ void GameplayManager::HandleRestartButton(float deltaTime) {
 void GameplayManager::HandleEnvironmentUpdate(float deltaTime) {
     InGame::Map* map = _currentMap.get();
     map->UpdateEnvironmentCapacity(deltaTime);
-    map->UpdateArrowTowerAttack(deltaTime);
-    map->UpdateCannonTowerAttack(deltaTime);
-    map->UpdateMagicTower(deltaTime);
-    map->UpdateGoldMine(deltaTime);
+    map->UpdateTowers(deltaTime);
 }
 
 void GameplayManager::HandleUnitsCreation(float deltaTime) {
@@ -239,16 +222,16 @@ void GameplayManager::CheckMapCompletion() {
     if (!map || map->DisableCompletion()) return;
     const std::vector<int> owners = map->GetCurrentPlayersIds();
     const auto& soldiers = map->CurrentFollowers();
-    auto humanSoldier = [](const InGame::TestFollower* f) { return f->PlayerId() == 1; };
+    auto humanSoldier = [](const InGame::TestFollower* f) { return f->PlayerId() == HumanPlayerId; };
     const bool humanHasSoldiers = std::any_of(soldiers.begin(), soldiers.end(), humanSoldier);
-    const bool humanOwns = std::find(owners.begin(), owners.end(), 1) != owners.end();
+    const bool humanOwns = std::find(owners.begin(), owners.end(), HumanPlayerId) != owners.end();
     if (map->BonusLevel()) {
         if (_bonusLevelTimer > 0 && map->GetCurrentMinesCapacity() > 0 && (humanOwns || humanHasSoldiers)) return;
         CompleteBonusMap();
         return;
     }
     if (humanOwns) {
-        const bool noOpponent = std::all_of(owners.begin(), owners.end(), [](int id) { return id < 2; });
+        const bool noOpponent = std::all_of(owners.begin(), owners.end(), [](int id) { return id <= HumanPlayerId; });
         if (noOpponent && std::all_of(soldiers.begin(), soldiers.end(), humanSoldier)) CompleteMap(true);
     } else if (!humanHasSoldiers) {
         CompleteMap(false);
@@ -262,14 +245,14 @@ void GameplayManager::CompleteMap(bool win) {
         ui->HideFreezeOffer(true);
         ui->HideBoostOffer(true);
     }
-    ClearSelection();
+    Input().ClearSelection();
     StartRoutine(WaitForUnitsAndShowUI(win));
 }
 
 void GameplayManager::CompleteBonusMap() {
     if (!_gameInProgress) return;
     _gameInProgress = false;
-    ClearSelection();
+    Input().ClearSelection();
     StartRoutine(WaitForTimeAndShowBonusLevelVictoryUI());
 }
 
@@ -348,7 +331,7 @@ std::vector<int> GameplayManager::GetPlayerIds() const {
 }
 
 void GameplayManager::OnGoldMineGatheringTick(int playerId, int goldCount) {
-    if (playerId == 1) _bonusLevelReward += goldCount;
+    if (playerId == HumanPlayerId) _bonusLevelReward += goldCount;
 }
 
 void GameplayManager::OnEnvironmentPlayerIdChanged(int envId, int playerId, bool idIsChanged) {
@@ -384,7 +367,7 @@ void GameplayManager::UpdateMapBoost() {
     InGame::Map* map = _currentMap.get();
     if (!map) return;
     for (int owner : map->GetCurrentPlayersIds())
-        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(owner)) b->SetMapBoost(owner == 1 && _mapBoostEnabled);
+        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(owner)) b->SetMapBoost(owner == HumanPlayerId && _mapBoostEnabled);
 }
 
 void GameplayManager::FreezeEnemies() {
@@ -392,7 +375,7 @@ void GameplayManager::FreezeEnemies() {
     _frozen = true;
     if (GameManager* game = GameManager::Instance()) game->UpdateAI = false;
     if (InGame::Map* map = _currentMap.get())
-        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(1)) b->ChangeCapacity(b->MaxCapacity(), false);
+        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(HumanPlayerId)) b->ChangeCapacity(b->MaxCapacity(), false);
     engine::Services::Audio().Play(Scripts::Sounds::SoundNames::Freezing, 1.0f);
     engine::EventHub::Instance().Publish(InGame::InGameEvents::OnFreezeEnemies);
 }
@@ -415,15 +398,15 @@ bool GameplayManager::CanShowFreezeOffer() const {
     InGame::Map* map = _currentMap.get();
     int human = 0, opponents = 0;
     for (int owner : map->GetCurrentPlayersIds()) {
-        if (owner < 1) continue;
+        if (owner <= NobodyPlayerId) continue;
         int sum = 0;
         for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(owner)) sum += b->CurrentCapacity();
-        if (owner == 1) human += sum;
-        else if (owner > 1) opponents += sum;
+        if (owner == HumanPlayerId) human += sum;
+        else opponents += sum;
     }
     for (const InGame::TestFollower* f : map->CurrentFollowers()) {
-        if (f->PlayerId() == 1) ++human;
-        else if (f->PlayerId() > 1) ++opponents;
+        if (f->PlayerId() == HumanPlayerId) ++human;
+        else if (f->PlayerId() > HumanPlayerId) ++opponents;
     }
     return static_cast<float>(human) < s.FreezeOfferBelowShare * static_cast<float>(opponents);
 }
@@ -444,112 +427,12 @@ void GameplayManager::ShowFreezeOffer() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Selection
-
-namespace {
-
-// Touch picking: a sphere of this radius along the camera ray, up to this far.
-constexpr float kPickRadius = 1.0f;
-constexpr float kPickDistance = 300.0f;
-
-// The building whose picking collider the cast met first, if any.
-InGame::EnvironmentBase* PickEnvironment(engine::PhysicsWorld& physics, const engine::Ray& ray,
-                                         engine::LayerMask mask, bool& hitAnything) {
-    const std::vector<engine::RaycastHit> hits = physics.SphereCast(ray, kPickRadius, kPickDistance, mask);
-    hitAnything = !hits.empty();
-    if (hits.empty() || !hits.front().Collider) return nullptr;
-    return hits.front().Collider->gameObject().GetComponent<InGame::EnvironmentBase>();
-}
-
-}  // namespace
-
-engine::Vec2 GameplayManager::GetTouchPosition(const engine::Touch& touchInfo) {
-    return touchInfo.phase == engine::TouchPhase::Began ? touchInfo.startPosition : touchInfo.position;
-}
-
-engine::Camera* GameplayManager::InputCamera() {
-    if (!_camera) {
-        if (CameraManager::Exists())
-            if (CameraManager* cameras = CameraManager::Instance()) _camera = cameras->MainCamera();
-        if (!_camera) _camera = engine::Camera::Main(scene());
-    }
-    return _camera.get();
-}
-
-void GameplayManager::HandleTouch(float deltaTime) {
-    (void)deltaTime;
-    const engine::Input& input = engine::Input::Instance();
-    if (!input.TouchInProgress()) return;
-    // A touch that began on the interface is the interface's for its whole life.
-    if (const auto* ui = scene().FindSystem<engine::UiSystem>(); ui && ui->ConsumesTouch()) return;
-    engine::Camera* camera = InputCamera();
-    if (!camera) return;
-
-    const engine::Touch& touch = input.GetTouch(0);
-    _currentTouchPosition = GetTouchPosition(touch);
-    const engine::Ray ray = camera->ScreenPointToRay(engine::Vec3{_currentTouchPosition.x, _currentTouchPosition.y, 0.0f});
-    engine::PhysicsWorld& physics = scene().System<engine::PhysicsWorld>();
-    const LayersManager* layers = LayersManager::Instance();
-    const engine::LayerMask choosing = layers ? layers->EnvironmentChoosingMask
-                                              : InGame::GameLayers::Mask(InGame::GameLayers::EnvironmentChoosing);
-    const engine::LayerMask ground = layers ? layers->GroundMask : InGame::GameLayers::Mask(InGame::GameLayers::Ground);
-
-    switch (touch.phase) {
-        case engine::TouchPhase::Began:
-        case engine::TouchPhase::Moved:
-        case engine::TouchPhase::Stationary: {
-            bool hitAnything = false;
-            InGame::EnvironmentBase* building = PickEnvironment(physics, ray, choosing, hitAnything);
-            if (hitAnything) {
-                if (!building) return;
-                // The arrows snap to whatever building the finger is over, of any owner.
-                _currentGroundPosition = building->transform().position();
-                if (building->PlayerId() != 1) return;
-                for (const SelectedEnvironment& entry : _selectedEnvironment)
-                    if (entry.Environment.get() == building) return;
-                AddSelectedEnvironment(building);
-            } else if (const auto hit = physics.Raycast(ray, engine::kInfinity, ground)) {
-                _currentGroundPosition = hit->Point;
-            }
-            break;
-        }
-        case engine::TouchPhase::Ended: {
-            if (_selectedEnvironment.empty()) break;
-            bool hitAnything = false;
-            if (InGame::EnvironmentBase* target = PickEnvironment(physics, ray, choosing, hitAnything)) {
-                // Every selected building still the human's sends, except the target itself.
-                std::vector<InGame::EnvironmentBase*> sources;
-                std::vector<std::size_t> entryOfSource;
-                for (std::size_t k = 0; k < _selectedEnvironment.size(); ++k) {
-                    InGame::EnvironmentBase* b = _selectedEnvironment[k].Environment.get();
-                    if (!b || b->PlayerId() != 1 || b == target) continue;
-                    sources.push_back(b);
-                    entryOfSource.push_back(k);
-                }
-                if (!sources.empty()) {
-                    // Each result goes to the entry of the building it is about, so an arrow
-                    // closes as its own building's order went.
-                    std::vector<int> ids;
-                    for (const InGame::EnvironmentBase* b : sources) ids.push_back(b->EnvironmentId());
-                    const std::vector<bool> results =
-                        Issue(InGame::Order::Send(InGame::HumanPlayerId, std::move(ids), target->EnvironmentId()),
-                              InGame::OrderStep::Input);
-                    for (std::size_t i = 0; i < results.size() && i < entryOfSource.size(); ++i)
-                        _selectedEnvironment[entryOfSource[i]].CanMove = results[i];
-                }
-            }
-            ClearSelection();
-            break;
-        }
-        case engine::TouchPhase::Canceled:
-            if (!_selectedEnvironment.empty()) ClearSelection();
-            break;
-    }
-}
+// Orders and the human's input
 
 std::vector<bool> GameplayManager::Issue(const InGame::Order& order, InGame::OrderStep step) {
     InGame::Map* map = _currentMap.get();
     _orderLog.push_back({_matchFrame, step, order});
+    if (_orderObserver) _orderObserver(_orderLog.back());
     auto building = [map](int id) -> InGame::EnvironmentBase* {
         const auto& entries = map->Environments();
         return id >= 0 && static_cast<std::size_t>(id) < entries.size()
@@ -563,7 +446,7 @@ std::vector<bool> GameplayManager::Issue(const InGame::Order& order, InGame::Ord
             sources.reserve(order.Sources.size());
             for (int id : order.Sources) sources.push_back(building(id));
             return map->StartFollowers(sources, building(order.Target),
-                                       _tutorial && order.PlayerId == InGame::HumanPlayerId);
+                                       _tutorial && order.PlayerId == HumanPlayerId);
         }
         case InGame::OrderKind::ForceSend:
             if (map && !order.Sources.empty())
@@ -576,40 +459,20 @@ std::vector<bool> GameplayManager::Issue(const InGame::Order& order, InGame::Ord
     return {};
 }
 
-void GameplayManager::HandleSelection(float deltaTime) {
-    (void)deltaTime;
-    for (SelectedEnvironment& entry : _selectedEnvironment) UpdateSelectedEnvironment(entry);
+InGame::PlayerInput& GameplayManager::Input() {
+    if (!_input) _input = std::make_unique<InGame::PlayerInput>(scene());
+    return *_input;
 }
 
-void GameplayManager::AddSelectedEnvironment(InGame::EnvironmentBase* environment) {
-    if (!environment) return;
-    if (!_arrowTemplate) _arrowTemplate = InGame::UI::MeshArrow::MakeTemplate();
-    SelectedEnvironment entry;
-    entry.Environment = environment;
-    if (engine::GameObject* arrow = scene().Instantiate(_arrowTemplate))
-        entry.Arrow = arrow->GetComponent<InGame::UI::MeshArrowBase>();
-    _selectedEnvironment.push_back(std::move(entry));
-    environment->Select();
-    UpdateSelectedEnvironment(_selectedEnvironment.back());
-    Utility::Vibration::Vibrate(engine::HapticType::Selection);
-    engine::Services::Audio().Play(Scripts::Sounds::SoundNames::Click, 1.0f);
-    engine::EventHub::Instance().Publish(InGame::InGameEvents::OnPlayerSelectionChanged,
-                                         static_cast<int>(_selectedEnvironment.size()));
-}
-
-void GameplayManager::UpdateSelectedEnvironment(SelectedEnvironment& selectedEnvironment) {
-    InGame::UI::MeshArrowBase* arrow = selectedEnvironment.Arrow.get();
-    InGame::EnvironmentBase* building = selectedEnvironment.Environment.get();
-    if (arrow && building) arrow->UpdateArrow(building->transform().position(), _currentGroundPosition);
-}
-
-void GameplayManager::ClearSelection() {
-    for (SelectedEnvironment& entry : _selectedEnvironment) {
-        if (InGame::UI::MeshArrowBase* arrow = entry.Arrow.get()) arrow->DestroyArrow(entry.CanMove);
-        if (InGame::EnvironmentBase* b = entry.Environment.get()) b->Unselect();
-    }
-    _selectedEnvironment.clear();
-    engine::EventHub::Instance().Publish(InGame::InGameEvents::OnPlayerSelectionChanged, 0);
+void GameplayManager::HandleInput(float deltaTime) {
+    // Taken out first: an order carried out here may queue another, which waits a frame.
+    std::vector<InGame::Order> queued;
+    queued.swap(_queued);
+    for (const InGame::Order& order : queued) Issue(order, InGame::OrderStep::Input);
+    InGame::PlayerInput& input = Input();
+    input.HandleTouch(deltaTime, [this](const InGame::Order& order) { return Issue(order, InGame::OrderStep::Input); });
+    input.HandleSelection(deltaTime);
+    if (_inputStepHook) _inputStepHook();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -624,7 +487,7 @@ void GameplayManager::HandlePlayersJump(float deltaTime) {
     if (!map) return;
     std::vector<InGame::TestFollower*> candidates;
     for (InGame::TestFollower* f : map->CurrentFollowers())
-        if (f->PlayerId() == 1 && !f->Jumping() && f != _lastJumpFollower.get()) candidates.push_back(f);
+        if (f->PlayerId() == HumanPlayerId && !f->Jumping() && f != _lastJumpFollower.get()) candidates.push_back(f);
     engine::Random& random = engine::Random::Shared();
     if (!candidates.empty()) {
         if (_lastUnitsJumpCount == 0)
@@ -669,7 +532,7 @@ void GameplayManager::InitializeAI(bool tutorial, const std::vector<EnvironmentT
     };
 
     for (int playerId : map->GetPlayerIdsOnStart()) {
-        if (playerId == 0 || playerId == 1) continue;
+        if (playerId == NobodyPlayerId || playerId == HumanPlayerId) continue;
         if (tutorial) {
             _ais.push_back(std::make_unique<InGame::TutorialAI>(playerId, DefaultTutorialAiSettings()));
             continue;

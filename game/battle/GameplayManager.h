@@ -2,8 +2,10 @@
 // The match driver: starts and finishes a level, runs each frame of the match in a fixed
 // order (opponents, restart countdown, cosmetic jumps, the human's input, growth and towers,
 // release of soldier lines, completion test), waits for the battlefield to settle and
-// reports the result. It also carries the map boost and the freeze, the bonus-level coins,
-// the match constants and the per-player lookups the battle reads.
+// reports the result. Every order of every side comes in through its one door (Issue) and
+// is logged with the match frame. It also carries the map boost and the freeze, the
+// bonus-level coins, the match constants and the per-player lookups the battle reads; the
+// finger itself is read by its PlayerInput.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "engine/events/EventHub.h"
 #include "game/battle/GameplaySettings.h"
 #include "game/battle/Order.h"
+#include "game/battle/PlayerInput.h"
 #include "game/common/EnvironmentType.h"
 #include "game/common/Singleton.h"
 #include "game/opponents/IGameAI.h"
@@ -25,13 +28,7 @@ namespace Korvane::InGame {
 class EnvironmentBase;
 class Map;
 class TestFollower;
-namespace UI { class MeshArrowBase; }
 }  // namespace Korvane::InGame
-
-namespace engine {
-class Camera;
-struct Touch;
-}  // namespace engine
 
 namespace Korvane::Managers {
 
@@ -115,14 +112,18 @@ public:
     // Carries the order out at once and logs it with the match frame and the step it came
     // at. A Send answers per source, in the order of Sources (false for an unknown id).
     std::vector<bool> Issue(const InGame::Order& order, InGame::OrderStep step);
-    // Carried out at the next input step of the match (logged as Input there): for sides that
-    // act outside the driver's frame, such as interface buttons, the window's autoplayer and
-    // a replay, so the order lands at the same place of a frame every time.
-    void Queue(InGame::Order order) { _queuedOrders.push_back(std::move(order)); }
+    // Holds an order given between the match's steps (an interface button, the window's
+    // autoplayer) until the next input step, where it is issued as an Input order; so a
+    // replay can give it again at exactly the same place. A new match drops what waits.
+    void Queue(const InGame::Order& order) { _queued.push_back(order); }
     // Called at every input step of the match, after the finger's and the queued orders: a
     // replay gives its recorded input orders there. Empty: none.
     void SetInputStepHook(std::function<void()> hook) { _inputStepHook = std::move(hook); }
     const std::vector<InGame::LoggedOrder>& OrderLog() const { return _orderLog; }
+    // Told of every order as it is logged, before it is carried out (the simulator's lines).
+    void SetOrderObserver(std::function<void(const InGame::LoggedOrder&)> observer) {
+        _orderObserver = std::move(observer);
+    }
     // Frames of the current match played so far (frames while paused do not count).
     int MatchFrame() const { return _matchFrame; }
 
@@ -140,27 +141,9 @@ public:
     void ShowBoostOffer();
     void ShowFreezeOffer();
 
-    // --- Selection and jumps (the human's input) ---
-    struct SelectedEnvironment {
-        engine::Ref<InGame::EnvironmentBase> Environment;
-        // Its drag arrow, made from the arrow template when the building was selected.
-        engine::Ref<InGame::UI::MeshArrowBase> Arrow;
-        // The send order's result for this building; decides how the arrow is dismissed.
-        bool CanMove = false;
-    };
-    const std::vector<SelectedEnvironment>& Selection() const { return _selectedEnvironment; }
-    // Selects a building: a new arrow, the grown marker, a click and a haptic tick.
-    void AddSelectedEnvironment(InGame::EnvironmentBase* environment);
-    // Points the entry's arrow from its building to the finger's ground point.
-    void UpdateSelectedEnvironment(SelectedEnvironment& selectedEnvironment);
-    // Dismisses every arrow as its order went, unselects the buildings and empties the selection.
-    void ClearSelection();
-    // Where a touch is on the screen: where it went down while it begins, else where it is.
-    static engine::Vec2 GetTouchPosition(const engine::Touch& touchInfo);
-    engine::Vec2 CurrentTouchPosition() const { return _currentTouchPosition; }
-    engine::Vec3 CurrentGroundPosition() const { return _currentGroundPosition; }
-    // The drag arrow every selected building gets (MeshArrow's template unless set).
-    void SetArrowTemplate(engine::Template arrowTemplate) { _arrowTemplate = std::move(arrowTemplate); }
+    // --- The human's input ---
+    // Touch, picking, selection and drag arrows; read at the input step of each frame.
+    InGame::PlayerInput& Input();
     void HandlePlayersJump(float deltaTime);
 
     // The capture effect played at a building that changed owner.
@@ -178,10 +161,8 @@ private:
     void HandleRestartButton(float deltaTime);
     void HandleOffers();
     bool OffersAllowed() const;
-    void HandleTouch(float deltaTime);
-    void HandleSelection(float deltaTime);
-    // The camera the finger is read through: the camera manager's, else the scene's main one.
-    engine::Camera* InputCamera();
+    // The input step: queued orders first, then the finger.
+    void HandleInput(float deltaTime);
     void HandleEnvironmentUpdate(float deltaTime);
     void HandleUnitsCreation(float deltaTime);
     void CheckMapCompletion();
@@ -201,11 +182,7 @@ private:
     bool _boostShown = false;
     bool _gameInProgress = false;
     std::vector<std::unique_ptr<InGame::IGameAI>> _ais;
-    std::vector<SelectedEnvironment> _selectedEnvironment;
-    engine::Vec2 _currentTouchPosition;
-    engine::Vec3 _currentGroundPosition;
-    engine::Ref<engine::Camera> _camera;
-    engine::Template _arrowTemplate;
+    std::unique_ptr<InGame::PlayerInput> _input;
     engine::Template _unitTemplateOverride;
     bool _tutorial = false;
     int _bonusLevelReward = 0;
@@ -222,7 +199,8 @@ private:
     engine::Ref<InGame::TestFollower> _lastJumpFollower;
     int _lastUnitsJumpCount = 0;
     std::vector<InGame::LoggedOrder> _orderLog;
-    std::vector<InGame::Order> _queuedOrders;
+    std::vector<InGame::Order> _queued;
+    std::function<void(const InGame::LoggedOrder&)> _orderObserver;
     std::function<void()> _inputStepHook;
     int _matchFrame = 0;
     // The scene frame StartMap was called in: a match started from inside a frame (a button,

@@ -1,47 +1,10 @@
 #include "game/battle/GameplaySettings.h"
 
-#include <cstdio>
-
 #include "engine/core/Assets.h"
 #include "engine/core/DataFile.h"
 #include "engine/core/JsonView.h"
 
 namespace Korvane::Data {
-
-namespace {
-
-std::string Number(double v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", v);
-    return buffer;
-}
-
-// A value below `min` would stall or break the match (no lines leave, soldiers never walk).
-template <class T>
-T AtLeast(const engine::JsonView& view, T value, T min) {
-    if (value < min) view.Fail(Number(value) + " is below the minimum " + Number(min));
-    return value;
-}
-
-template <class T>
-T Above(const engine::JsonView& view, T value, T min) {
-    if (!(value > min)) view.Fail(Number(value) + " must be above " + Number(min));
-    return value;
-}
-
-void ReadInt(const engine::JsonView& view, std::string_view key, int& field, int min) {
-    if (auto v = view.Optional(key)) field = AtLeast(*v, v->Int(), min);
-}
-
-void ReadFloatAtLeast(const engine::JsonView& view, std::string_view key, float& field, float min) {
-    if (auto v = view.Optional(key)) field = AtLeast(*v, v->Float(), min);
-}
-
-void ReadFloatAbove(const engine::JsonView& view, std::string_view key, float& field, float min) {
-    if (auto v = view.Optional(key)) field = Above(*v, v->Float(), min);
-}
-
-}  // namespace
 
 GameplaySettings GameplaySettings::FromJson(const engine::JsonView& view) {
     view.RejectUnknownKeys({"TutorialReward", "BaseRewardForMap", "DecreasingPlayerUnitsPerSecond",
@@ -50,28 +13,28 @@ GameplaySettings GameplaySettings::FromJson(const engine::JsonView& view) {
                             "BaseUnitsPerSecondForNonBarracks", "BoostUnitsPerSecondMultiplier",
                             "BoostMaxCapacityMultiplier", "JumpEase", "JumpEaseRotation", "BoostOfferAfter",
                             "FreezeOfferAfter", "FreezeOfferBelowShare"});
+    // A value out of range would stall or break the match (no lines leave, soldiers never walk).
+    constexpr auto notNegative = engine::NumberRange::AtLeast(0);
+    constexpr auto positive = engine::NumberRange::Above(0);
     GameplaySettings s;
-    ReadInt(view, "TutorialReward", s.TutorialReward, 0);
-    ReadInt(view, "BaseRewardForMap", s.BaseRewardForMap, 0);
-    ReadFloatAtLeast(view, "DecreasingPlayerUnitsPerSecond", s.DecreasingPlayerUnitsPerSecond, 0.0f);
-    ReadFloatAtLeast(view, "DelayBetweenUnitsLine", s.DelayBetweenUnitsLine, 0.0f);
-    ReadFloatAtLeast(view, "DifBetweenUnitsInLine", s.DifBetweenUnitsInLine, 0.0f);
-    ReadFloatAbove(view, "PlayerUnitsSpeed", s.PlayerUnitsSpeed, 0.0f);
-    ReadFloatAbove(view, "EnemiesUnitsSpeed", s.EnemiesUnitsSpeed, 0.0f);
-    ReadInt(view, "UnitsCountInLine", s.UnitsCountInLine, 1);
+    s.TutorialReward = view.Int("TutorialReward", s.TutorialReward, notNegative);
+    s.BaseRewardForMap = view.Int("BaseRewardForMap", s.BaseRewardForMap, notNegative);
+    s.DecreasingPlayerUnitsPerSecond = view.Float("DecreasingPlayerUnitsPerSecond", s.DecreasingPlayerUnitsPerSecond, notNegative);
+    s.DelayBetweenUnitsLine = view.Float("DelayBetweenUnitsLine", s.DelayBetweenUnitsLine, notNegative);
+    s.DifBetweenUnitsInLine = view.Float("DifBetweenUnitsInLine", s.DifBetweenUnitsInLine, notNegative);
+    s.PlayerUnitsSpeed = view.Float("PlayerUnitsSpeed", s.PlayerUnitsSpeed, positive);
+    s.EnemiesUnitsSpeed = view.Float("EnemiesUnitsSpeed", s.EnemiesUnitsSpeed, positive);
+    s.UnitsCountInLine = view.Int("UnitsCountInLine", s.UnitsCountInLine, engine::NumberRange::AtLeast(1));
     if (auto rate = view.Optional("CannonTowerFireRate")) {
-        if (!rate->IsArray() || rate->Size() != 2) rate->Fail("expected [min, max] in seconds");
-        float lo = AtLeast(rate->At(0), rate->At(0).Float(), 0.0f);
-        float hi = AtLeast(rate->At(1), rate->At(1).Float(), 0.0f);
-        if (lo > hi) rate->Fail("min " + Number(lo) + " is above max " + Number(hi));
+        const auto [lo, hi] = rate->FloatMinMax(notNegative, "seconds");
         s.CannonTowerFireRate = {lo, hi};
     }
-    ReadFloatAtLeast(view, "BaseUnitsPerSecondForNonBarracks", s.BaseUnitsPerSecondForNonBarracks, 0.0f);
-    ReadFloatAbove(view, "BoostUnitsPerSecondMultiplier", s.BoostUnitsPerSecondMultiplier, 0.0f);
-    ReadInt(view, "BoostMaxCapacityMultiplier", s.BoostMaxCapacityMultiplier, 1);
-    if (auto v = view.Optional("BoostOfferAfter")) s.BoostOfferAfter = v->Float();
-    if (auto v = view.Optional("FreezeOfferAfter")) s.FreezeOfferAfter = v->Float();
-    ReadFloatAtLeast(view, "FreezeOfferBelowShare", s.FreezeOfferBelowShare, 0.0f);
+    s.BaseUnitsPerSecondForNonBarracks = view.Float("BaseUnitsPerSecondForNonBarracks", s.BaseUnitsPerSecondForNonBarracks, notNegative);
+    s.BoostUnitsPerSecondMultiplier = view.Float("BoostUnitsPerSecondMultiplier", s.BoostUnitsPerSecondMultiplier, positive);
+    s.BoostMaxCapacityMultiplier = view.Int("BoostMaxCapacityMultiplier", s.BoostMaxCapacityMultiplier, engine::NumberRange::AtLeast(1));
+    s.BoostOfferAfter = view.Float("BoostOfferAfter", s.BoostOfferAfter);
+    s.FreezeOfferAfter = view.Float("FreezeOfferAfter", s.FreezeOfferAfter);
+    s.FreezeOfferBelowShare = view.Float("FreezeOfferBelowShare", s.FreezeOfferBelowShare, notNegative);
     if (auto curve = view.Optional("JumpEase")) s.JumpEase = engine::AnimationCurve::FromJson(*curve);
     if (auto curve = view.Optional("JumpEaseRotation")) s.JumpEaseRotation = engine::AnimationCurve::FromJson(*curve);
     return s;

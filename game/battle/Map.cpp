@@ -19,13 +19,11 @@
 #include "game/common/ArrayExtensions.h"
 #include "game/common/GameLayers.h"
 #include "game/common/InGameEvents.h"
+#include "game/common/PlayerIds.h"
 #include "game/common/TransformExtension.h"
 #include "game/flow/MapSkinManager.h"
 #include "game/flow/SkinInformation.h"
-#include "game/towers/ArrowTower.h"
-#include "game/towers/CannonTower.h"
 #include "game/towers/GoldMine.h"
-#include "game/towers/MagicTower.h"
 
 namespace Korvane::InGame {
 
@@ -136,7 +134,7 @@ void Map::UpdateEnvironmentCapacity(float deltaTime) {
         EnvironmentBase* b = _environments[i].EnvironmentBase.get();
         if (!b) continue;
         int owner = b->PlayerId();
-        if (owner == 0 || !b->EnableAutoIncreaseCapacity || (frozen && owner != 1) || b->CapacityIsFull()) continue;
+        if (owner == NobodyPlayerId || !b->EnableAutoIncreaseCapacity || (frozen && owner != HumanPlayerId) || b->CapacityIsFull()) continue;
         float rate = b->CurrentUnitsPerSecond();
         if (rate >= 0.001f) {
             rate += gm ? gm->GetUnitsPerSecondDiffByPlayerId(owner) : 0.0f;
@@ -199,7 +197,7 @@ void Map::UpdateUnitsCreation(float deltaTime) {
     for (std::size_t i = 0; i < _environments.size(); ++i) {
         EnvironmentBase* b = _environments[i].EnvironmentBase.get();
         if (!b) continue;
-        if (frozen && b->PlayerId() != 1) continue;
+        if (frozen && b->PlayerId() != HumanPlayerId) continue;
         // The building's own queue and any forced queues of it, in list order.
         for (std::size_t q = 0; q < _unitsInfo.size(); ++q) {
             EnvironmentUnitsCreationInfo& info = _unitsInfo[q];
@@ -347,44 +345,19 @@ bool Map::CanCapacityAutoIncrease(const EnvironmentBase* environmentBase) const 
     return environmentBase && environmentBase->EnableAutoIncreaseCapacity;
 }
 
-// While the opponents are frozen only the human's towers act; the others do not even reload.
-static bool TowerActs(const EnvironmentBase& building) {
-    GameplayManager* gm = GameplayManager::Instance();
-    return !(gm && gm->Frozen()) || building.PlayerId() == 1;
+void Map::UpdateTowers(float deltaTime) {
+    for (int phase = 0; phase < static_cast<int>(ActPhase::Count); ++phase)
+        UpdateTowerPhase(static_cast<ActPhase>(phase), deltaTime);
 }
 
-void Map::UpdateArrowTowerAttack(float deltaTime) {
-    for (const auto& entry : _environments) {
-        EnvironmentBase* b = entry.EnvironmentBase.get();
-        if (!b || b->EnvironmentType() != EnvironmentType::Turret || !TowerActs(*b)) continue;
-        if (auto* tower = dynamic_cast<ArrowTower*>(b)) tower->UpdateTowerAttack(deltaTime);
-    }
-}
-
-void Map::UpdateCannonTowerAttack(float deltaTime) {
-    for (const auto& entry : _environments) {
-        EnvironmentBase* b = entry.EnvironmentBase.get();
-        if (!b || b->EnvironmentType() != EnvironmentType::CannonTower || !TowerActs(*b)) continue;
-        if (auto* tower = dynamic_cast<CannonTower*>(b)) tower->UpdateTowerAttack(deltaTime);
-    }
-}
-
-void Map::UpdateMagicTower(float) {
-    for (const auto& entry : _environments) {
-        EnvironmentBase* b = entry.EnvironmentBase.get();
-        if (!b || b->EnvironmentType() != EnvironmentType::MagicTower || !TowerActs(*b)) continue;
-        if (auto* tower = dynamic_cast<MagicTower*>(b)) tower->UpdateMagicTower();
-    }
-}
-void Map::UpdateGoldMine(float deltaTime) {
+void Map::UpdateTowerPhase(ActPhase phase, float deltaTime) {
+    // While the opponents are frozen only the human's buildings act; the others do not even
+    // reload, and their mines stand still.
     GameplayManager* gm = GameplayManager::Instance();
     const bool frozen = gm && gm->Frozen();
     for (const auto& entry : _environments) {
         EnvironmentBase* b = entry.EnvironmentBase.get();
-        if (!b || b->EnvironmentType() != EnvironmentType::GoldMine) continue;
-        // While the human has frozen the opponents, their mines stand still as well.
-        if (auto* mine = dynamic_cast<GoldMine*>(b); mine && (!frozen || mine->PlayerId() == 1))
-            mine->UpdateGoldMine(deltaTime);
+        if (b && b->Phase() == phase && (!frozen || b->PlayerId() == HumanPlayerId)) b->Act(deltaTime);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
 #include "engine/events/EventHub.h"
+#include "game/battle/ActPhase.h"
 #include "game/battle/Path.h"
 
 namespace Korvane::Data { struct SimpleAiSettings; }
@@ -97,10 +98,11 @@ public:
     // Per frame.
     void UpdateEnvironmentCapacity(float deltaTime);
     void UpdateUnitsCreation(float deltaTime);
-    void UpdateArrowTowerAttack(float deltaTime);
-    void UpdateCannonTowerAttack(float deltaTime);
-    void UpdateMagicTower(float deltaTime);
-    void UpdateGoldMine(float deltaTime);
+    // Every building with an action of its own acts (towers shoot and slow, mines pay out),
+    // phase by phase (see ActPhase).
+    void UpdateTowers(float deltaTime);
+    // One phase of it: the buildings of that phase act, in building-list order.
+    void UpdateTowerPhase(ActPhase phase, float deltaTime);
 
     // Sending.
     std::vector<bool> StartFollowers(const std::vector<EnvironmentBase*>& environments, EnvironmentBase* finishEnv,

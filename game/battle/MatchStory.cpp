@@ -7,6 +7,7 @@
 #include "game/battle/Map.h"
 #include "game/battle/TestFollower.h"
 #include "game/common/InGameEvents.h"
+#include "game/common/PlayerIds.h"
 
 namespace Korvane::InGame {
 
@@ -56,12 +57,12 @@ void MatchStory::Update() {
 void MatchStory::Sample(Map& map) {
     std::map<int, int> now;
     for (int owner : map.GetCurrentPlayersIds()) {
-        if (owner < 1) continue;
+        if (owner == NobodyPlayerId) continue;
         int& sum = now[owner];
         for (EnvironmentBase* b : map.GetEnvironmentsForPlayerId(owner)) sum += b->CurrentCapacity();
     }
     for (const TestFollower* f : map.CurrentFollowers())
-        if (f->PlayerId() > 0) now[f->PlayerId()] += 1;
+        if (f->PlayerId() != NobodyPlayerId) now[f->PlayerId()] += 1;
     // A side seen for the first time starts from zero; a side gone stays at zero.
     for (const auto& [id, value] : now) _strength[id].resize(static_cast<std::size_t>(_samples), 0);
     for (auto& [id, values] : _strength) values.push_back(now.count(id) ? now[id] : 0);

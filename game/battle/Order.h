@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace Korvane::InGame {
+#include "game/common/PlayerIds.h"
 
-// Owner ids with a meaning of their own.
-inline constexpr int NobodyPlayerId = 0;
-inline constexpr int HumanPlayerId = 1;
+namespace Korvane::InGame {
 
 enum class OrderKind : int {
     Send = 0,       // half of each source's soldiers march to the target

@@ -1,4 +1,5 @@
 #include "game/battle/PlayersInformation.h"
+#include "game/common/PlayerIds.h"
 
 #include "engine/core/Assets.h"
 #include "engine/core/DataFile.h"
@@ -14,7 +15,7 @@ PlayersInformation PlayersInformation::FromJson(const engine::JsonView& view) {
     bool hasNeutral = false;
     for (std::size_t i = 0; i < n; ++i) {
         out._playersInfos.push_back(PlayerInformation::FromJson(players.At(i)));
-        hasNeutral = hasNeutral || out._playersInfos.back().PlayerId() == 0;
+        hasNeutral = hasNeutral || out._playersInfos.back().PlayerId() == InGame::NobodyPlayerId;
     }
     // Ids without an entry of their own are drawn with the neutral look.
     if (!hasNeutral) players.Fail("needs an entry with PlayerId 0 (the look of nobody and of unknown ids)");

@@ -1,12 +1,32 @@
 #include "game/battle/PlayersManager.h"
 
+#include "game/battle/OwnerPalette.h"
+#include "game/common/PlayerIds.h"
 #include "game/common/SingletonAsset.h"
 
 namespace Korvane::Managers {
 
-Data::PlayersInformation* PlayersManager::PlayersInformation() const {
+Data::PlayersInformation* PlayersManager::UsualPlayersInformation() const {
     if (_playersInformation) return _playersInformation.get();
     return Plumwick::Base::SingletonAsset<Data::PlayersInformation>::Instance();
+}
+
+Data::PlayersInformation* PlayersManager::PlayersInformation() const {
+    Data::PlayersInformation* usual = UsualPlayersInformation();
+    if (!_colourBlindPalette || !usual) return usual;
+    const Data::OwnerPalette* palette = Data::OwnerPalette::Shared();
+    if (!palette) return usual;
+    if (!_recoloured || _recolouredFrom != usual) {
+        _recoloured = std::make_unique<Data::PlayersInformation>(palette->Recolour(*usual));
+        _recolouredFrom = usual;
+    }
+    return _recoloured.get();
+}
+
+void PlayersManager::SetColourBlindPalette(bool on) {
+    _colourBlindPalette = on;
+    // Made again on the next look-up, from the players asset as it stands then.
+    _recoloured.reset();
 }
 
 const Data::PlayerInformation* PlayersManager::GetPlayerInfoById(int playerId) const {
@@ -15,7 +35,7 @@ const Data::PlayerInformation* PlayersManager::GetPlayerInfoById(int playerId) c
     for (const auto& p : info->PlayersInfos())
         if (p.PlayerId() == playerId) return &p;
     for (const auto& p : info->PlayersInfos())
-        if (p.PlayerId() == 0) return &p;
+        if (p.PlayerId() == InGame::NobodyPlayerId) return &p;
     return nullptr;
 }
 

@@ -21,6 +21,7 @@
 #include "game/common/GameLayers.h"
 #include "game/common/InGameEvents.h"
 #include "game/common/LayersManager.h"
+#include "game/common/PlayerIds.h"
 #include "game/device/SoundNames.h"
 #include "game/device/Vibration.h"
 #include "game/flow/GameManager.h"
@@ -93,13 +94,13 @@ float TestFollower::GetUnitSpeed(int playerId) { return UnitSpeed(GameplayManage
 float TestFollower::UnitSpeed(const GameplayManager* gm, int playerId) {
     if (!gm) return 3.0f;
     const auto& s = gm->GameplaySettings();
-    return playerId == 1 ? s.PlayerUnitsSpeed : s.EnemiesUnitsSpeed;
+    return playerId == HumanPlayerId ? s.PlayerUnitsSpeed : s.EnemiesUnitsSpeed;
 }
 
 float TestFollower::FrameTime(const GameplayManager* gm) const {
     GameManager* game = GameManager::Instance();
     if (game && (!game->UpdateFollowers || game->FlowState() == Managers::GameFlowState::Pause)) return 0.0f;
-    if (gm && gm->Frozen() && _playerId != 1) return 0.0f;
+    if (gm && gm->Frozen() && _playerId != HumanPlayerId) return 0.0f;
     return scene().time().deltaTime;
 }
 
@@ -164,7 +165,7 @@ engine::Routine TestFollower::StartMoving(MapNode* startNode, Path currentPath) 
             float dt = FrameTime(gm);
             float speed = UnitSpeed(gm, _playerId);
             if (WithinMagicTower) speed *= MagicTowerFactor;
-            if (gm && gm->Frozen() && _playerId != 1) _runAnimationSpeed = 0.0f;
+            if (gm && gm->Frozen() && _playerId != HumanPlayerId) _runAnimationSpeed = 0.0f;
             else _runAnimationSpeed = WithinMagicTower ? MagicTowerFactor : 1.0f;
 
             engine::Vec3 move = _currentDirection * (dt * speed);
@@ -335,7 +336,7 @@ void TestFollower::OnDisable() {
 }
 
 void TestFollower::OnFreezeEnemies() {
-    if (_playerId == 1) return;
+    if (_playerId == HumanPlayerId) return;
     if (_onFreezeObject) _freezeObject = scene().Instantiate(_onFreezeObject, &transform());
     if (_onFreezeEffect) {
         engine::GameObject* fx = scene().Instantiate(_onFreezeEffect, transform().position(), engine::Quat::Identity());

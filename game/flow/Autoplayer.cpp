@@ -12,10 +12,6 @@
 
 namespace Korvane::Managers {
 
-namespace {
-constexpr int kHuman = 1;
-}
-
 Autoplayer::Autoplayer() = default;
 Autoplayer::~Autoplayer() = default;
 
@@ -37,18 +33,17 @@ void Autoplayer::Update() {
     }
     if (!_player || _map.get() != map) {
         // Upgrade levels of 1 and the default opponent settings, as the simulator's autoplay.
-        _player = std::make_unique<InGame::SimpleAI>(kHuman, gameplay->DefaultAiSettings(), 1, 1, 1, 1, 1);
-        // Its orders wait for the match driver's next input step, where the finger's come.
-        _player->PlayAsHuman([this, gameplay](InGame::Map&, InGame::EnvironmentBase* source, InGame::EnvironmentBase* target) {
-            if (!source || !target) return false;
-            gameplay->Queue(InGame::Order::Send(InGame::HumanPlayerId, {source->EnvironmentId()}, target->EnvironmentId()));
+        _player = std::make_unique<InGame::SimpleAI>(InGame::HumanPlayerId, gameplay->DefaultAiSettings(), 1, 1, 1, 1, 1);
+        // It decides at its own point of the frame, so its orders wait for the match's input
+        // step, as a finger's would: a replay gives them again at the same place.
+        _player->PlayAsHuman([this](const InGame::Order& order) {
+            if (GameplayManager* match = GameplayManager::Instance()) match->Queue(order);
             ++_ordersSent;
-            return true;
         });
         _player->SetRandom(&_random);
         _map = map;
     }
-    const std::vector<InGame::EnvironmentBase*> own = map->GetEnvironmentsForPlayerId(kHuman);
+    const std::vector<InGame::EnvironmentBase*> own = map->GetEnvironmentsForPlayerId(InGame::HumanPlayerId);
     _player->UpdateAI(*map, own, scene().time().deltaTime, static_cast<int>(own.size()));
 }
 

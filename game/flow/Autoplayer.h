@@ -1,7 +1,7 @@
 #pragma once
 // The human's side played by the opponent logic, the way `sim --autoplay` plays it: while
-// enabled, it takes the human's turn in every running, unpaused match whose input is open,
-// and its orders are queued for the match driver's input step, where the finger's come. Each level gets a fresh player. The demo and the
+// enabled, it takes the human's turn in every running, unpaused match whose input is open;
+// its orders are queued for the match's next input step, where the finger's orders go too. Each level gets a fresh player. The demo and the
 // script driver switch it on and off (SetEnabled); off, the match is the finger's again.
 #include <memory>
 
@@ -24,7 +24,7 @@ public:
     // The scene's autoplayer; made, switched off, when there is none yet.
     static Autoplayer* In(engine::Scene& scene);
 
-    // Send orders that went out since it was made.
+    // Send orders it handed to the match since it was made.
     int OrdersSent() const { return _ordersSent; }
 
 protected:

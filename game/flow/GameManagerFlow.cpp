@@ -184,7 +184,7 @@ void GameManager::OnStartButton(bool bonusLevel, bool boost) {
     if (GameplayManager* gameplay = GameplayManager::Instance()) {
         // Levels of the catalogue have the game's own drag arrow and soldiers (the
         // demonstration level has others).
-        gameplay->SetArrowTemplate({});
+        gameplay->Input().SetArrowTemplate({});
         gameplay->SetUnitTemplateOverride({});
         gameplay->StartMap(map, _environmentTypesUpgraded, GetMapSkinId(), false, false);
     }

@@ -186,10 +186,7 @@ GroundProp GroundDecorations::PropFromJson(const engine::JsonView& view) {
     auto position = view["Position"];
     if (position.Size() != 2) position.Fail("expected [x, z]");
     p.Position = {position.At(0).Float(), position.At(1).Float()};
-    if (auto scale = view.Optional("Scale")) {
-        p.Scale = scale->Float();
-        if (!(p.Scale > 0.0f)) scale->Fail("expected a scale above 0");
-    }
+    p.Scale = view.Float("Scale", p.Scale, engine::NumberRange::Above(0));
     p.Rotation = view.Float("Rotation", 0.0f);
     if (auto colors = view.Optional("Colors")) {
         std::size_t n = colors->Size();

@@ -12,6 +12,7 @@
 #include "engine/core/JsonView.h"
 #include "game/battle/Map.h"
 #include "game/battle/RoadCurve.h"
+#include "game/common/PlayerIds.h"
 #include "game/opponents/SimpleAiSettings.h"
 
 namespace Korvane::Data {
@@ -270,7 +271,7 @@ void CheckGraph(const LevelFile& level, const LevelGraph& graph, Collector& repo
         }
     int start = 0;
     for (const auto& env : level.Environments)
-        if (env.PlayerIdOnStart == 1) {
+        if (env.PlayerIdOnStart == InGame::HumanPlayerId) {
             start = env.Node;
             break;
         }
@@ -300,9 +301,9 @@ std::set<int> CheckTutorial(const LevelFile& level, const LevelGraph& graph, Col
     std::vector<int> human, opponent;
     for (std::size_t e = 0; e < level.Environments.size(); ++e) {
         const int owner = level.Environments[e].PlayerIdOnStart;
-        if (owner == 1) human.push_back(static_cast<int>(e));
-        else if (owner == 2) opponent.push_back(static_cast<int>(e));
-        else if (owner == 0)
+        if (owner == InGame::HumanPlayerId) human.push_back(static_cast<int>(e));
+        else if (owner == InGame::FirstOpponentPlayerId) opponent.push_back(static_cast<int>(e));
+        else if (owner == InGame::NobodyPlayerId)
             report.Add(Index("environments", e) + ".playerIdOnStart",
                        "0: the tutorial's hints point at player 2's buildings only; no neutral buildings");
         else
@@ -330,13 +331,13 @@ std::set<int> CheckTutorial(const LevelFile& level, const LevelGraph& graph, Col
     std::vector<int> humanNodes{level.Environments[static_cast<std::size_t>(human.front())].Node};
     const int first = opponent.front();
     const int firstNode = level.Environments[static_cast<std::size_t>(first)].Node;
-    if (graph.OpenRoute(humanNodes.front(), firstNode, 1, owners).empty()) {
+    if (graph.OpenRoute(humanNodes.front(), firstNode, InGame::HumanPlayerId, owners).empty()) {
         report.Add(Index("environments", static_cast<std::size_t>(first)),
                    "player 2's first building, the target of the first send, is out of reach of environments[" +
                        std::to_string(human.front()) + "]");
         return crossed;
     }
-    owners[static_cast<std::size_t>(firstNode)] = 1;
+    owners[static_cast<std::size_t>(firstNode)] = InGame::HumanPlayerId;
     humanNodes.push_back(firstNode);
     opponent.erase(opponent.begin());
 
@@ -345,7 +346,7 @@ std::set<int> CheckTutorial(const LevelFile& level, const LevelGraph& graph, Col
     const int targetNode = level.Environments[static_cast<std::size_t>(target)].Node;
     std::vector<std::vector<engine::Vec2>> attack;
     for (int node : humanNodes) {
-        auto legs = graph.OpenRoute(node, targetNode, 1, owners);
+        auto legs = graph.OpenRoute(node, targetNode, InGame::HumanPlayerId, owners);
         if (legs.empty()) continue;
         std::vector<engine::Vec2> line;
         for (const auto& leg : legs) {
@@ -384,14 +385,14 @@ void CheckPlayers(const LevelFile& level, const LevelGraph& graph, LevelChecker:
             report.Add(Index("environments", e) + ".playerIdOnStart",
                        std::to_string(env.PlayerIdOnStart) + " is not a player (0 nobody, 1 the human, 2.." +
                            std::to_string(options.MaxPlayerId) + " opponents)");
-        if (env.PlayerIdOnStart == 1) {
+        if (env.PlayerIdOnStart == InGame::HumanPlayerId) {
             humanNodes.push_back(env.Node);
             if (graph.Position(env.Node).y > 0.0f)
                 report.Add(Index("environments", e),
                            "the human starts in the lower half of the field (z 0 or below), not at " +
                                Point(graph.Position(env.Node)));
         }
-        if (env.PlayerIdOnStart >= 2) opponent = true;
+        if (InGame::IsOpponentPlayerId(env.PlayerIdOnStart)) opponent = true;
     }
     if (humanNodes.empty()) {
         report.Add("environments", "no building of the human (playerIdOnStart 1)");
@@ -442,7 +443,7 @@ void CheckKind(const LevelFile& level, LevelChecker::Role role, Collector& repor
         boss = true;
         if (!level.BossLevel || role == Role::Bonus || role == Role::Tutorial)
             report.Add(Index("environments", e) + ".type", "a CastleBoss belongs on boss levels only");
-        else if (env.PlayerIdOnStart < 2)
+        else if (!InGame::IsOpponentPlayerId(env.PlayerIdOnStart))
             report.Add(Index("environments", e) + ".playerIdOnStart",
                        std::to_string(env.PlayerIdOnStart) + ": the CastleBoss starts with an opponent (2 or more)");
     }

@@ -10,6 +10,7 @@
 #include "game/battle/MapGraph.h"
 #include "game/battle/MapNode.h"
 #include "game/battle/MapRoad.h"
+#include "game/common/PlayerIds.h"
 
 namespace Korvane::Data {
 
@@ -227,7 +228,7 @@ LevelFile LevelGenerator::Generate(int nodes, const std::vector<std::pair<int, i
         LevelFile::Environment e;
         e.Type = InGame::EnvironmentType::Castle;
         e.Node = node;
-        e.PlayerIdOnStart = 0;
+        e.PlayerIdOnStart = InGame::NobodyPlayerId;
         e.CapacityOnStart = DefaultCapacity;
         level.Environments.push_back(e);
     }

@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/battle/PlayerInformation.h"
 #include "game/battle/PlayersManager.h"
+#include "game/common/PlayerIds.h"
 #include "game/flow/MapSkinManager.h"
 
 namespace Korvane::InGame {
@@ -20,7 +21,6 @@ using engine::Color;
 using engine::PrimitiveShape;
 using engine::Vec3;
 
-constexpr int kHuman = 1;
 constexpr Color kDefaultSoil{0.45f, 0.33f, 0.22f, 1.0f};
 constexpr Color kStone{0.78f, 0.76f, 0.72f, 1.0f};
 constexpr Color kWood{0.42f, 0.30f, 0.20f, 1.0f};
@@ -103,7 +103,7 @@ void BuildCastle(Builder& b, Color owner) {
 
 Color OwnerColor(const engine::Scene& scene) {
     if (Managers::PlayersManager::Exists() || scene.FindObjectOfType<Managers::PlayersManager>())
-        if (const Data::PlayerInformation* info = Managers::PlayersManager::Instance()->GetPlayerInfoById(kHuman))
+        if (const Data::PlayerInformation* info = Managers::PlayersManager::Instance()->GetPlayerInfoById(HumanPlayerId))
             return info->EnvironmentColor();
     return kHumanBlue;
 }

@@ -16,9 +16,8 @@ StartupSettings StartupSettings::FromJson(const engine::JsonView& view) {
         s.StoreUrl = store->String();
         if (s.StoreUrl.rfind("https://", 0) != 0) store->Fail("the store page must be an https:// address");
     }
-    s.AdsAnswerTimeoutSeconds = view.Float("adsAnswerTimeoutSeconds", s.AdsAnswerTimeoutSeconds);
-    if (!(s.AdsAnswerTimeoutSeconds > 0 && s.AdsAnswerTimeoutSeconds <= 60))
-        view["adsAnswerTimeoutSeconds"].Fail("expected seconds above 0 and at most 60");
+    s.AdsAnswerTimeoutSeconds =
+        view.Float("adsAnswerTimeoutSeconds", s.AdsAnswerTimeoutSeconds, engine::NumberRange::Above(0).AndAtMost(60));
     return s;
 }
 

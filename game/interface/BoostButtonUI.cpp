@@ -56,8 +56,7 @@ bool& BoostButtonUI::VideoUnderWay() const {
 }
 
 void BoostButtonUI::Apply() {
-    // Through the match driver's door at its next input step, so the order is logged at the
-    // same place of a frame every time (and a replay gives it again there).
+    // A video ends between the match's steps: the boost waits for the next input step.
     if (auto* gameplay = Managers::GameplayManager::Instance()) gameplay->Queue(Order::Boost());
 }
 

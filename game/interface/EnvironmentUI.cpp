@@ -12,6 +12,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/WorldLabel.h"
 #include "game/battle/GameplayManager.h"
+#include "game/battle/Order.h"
+#include "game/battle/OwnerPalette.h"
 #include "game/battle/PlayersInformation.h"
 #include "game/battle/PlayersManager.h"
 #include "game/common/InGameEvents.h"
@@ -28,6 +30,12 @@ namespace {
 const engine::Color kNoOwnerColor{0.56f, 0.58f, 0.60f, 1.0f};
 
 engine::Color Darker(engine::Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+// The owner's shape on the card, so the count says whose it is without its colour.
+engine::WorldLabel::MarkShape MarkOf(int playerId) {
+    const Data::OwnerPalette* palette = Data::OwnerPalette::Shared();
+    return palette ? palette->MarkFor(playerId) : engine::WorldLabel::MarkShape::None;
+}
 
 }  // namespace
 
@@ -49,6 +57,9 @@ void EnvironmentUI::Awake() {
     card->BarBackColor = {0.05f, 0.05f, 0.08f, 0.55f};
     card->BackgroundColor = kNoOwnerColor;
     card->BackgroundRim = Darker(kNoOwnerColor, 0.55f);
+    card->Mark = MarkOf(NobodyPlayerId);
+    card->MarkSize = 30;
+    card->MarkGap = 7;
     card->Offset = {0, -16};  // clear of the roof
     card->Text = std::to_string(0);
     _capacityUI = card;
@@ -189,6 +200,7 @@ void EnvironmentUI::OnEnvironmentPlayerIdChanged(int environmentId, int playerId
     if (engine::WorldLabel* card = _capacityUI.get()) {
         card->BackgroundColor = color;
         card->BackgroundRim = Darker(color, 0.55f);
+        card->Mark = MarkOf(playerId);
     }
 }
 
@@ -216,6 +228,11 @@ float EnvironmentUI::CapacityFill() const {
 engine::Color EnvironmentUI::PlayerColor() const {
     const engine::WorldLabel* card = _capacityUI.get();
     return card ? card->BackgroundColor : kNoOwnerColor;
+}
+
+engine::WorldLabel::MarkShape EnvironmentUI::OwnerMark() const {
+    const engine::WorldLabel* card = _capacityUI.get();
+    return card ? card->Mark : engine::WorldLabel::MarkShape::None;
 }
 
 }  // namespace Korvane::InGame::UI

@@ -1,6 +1,7 @@
 #pragma once
-// The label above a building: the soldier count on a card in the owner's colour with a fill
-// bar of count against capacity, and a boost mark beside it while the map boost is on. It
+// The label above a building: the soldier count on a card in the owner's colour, led by the
+// owner's mark (a shape per owner, so colour is never the only cue), with a fill bar of
+// count against capacity, and a boost mark beside it while the map boost is on. It
 // holds no game state: it redraws from the events its building publishes, and shows as a
 // card flat on the screen (engine::WorldLabel) wherever the camera sees its object.
 //
@@ -12,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/events/EventHub.h"
+#include "engine/render/WorldLabel.h"
 
 namespace engine {
 class Camera;
@@ -37,6 +39,7 @@ public:
     const std::string& CapacityText() const;
     float CapacityFill() const;
     engine::Color PlayerColor() const;
+    engine::WorldLabel::MarkShape OwnerMark() const;
 
     // Readable at phone size: bold count of ~40 px on the 1080 x 2340 reference screen.
     static constexpr float CountFontSize = 40.0f;

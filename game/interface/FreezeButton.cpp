@@ -27,8 +27,7 @@ bool& FreezeButton::VideoUnderWay() const {
 }
 
 void FreezeButton::Apply() {
-    // Through the match driver's door at its next input step, so the order is logged at the
-    // same place of a frame every time (and a replay gives it again there).
+    // A video ends between the match's steps: the freeze waits for the next input step.
     if (auto* gameplay = Managers::GameplayManager::Instance()) gameplay->Queue(Order::Freeze());
 }
 

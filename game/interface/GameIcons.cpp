@@ -369,6 +369,15 @@ Sprite Pause() {
     return Icon().Box(0.24f, 0.18f, 0.19f, 0.64f, kWhite, 0.4f).Box(0.57f, 0.18f, 0.19f, 0.64f, kWhite, 0.4f).Glyph();
 }
 
+// The owners' label marks (circle, triangle, square): the colour-blind palette switch.
+Sprite OwnerMarks() {
+    return Icon()
+        .Circle(0.27f, 0.3f, 0.17f, kWhite)
+        .RoundPoly({{0.73f, 0.12f}, {0.92f, 0.46f}, {0.54f, 0.46f}}, 0.05f, kWhite)
+        .Box(0.36f, 0.56f, 0.3f, 0.3f, kWhite, 0.12f)
+        .Glyph();
+}
+
 Sprite Gear() {
     Icon i;
     for (int k = 0; k < 8; ++k) {
@@ -519,6 +528,7 @@ const Entry kIcons[] = {
     {"HighlightFrame", HighlightFrame},
     {"Play", Play},
     {"Pause", Pause},
+    {"OwnerMarks", OwnerMarks},
     {"Gear", Gear},
     {"Sound", Sound},
     {"SoundOff", SoundOff},

@@ -4,6 +4,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/battle/PlayersManager.h"
+#include "game/device/DevicePreferences.h"
 #include "game/interface/CoinsParticleSystem.h"
 #include "game/interface/CoinsUI.h"
 #include "game/interface/DefeatUI.h"
@@ -13,6 +15,7 @@
 #include "game/interface/PauseButtonUI.h"
 #include "game/interface/PausePanelUI.h"
 #include "game/interface/SettingsPanel.h"
+#include "game/interface/SpeedButtonUI.h"
 #include "game/interface/SettingsButtonUI.h"
 #include "game/interface/ToastPanel.h"
 #include "game/interface/UIManager.h"
@@ -30,6 +33,9 @@ using UI::UiKit;
 
 GameInterface GameInterface::Build(engine::Scene& scene) {
     scene.System<engine::UiSystem>();
+    // The owners' colours the player chose on this device, before anything is drawn in them.
+    if (Managers::PlayersManager::Exists())
+        Managers::PlayersManager::Instance()->SetColourBlindPalette(Utility::DevicePreferences::ColourBlindPalette());
     UIManager* ui = UIManager::Instance();
     GameInterface gi;
     gi.Main = UiKit::CreateCanvas(scene, "Interface", 0);
@@ -47,6 +53,7 @@ GameInterface GameInterface::Build(engine::Scene& scene) {
     ui->MapProgressionUi = UI::MapProgressionUI::Create(main);
     ui->SettingsButtonUi = SettingsButtonUI::Create(main);
     ui->PauseButtonUi = PauseButtonUI::Create(main);
+    ui->SpeedButtonUi = SpeedButtonUI::Create(main);
 
     ui->VictoryUi = UI::VictoryUI::Create(dialogs);
     ui->DefeatUi = DefeatUI::Create(dialogs);

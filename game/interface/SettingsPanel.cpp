@@ -18,7 +18,7 @@ SettingsPanel* SettingsPanel::Create(engine::RectTransform* parent) {
     root->Stretch();
     UiKit::Panel(root, "Backdrop", "backdrop")->Stretch();
     engine::RectTransform* card = UiKit::Panel(root, "Card", "dialog");
-    card->Place({0.5f, 0.5f}, {0, 0}, {900, 1500});
+    card->Place({0.5f, 0.5f}, {0, 0}, {900, 1710});
     auto* panel = root->gameObject().AddComponent<SettingsPanel>();
     panel->_body = card;
     RectOf(UiKit::Label(card, "Title", "heading", "UI.Settings.Title"))->Place({0.5f, 1.0f}, {0, -110}, {800, 120});

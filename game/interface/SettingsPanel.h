@@ -1,6 +1,7 @@
 #pragma once
-// The main menu's settings: sound, music and vibration switches, the privacy policy and
-// the way back. While it is open the game flow is paused and no level starts.
+// The main menu's settings: sound, music, vibration, analytics and colour-blind palette
+// switches, the privacy policy and the way back. While it is open the game flow is paused
+// and no level starts.
 #include <functional>
 #include <string>
 

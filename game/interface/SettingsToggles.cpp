@@ -5,6 +5,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSoundController.h"
+#include "game/battle/PlayersManager.h"
+#include "game/device/DevicePreferences.h"
 #include "game/device/SoundNames.h"
 #include "game/device/Vibration.h"
 #include "game/ads_analytics/AnalyticsPreference.h"
@@ -30,10 +32,11 @@ void SettingsToggles::Build(engine::RectTransform* parent, float top, bool setti
         {"MusicToggle", "Music", &_musicText, &SettingsToggles::ToggleMusic},
         {"VibrationToggle", "Vibration", &_vibrationText, &SettingsToggles::ToggleVibration},
         {"AnalyticsToggle", "Check", &_analyticsText, &SettingsToggles::ToggleAnalytics},
+        {"PaletteToggle", "OwnerMarks", &_paletteText, &SettingsToggles::TogglePalette},
     };
     float y = top;
     for (const Row& row : rows) {
-        if (!settings && (row.text == &_musicText || row.text == &_analyticsText)) continue;
+        if (!settings && (row.text == &_musicText || row.text == &_analyticsText || row.text == &_paletteText)) continue;
         engine::Button* b = UiKit::TextButton(parent, row.name, "secondary", " ", row.icon);
         RectOf(b)->Place({0.5f, 1.0f}, {0, -y}, {700, 170});
         if (const auto* look = b->GetComponent<ButtonLook>()) *row.text = look->Caption.get();
@@ -91,6 +94,12 @@ void SettingsToggles::ToggleAnalytics() {
     Localize();
 }
 
+void SettingsToggles::TogglePalette() {
+    const bool on = !Utility::DevicePreferences::ColourBlindPalette();
+    Utility::DevicePreferences::SetColourBlindPalette(on);
+    Localize();
+}
+
 void SettingsToggles::Localize() {
     const PlayerData& data = PlayerData::Instance();
     SetSound(data.SoundOn);
@@ -98,6 +107,11 @@ void SettingsToggles::Localize() {
     SetVibration(data.VibrationOn, false);
     if (engine::Text* t = _analyticsText.get())
         t->SetText(Caption("UI.Settings.Analytics", AppMetricas::AnalyticsPreference::Enabled()));
+    if (engine::Text* t = _paletteText.get()) {
+        const bool palette = Utility::DevicePreferences::ColourBlindPalette();
+        t->SetText(Caption("UI.Settings.ColourBlind", palette));
+        if (Managers::PlayersManager::Exists()) Managers::PlayersManager::Instance()->SetColourBlindPalette(palette);
+    }
 }
 
 }  // namespace Korvane::InGame::UI

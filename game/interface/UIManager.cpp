@@ -30,8 +30,16 @@ bool UIManager::IsRestartButtonShowed() const {
     UIPanel* p = RestartButtonUi.get();
     return p && p->IsShown();
 }
-void UIManager::ShowPauseButtonUI() { Tell("ShowPauseButtonUI"); Show(PauseButtonUi); }
-void UIManager::HidePauseButtonUI() { Tell("HidePauseButtonUI"); Hide(PauseButtonUi); }
+void UIManager::ShowPauseButtonUI() {
+    Tell("ShowPauseButtonUI");
+    Show(PauseButtonUi);
+    Show(SpeedButtonUi);
+}
+void UIManager::HidePauseButtonUI() {
+    Tell("HidePauseButtonUI");
+    Hide(PauseButtonUi);
+    Hide(SpeedButtonUi);
+}
 void UIManager::ShowSettingsButtonUI() { Tell("ShowSettingsButtonUI"); Show(SettingsButtonUi); }
 void UIManager::HideSettingsButtonUI() { Tell("HideSettingsButtonUI"); Hide(SettingsButtonUi); }
 void UIManager::ShowSettingsPanel() { Tell("ShowSettingsPanel"); Show(SettingsPanelUi); }

@@ -24,7 +24,7 @@ public:
     engine::Ref<UIPanel> FadeView, CoinsView, MainMenuUi, LevelProgressionUi, VictoryUi, DefeatUi, TowerUpgradeUi,
         SettingsPanelUi, RateController, MapProgressionUi, RestartButtonUi, TowerUpgradeCamerasUi, SettingsButtonUi,
         PauseButtonUi, PausePanelUi, CoinBonusRewardUi, BonusLevelProgressionUi, BonusLevelVictoryUi,
-        BonusLevelOfferUi, HelmetSkinsShopUi, HelmetShopOpenButtonUi, FreezeOffer, BoostButtonUi;
+        BonusLevelOfferUi, HelmetSkinsShopUi, HelmetShopOpenButtonUi, FreezeOffer, BoostButtonUi, SpeedButtonUi;
     engine::Ref<TutorialPanel> TutorialUi;
 
     std::function<void(std::string_view operation)> Observer;
@@ -43,6 +43,7 @@ public:
     void ShowRestartButtonUI();
     void HideRestartButtonUI(bool force);
     bool IsRestartButtonShowed() const;
+    // The speed button comes and goes with the pause button.
     void ShowPauseButtonUI();
     void HidePauseButtonUI();
     void ShowSettingsButtonUI();

@@ -13,8 +13,6 @@ namespace Korvane::InGame {
 
 namespace {
 
-constexpr int RealPlayerId = 1;
-
 // Nearest first; equal lengths keep the order of the level.
 void SortByLength(std::vector<EnvironmentWithPath>& candidates) {
     std::stable_sort(candidates.begin(), candidates.end(), [](const EnvironmentWithPath& a, const EnvironmentWithPath& b) {
@@ -23,7 +21,7 @@ void SortByLength(std::vector<EnvironmentWithPath>& candidates) {
 }
 
 int OwnerOf(const EnvironmentWithPath& candidate) {
-    return candidate.FinishNode ? candidate.FinishNode->PlayerId() : 0;
+    return candidate.FinishNode ? candidate.FinishNode->PlayerId() : NobodyPlayerId;
 }
 
 int CapacityOf(const EnvironmentWithPath& candidate) {
@@ -111,9 +109,9 @@ void SimpleAI::Decide(Map& map, EnvironmentBase& building, AITimer& timer) {
     SortByLength(candidates);
     // The human is spared while something else can be attacked, until two moves have passed.
     const bool otherTargets = std::any_of(candidates.begin(), candidates.end(),
-                                          [](const EnvironmentWithPath& c) { return OwnerOf(c) != RealPlayerId; });
+                                          [](const EnvironmentWithPath& c) { return OwnerOf(c) != HumanPlayerId; });
     if (otherTargets && !timer.CanConquestRealPlayer())
-        std::erase_if(candidates, [](const EnvironmentWithPath& c) { return OwnerOf(c) == RealPlayerId; });
+        std::erase_if(candidates, [](const EnvironmentWithPath& c) { return OwnerOf(c) == HumanPlayerId; });
 
     bool reinforcement = false;
     if (timer.CanReinforce() || candidates.empty()) {
@@ -147,11 +145,12 @@ void SimpleAI::Decide(Map& map, EnvironmentBase& building, AITimer& timer) {
     EnvironmentBase* target = chosen->FinishNode;
     if (!target || chosen->ResultPath.Nodes().empty()) return;
     const int targetOwner = target->PlayerId();
-    if (_send) _send(map, &building, target);
-    else map.StartFollowers(&building, target);
+    const Order order = Order::Send(_playerId, {building.EnvironmentId()}, target->EnvironmentId());
+    if (_send) _send(order);
+    else if (auto* gameplay = Managers::GameplayManager::Instance()) gameplay->Issue(order, OrderStep::Opponent);
     SetCaptureCooldown(random.Range(1.5f, 2.0f));
     if (reinforcement) timer.ReinforceFactor = 0.0f;
-    if (targetOwner == RealPlayerId) timer.MovesAfterRealPlayerConquest = 0;
+    if (targetOwner == HumanPlayerId) timer.MovesAfterRealPlayerConquest = 0;
     else ++timer.MovesAfterRealPlayerConquest;
 }
 

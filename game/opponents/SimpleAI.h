@@ -2,7 +2,8 @@
 // The computer opponent of ordinary levels. Each of its buildings decides on its own random
 // clock whether to attack a foreign building (the nearest, now and then the second nearest,
 // sparing the human while other targets exist) or to reinforce one of its own weaker
-// buildings. It plays by the human's rules: it only asks the level to send soldiers. All
+// buildings. It plays by the human's rules: it only gives Send orders, through the match
+// driver's door (or the hook of PlayAsHuman). All
 // opponents share one capture cool-down held by the match driver, so only one of them moves
 // at a time. Its walking soldiers hop now and then, for the look.
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "game/battle/Order.h"
 #include "game/opponents/AITimer.h"
 #include "game/opponents/IGameAI.h"
 #include "game/opponents/SimpleAiSettings.h"
@@ -21,8 +23,8 @@ class TestFollower;
 
 class SimpleAI : public IGameAI {
 public:
-    // How a decision is carried out: soldiers from `source` to `target`.
-    using SendOrder = std::function<bool(Map& map, EnvironmentBase* source, EnvironmentBase* target)>;
+    // Where the orders of a side played for the human go.
+    using SendOrder = std::function<void(const Order& order)>;
 
     SimpleAI(int playerId, std::shared_ptr<const Data::SimpleAiSettings> simpleAiSettings, int currentCastleLevel,
              int currentTurretLevel, int currentMagicTowerLevel, int cannonTowerLevel, int shieldTowerLevel);
@@ -46,8 +48,8 @@ public:
     // The soldier-hop step of UpdateAI.
     void HandlePlayersJump(Map& map, float deltaTime);
 
-    // Plays the human's side instead of an opponent's (the simulator's autoplay): decisions
-    // go through `send` (the human's send path), it keeps a capture cool-down of its own
+    // Plays the human's side instead of an opponent's (the simulator's autoplay): its orders
+    // go to `send`, which hands them to the door; it keeps a capture cool-down of its own
     // instead of the opponents' shared one, and it leaves the hops to the match driver, which
     // already hops the human's soldiers.
     void PlayAsHuman(SendOrder send);

@@ -1,7 +1,5 @@
 #include "game/opponents/SimpleAiSettings.h"
 
-#include <cstdio>
-
 #include "engine/core/DataFile.h"
 #include "engine/core/JsonView.h"
 #include "engine/core/Log.h"
@@ -9,24 +7,6 @@
 namespace Korvane::Data {
 
 namespace {
-
-std::string Number(double v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", v);
-    return buffer;
-}
-
-float ReadFloatAtLeast(const engine::JsonView& view, float min) {
-    const float v = view.Float();
-    if (v < min) view.Fail(Number(v) + " is below the minimum " + Number(min));
-    return v;
-}
-
-int ReadIntAtLeast(const engine::JsonView& view, int min) {
-    const int v = view.Int();
-    if (v < min) view.Fail(std::to_string(v) + " is below the minimum " + std::to_string(min));
-    return v;
-}
 
 // A name stands for a file in the settings folder and nothing else.
 bool IsPlainName(const std::string& name) {
@@ -50,17 +30,15 @@ SimpleAiSettings SimpleAiSettings::FromJson(const engine::JsonView& view) {
                             "BaseUnitsPerSecondForNonBarracks", "UnitsPerSecondDiff", "CapacityDiff",
                             "BarracksLevelsDiff", "TurretLevelsDiff", "MagicTowerLevelsDiff", "CannonTowerLevelsDiff",
                             "ShieldTowerLevel", "CastleMaxCapacity", "CastleUnitsPerSecond"});
+    constexpr auto notNegative = engine::NumberRange::AtLeast(0);
     SimpleAiSettings s;
     if (auto v = view.Optional("DelayBeforeFirstUnitsCapturing")) s._delayBeforeFirstUnitsCapturing = v->Float();
     if (auto range = view.Optional("MinMaxTimeForWaitingUntilCapturing")) {
-        if (!range->IsArray() || range->Size() != 2) range->Fail("expected [min, max] in seconds");
-        const float lo = ReadFloatAtLeast(range->At(0), 0.0f);
-        const float hi = ReadFloatAtLeast(range->At(1), 0.0f);
-        if (lo > hi) range->Fail("min " + Number(lo) + " is above max " + Number(hi));
+        const auto [lo, hi] = range->FloatMinMax(notNegative, "seconds");
         s._minMaxTimeForWaitingUntilCapturing = {lo, hi};
     }
-    if (auto v = view.Optional("BaseUnitsPerSecondForNonBarracks"))
-        s._baseUnitsPerSecondForNonBarracks = ReadFloatAtLeast(*v, 0.0f);
+    s._baseUnitsPerSecondForNonBarracks =
+        view.Float("BaseUnitsPerSecondForNonBarracks", s._baseUnitsPerSecondForNonBarracks, notNegative);
     // Negative differences are how an easier opponent is made.
     if (auto v = view.Optional("UnitsPerSecondDiff")) s._unitsPerSecondDiff = v->Float();
     if (auto v = view.Optional("CapacityDiff")) s._capacityDiff = v->Int();
@@ -69,8 +47,8 @@ SimpleAiSettings SimpleAiSettings::FromJson(const engine::JsonView& view) {
     if (auto v = view.Optional("MagicTowerLevelsDiff")) s._magicTowerLevelsDiff = v->Int();
     if (auto v = view.Optional("CannonTowerLevelsDiff")) s._cannonTowerLevelsDiff = v->Int();
     if (auto v = view.Optional("ShieldTowerLevel")) s._shieldTowerLevel = v->Int();
-    if (auto v = view.Optional("CastleMaxCapacity")) s._castleMaxCapacity = ReadIntAtLeast(*v, 1);
-    if (auto v = view.Optional("CastleUnitsPerSecond")) s._castleUnitsPerSecond = ReadFloatAtLeast(*v, 0.0f);
+    s._castleMaxCapacity = view.Int("CastleMaxCapacity", s._castleMaxCapacity, engine::NumberRange::AtLeast(1));
+    s._castleUnitsPerSecond = view.Float("CastleUnitsPerSecond", s._castleUnitsPerSecond, notNegative);
     return s;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "game/battle/EnvironmentBase.h"
+#include "game/battle/GameplayManager.h"
 #include "game/battle/Map.h"
 
 namespace Korvane::InGame {
@@ -40,7 +41,9 @@ void TutorialAI::UpdateAI(Map& map, const std::vector<EnvironmentBase*>& environ
             }
         }
         if (chosen->FinishNode && !chosen->ResultPath.Nodes().empty()) {
-            map.StartFollowers(building, chosen->FinishNode);
+            if (auto* gameplay = Managers::GameplayManager::Instance())
+                gameplay->Issue(Order::Send(_playerId, {building->EnvironmentId()}, chosen->FinishNode->EnvironmentId()),
+                                OrderStep::Opponent);
             _lastCaptureTimer = random.Range(MinMoveDelay, MaxMoveDelay);
         }
     }

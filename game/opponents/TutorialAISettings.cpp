@@ -10,11 +10,8 @@ namespace Korvane::Data {
 
 namespace {
 
-int Level(const engine::JsonView& view) {
-    const int v = view.Int();
-    if (v < 1) view.Fail(std::to_string(v) + " is not an upgrade level (1 or more)");
-    return v;
-}
+// Upgrade levels count from 1.
+constexpr engine::NumberRange kLevel = engine::NumberRange::AtLeast(1);
 
 }  // namespace
 
@@ -27,15 +24,11 @@ TutorialAISettings TutorialAISettings::FromJson(const engine::JsonView& view) {
     view.RejectUnknownKeys({keys[0], keys[1], keys[2], keys[3], keys[4], keys[5]});
     TutorialAISettings s;
     s._unitsPerSecondDif = view["UnitsPerSecondDif"].Float();
-    s._barracksLevels = Level(view["BarracksLevels"]);
-    s._turretLevels = Level(view["TurretLevels"]);
-    s._magicTowerLevels = Level(view["MagicTowerLevels"]);
-    const engine::JsonView rate = view["CastleUnitsPerSecond"];
-    s._castleUnitsPerSecond = rate.Float();
-    if (!(s._castleUnitsPerSecond >= 0.0f)) rate.Fail("must not be negative");
-    const engine::JsonView capacity = view["CastleMaxCapacity"];
-    s._castleMaxCapacity = capacity.Int();
-    if (s._castleMaxCapacity < 1) capacity.Fail(std::to_string(s._castleMaxCapacity) + " must be at least 1");
+    s._barracksLevels = view["BarracksLevels"].Int(kLevel);
+    s._turretLevels = view["TurretLevels"].Int(kLevel);
+    s._magicTowerLevels = view["MagicTowerLevels"].Int(kLevel);
+    s._castleUnitsPerSecond = view["CastleUnitsPerSecond"].Float(engine::NumberRange::AtLeast(0));
+    s._castleMaxCapacity = view["CastleMaxCapacity"].Int(engine::NumberRange::AtLeast(1));
     return s;
 }
 

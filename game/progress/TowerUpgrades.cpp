@@ -7,19 +7,15 @@ namespace Korvane::Data {
 namespace {
 
 // Stats are sizes, rates and factors: a negative one is always a typo.
-float NonNegative(const engine::JsonView& view) {
-    const float v = view.Float();
-    if (v < 0.0f) view.Fail("must not be negative");
-    return v;
-}
+constexpr engine::NumberRange kStat = engine::NumberRange::AtLeast(0);
 
 UpgradeLevel ReadRow(const engine::JsonView& view) {
     view.RejectUnknownKeys({"Cost", "Value1", "Value2", "Value3"});
     UpgradeLevel row;
     row.Cost = view["Cost"].Int();
-    row.Value1 = NonNegative(view["Value1"]);
-    row.Value2 = NonNegative(view["Value2"]);
-    row.Value3 = view.Has("Value3") ? NonNegative(view["Value3"]) : 0.0f;
+    row.Value1 = view["Value1"].Float(kStat);
+    row.Value2 = view["Value2"].Float(kStat);
+    row.Value3 = view.Float("Value3", 0.0f, kStat);
     return row;
 }
 
@@ -27,11 +23,8 @@ UpgradeLevel ReadRow(const engine::JsonView& view) {
 
 TowerUpgrades TowerUpgrades::FromJson(const engine::JsonView& view) {
     view.RejectUnknownKeys({"LevelForShowingUpgradeUi", "Levels", "LevelIndexesForVisualUpgrade"});
-    std::int32_t unlock = DefaultLevelForShowingUpgradeUi;
-    if (auto v = view.Optional("LevelForShowingUpgradeUi")) {
-        unlock = v->Int();
-        if (unlock < 1) v->Fail("must be a level number of 1 or more");
-    }
+    const std::int32_t unlock =
+        view.Int("LevelForShowingUpgradeUi", DefaultLevelForShowingUpgradeUi, engine::NumberRange::AtLeast(1));
 
     engine::JsonView levelsView = view["Levels"];
     const std::size_t count = levelsView.Size();
@@ -44,10 +37,8 @@ TowerUpgrades TowerUpgrades::FromJson(const engine::JsonView& view) {
     std::vector<std::int32_t> visual;
     if (auto v = view.Optional("LevelIndexesForVisualUpgrade")) {
         for (std::size_t i = 0; i < v->Size(); ++i) {
-            engine::JsonView entry = v->At(i);
-            const std::int32_t index = entry.Int();
-            if (index < 0) entry.Fail("a level index counts from 0");
-            visual.push_back(index);
+            // A level index counts from 0.
+            visual.push_back(v->At(i).Int(engine::NumberRange::AtLeast(0)));
         }
     }
     return TowerUpgrades(std::move(levels), std::move(visual), unlock);

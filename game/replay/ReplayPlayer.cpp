@@ -143,13 +143,10 @@ void ReplayPlayer::Load(bool camera) {
     if (_replay.Autoplay) {
         // As the simulator makes it: the default opponent settings, sending before the frame.
         s.autoplayer = std::make_unique<InGame::SimpleAI>(InGame::HumanPlayerId, defaultAi, 1, 1, 1, 1, 1);
-        s.autoplayer->PlayAsHuman([&s](Map& map, EnvironmentBase* source, EnvironmentBase* target) {
-            const int before = HumanQueued(map);
-            const std::vector<bool> started = Managers::GameplayManager::Instance()->Issue(
-                InGame::Order::Send(InGame::HumanPlayerId, {source->EnvironmentId()}, target->EnvironmentId()),
-                InGame::OrderStep::BeforeFrame);
-            s.humanSent += std::max(0, HumanQueued(map) - before);
-            return !started.empty() && started.front();
+        s.autoplayer->PlayAsHuman([&s](const InGame::Order& order) {
+            const int before = HumanQueued(*s.map);
+            Managers::GameplayManager::Instance()->Issue(order, InGame::OrderStep::BeforeFrame);
+            s.humanSent += std::max(0, HumanQueued(*s.map) - before);
         });
     }
     s.recorder = &scene.System<MatchRecorder>();

@@ -16,6 +16,7 @@
 #include "game/battle/PlayersManager.h"
 #include "game/battle/TestFollower.h"
 #include "game/common/InGameEvents.h"
+#include "game/common/PlayerIds.h"
 #include "game/interface/UIManager.h"
 #include "game/interface/UiKit.h"
 #include "game/screens/MapProgressionSlider.h"
@@ -24,9 +25,6 @@ namespace Korvane::InGame::UI {
 
 namespace {
 
-constexpr int kHuman = 1;
-constexpr int kNobody = 0;
-constexpr int kFirstOpponent = 2;
 // Segments for the human and up to four opponents.
 constexpr int kSegments = 5;
 constexpr engine::Color kNoInfoColor{0.0f, 0.0f, 1.0f, 1.0f};
@@ -127,8 +125,8 @@ void MapProgressionUI::OnDisable() {
 
 void MapProgressionUI::ShowUI() {
     if (engine::UiView* v = _uiView.get()) v->Show();
-    Tint(_playerCount.get(), ProgressionColor(scene(), kHuman));
-    Tint(_enemyCount.get(), ProgressionColor(scene(), kFirstOpponent));
+    Tint(_playerCount.get(), ProgressionColor(scene(), HumanPlayerId));
+    Tint(_enemyCount.get(), ProgressionColor(scene(), FirstOpponentPlayerId));
     _shown = true;
     SetCurrentValues();
     // The bar opens on the current split, with no easing.
@@ -165,7 +163,7 @@ void MapProgressionUI::SetCurrentValues() {
     Map* map = CurrentMap();
     if (!map) return;
     std::vector<int> players = map->GetCurrentPlayersIds();
-    players.erase(std::remove(players.begin(), players.end(), kNobody), players.end());
+    players.erase(std::remove(players.begin(), players.end(), NobodyPlayerId), players.end());
     std::sort(players.begin(), players.end());
 
     std::vector<float> target;
@@ -212,8 +210,8 @@ void MapProgressionUI::Update() {
 }
 
 void MapProgressionUI::WriteCounts(Map& map) {
-    const int mine = PlayerStrength(map, kHuman);
-    const int theirs = PlayerStrength(map, kFirstOpponent);
+    const int mine = PlayerStrength(map, HumanPlayerId);
+    const int theirs = PlayerStrength(map, FirstOpponentPlayerId);
     if (engine::Text* t = _playerCount.get()) t->SetText(std::to_string(mine));
     if (engine::Text* t = _enemyCount.get()) t->SetText(std::to_string(theirs));
 }
@@ -222,8 +220,8 @@ float MapProgressionUI::GetCurrentValue() {
     Map* map = CurrentMap();
     if (!map) return 0;
     WriteCounts(*map);
-    const int mine = PlayerStrength(*map, kHuman);
-    const int theirs = PlayerStrength(*map, kFirstOpponent);
+    const int mine = PlayerStrength(*map, HumanPlayerId);
+    const int theirs = PlayerStrength(*map, FirstOpponentPlayerId);
     return mine + theirs == 0 ? 0.0f : static_cast<float>(mine) / static_cast<float>(mine + theirs);
 }
 

@@ -41,7 +41,10 @@ namespace Korvane::Sim {
 
 using json = nlohmann::ordered_json;
 using InGame::EnvironmentBase;
+using InGame::HumanPlayerId;
 using InGame::Map;
+using InGame::Order;
+using InGame::OrderStep;
 
 namespace {
 double Round(double v, double step) { return MatchSnapshot::Round(v, step); }
@@ -55,9 +58,21 @@ int HumanQueued(const Map& map) {
     int total = 0;
     for (const auto& info : map.UnitsInfo()) {
         const EnvironmentBase* from = info.EnvironmentNode ? info.EnvironmentNode->EnvironmentBase.get() : nullptr;
-        if (from && from->PlayerId() == 1) total += info.TotalUnits();
+        if (from && from->PlayerId() == HumanPlayerId) total += info.TotalUnits();
     }
     return total;
+}
+
+// One line of --events per order, as it reached the match's door.
+json OrderLine(double time, const InGame::LoggedOrder& logged) {
+    const Order& o = logged.Value;
+    json order{{"kind", InGame::ToString(o.Kind)}, {"player", o.PlayerId}, {"step", InGame::ToString(logged.Step)}};
+    if (o.Kind == InGame::OrderKind::Send || o.Kind == InGame::OrderKind::ForceSend) {
+        order["sources"] = o.Sources;
+        order["target"] = o.Target;
+    }
+    if (o.Kind == InGame::OrderKind::ForceSend) order["count"] = o.Count;
+    return {{"t", Round(time, 1e-4)}, {"frame", logged.Frame}, {"order", order}};
 }
 }  // namespace
 
@@ -170,6 +185,10 @@ void MatchSimulator::Load() {
 
     auto* gameplay = Managers::GameplayManager::Instance();
     gameplay->SetDefaultAiSettings(defaultAi);
+    if (_options.events)
+        gameplay->SetOrderObserver([this](const InGame::LoggedOrder& logged) {
+            _pendingLines.push_back(OrderLine(_state->scene->time().time, logged).dump());
+        });
     s.map = InGame::LevelBuilder::Build(scene, level);
     gameplay->StartMap(s.map, {}, 1, false, false);
     if (_options.record) {
@@ -187,17 +206,10 @@ void MatchSimulator::Load() {
 
     if (_options.autoplay) {
         // The opponent logic with the default settings, sending the way the human does.
-        s.autoplayer = std::make_unique<InGame::SimpleAI>(1, defaultAi, 1, 1, 1, 1, 1);
-        s.autoplayer->PlayAsHuman([&s](Map& map, EnvironmentBase* source, EnvironmentBase* target) {
-            bool sent = false;
-            s.SendAsHuman([&] {
-                (void)map;
-                const std::vector<bool> started = Managers::GameplayManager::Instance()->Issue(
-                    InGame::Order::Send(InGame::HumanPlayerId, {source->EnvironmentId()}, target->EnvironmentId()),
-                    InGame::OrderStep::BeforeFrame);
-                sent = !started.empty() && started.front();
-            });
-            return sent;
+        // Its orders are given ahead of the frame, where the script's are.
+        s.autoplayer = std::make_unique<InGame::SimpleAI>(HumanPlayerId, defaultAi, 1, 1, 1, 1, 1);
+        s.autoplayer->PlayAsHuman([&s, gameplay](const Order& order) {
+            s.SendAsHuman([&] { gameplay->Issue(order, OrderStep::BeforeFrame); });
         });
     }
 }
@@ -235,7 +247,6 @@ SimResult MatchSimulator::Run(std::ostream& out) {
                                                               : nullptr;
     };
     flush();
-    const InGame::OrderStep beforeFrame = InGame::OrderStep::BeforeFrame;
     SimResult r;
     for (;;) {
         const double now = scene.time().time;
@@ -252,26 +263,21 @@ SimResult MatchSimulator::Run(std::ostream& out) {
             if (s.done[i] || orders[i].time > next + 1e-9) continue;
             s.done[i] = true;
             const SimOrder& o = orders[i];
+            // The script's orders come ahead of the frame, before the scene's tick.
+            auto issue = [&](const Order& order) { s.SendAsHuman([&] { gm->Issue(order, OrderStep::BeforeFrame); }); };
             switch (o.kind) {
-                case SimOrder::Kind::Send:
-                    s.SendAsHuman([&] {
-                        gm->Issue(InGame::Order::Send(InGame::HumanPlayerId, o.sources, o.target), beforeFrame);
-                    });
+                case SimOrder::Kind::Send: issue(Order::Send(HumanPlayerId, o.sources, o.target)); break;
+                case SimOrder::Kind::Order: {
+                    // One building's send as its owner gives it.
+                    const EnvironmentBase* source = find(o.sources.front());
+                    issue(Order::Send(source ? source->PlayerId() : InGame::NobodyPlayerId, o.sources, o.target));
                     break;
-                case SimOrder::Kind::Order:
-                    s.SendAsHuman([&] {
-                        const EnvironmentBase* source = find(o.sources.front());
-                        const int owner = source ? source->PlayerId() : InGame::NobodyPlayerId;
-                        gm->Issue(InGame::Order::Send(owner, o.sources, o.target), beforeFrame);
-                    });
-                    break;
+                }
                 case SimOrder::Kind::Force:
-                    s.SendAsHuman([&] {
-                        gm->Issue(InGame::Order::ForceSend(o.sources.front(), o.target, o.count), beforeFrame);
-                    });
+                    issue(Order::ForceSend(o.sources.front(), o.target, o.count));
                     break;
-                case SimOrder::Kind::Boost: gm->Issue(InGame::Order::Boost(), beforeFrame); break;
-                case SimOrder::Kind::Freeze: gm->Issue(InGame::Order::Freeze(), beforeFrame); break;
+                case SimOrder::Kind::Boost: gm->Issue(Order::Boost(), OrderStep::BeforeFrame); break;
+                case SimOrder::Kind::Freeze: gm->Issue(Order::Freeze(), OrderStep::BeforeFrame); break;
                 case SimOrder::Kind::Pause: game->SetFlowState(Managers::GameFlowState::Pause); break;
                 case SimOrder::Kind::Resume: game->SetFlowState(Managers::GameFlowState::Update); break;
                 case SimOrder::Kind::Dump: {
@@ -285,7 +291,7 @@ SimResult MatchSimulator::Run(std::ostream& out) {
         // The autoplayer takes the human's turn, where the touch input would come.
         if (s.autoplayer && gm->GameInProgress() && game->FlowState() != Managers::GameFlowState::Pause &&
             game->UpdatePlayerInput) {
-            const std::vector<EnvironmentBase*> own = map->GetEnvironmentsForPlayerId(1);
+            const std::vector<EnvironmentBase*> own = map->GetEnvironmentsForPlayerId(HumanPlayerId);
             s.autoplayer->UpdateAI(*map, own, _options.dt * scene.time().timeScale, static_cast<int>(own.size()));
         }
         flush();

@@ -53,7 +53,7 @@ PrincessTestOrchestrator* MarketingLevel::Start(engine::Scene& scene, const std:
     game->SetCurrentLevel(Data::MapsList::EntryFor(file, level));
 
     // The footage shows the straight drag arrow and soldiers that hop along the roads.
-    gameplay->SetArrowTemplate(MeshArrowLineRenderer::MakeTemplate());
+    gameplay->Input().SetArrowTemplate(MeshArrowLineRenderer::MakeTemplate());
     gameplay->SetUnitTemplateOverride(InGame::SoldierTemplates::ForLook(
         Data::HelmetLook{}, "GhostSoldier", [](engine::GameObject& root) -> InGame::TestFollower* {
             return root.AddComponent<GhostUnit>();

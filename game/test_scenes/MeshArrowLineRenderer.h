@@ -9,7 +9,7 @@ namespace Korvane::CPITests {
 
 class MeshArrowLineRenderer : public InGame::UI::MeshArrowBase {
 public:
-    // The arrow as the player input instantiates it (GameplayManager::SetArrowTemplate).
+    // The arrow as the player input instantiates it (PlayerInput::SetArrowTemplate).
     static engine::Template MakeTemplate();
 
     void UpdateArrow(engine::Vec3 origin, engine::Vec3 target) override;

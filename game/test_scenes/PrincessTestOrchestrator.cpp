@@ -7,6 +7,7 @@
 #include "game/battle/Map.h"
 #include "game/battle/TestFollower.h"
 #include "game/common/InGameEvents.h"
+#include "game/common/PlayerIds.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
 #include "game/opponents/IGameAI.h"
@@ -15,7 +16,6 @@
 namespace Korvane::CPITests {
 
 namespace {
-constexpr int kOpponent = 2;
 constexpr int kRightBuilding = 1;
 constexpr int kLeftBuilding = 3;
 }  // namespace
@@ -68,12 +68,15 @@ void PrincessTestOrchestrator::ChangeCamera(engine::VirtualCamera* camera) {
     if (Managers::CameraManager* cameras = Managers::CameraManager::Instance()) cameras->ChangeCamera(camera);
 }
 
-// From the first enemy building to each of the first two free ones.
+// From the first enemy building to each of the first two free ones: the scene plays the
+// opponent's part, so its orders come at the opponents' step of the log.
 void PrincessTestOrchestrator::Attack(int count) {
-    InGame::Map* map = CurrentMap();
-    if (!map || _enemy.empty() || !_enemy[0]) return;
+    Managers::GameplayManager* gameplay = Managers::GameplayManager::Instance();
+    if (!gameplay || !CurrentMap() || _enemy.empty() || !_enemy[0]) return;
     for (std::size_t i = 0; i < 2 && i < _free.size(); ++i)
-        if (_free[i]) map->ForceStartFollowersToEnvironment(_enemy[0].get(), _free[i].get(), count);
+        if (_free[i])
+            gameplay->Issue(InGame::Order::ForceSend(_enemy[0]->EnvironmentId(), _free[i]->EnvironmentId(), count),
+                            InGame::OrderStep::Opponent);
 }
 
 engine::Routine PrincessTestOrchestrator::Script() {
@@ -84,8 +87,8 @@ engine::Routine PrincessTestOrchestrator::Script() {
     _free.clear();
     _enemy.clear();
     if (InGame::Map* map = CurrentMap()) {
-        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(0)) _free.emplace_back(b);
-        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(kOpponent)) _enemy.emplace_back(b);
+        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(InGame::NobodyPlayerId)) _free.emplace_back(b);
+        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(InGame::FirstOpponentPlayerId)) _enemy.emplace_back(b);
     }
     if (Managers::GameplayManager* gameplay = Managers::GameplayManager::Instance())
         for (auto& ai : gameplay->MutableAis())

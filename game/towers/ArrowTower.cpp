@@ -1,8 +1,6 @@
 #include "game/towers/ArrowTower.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
-#include "engine/tween/Tweens.h"
 #include "game/battle/TestFollower.h"
 #include "game/progress/TowerUpgradesManager.h"
 #include "game/towers/BalisticProjectile.h"
@@ -48,36 +46,16 @@ void BuildCrossbow(TurretVisualLevelData& variant) {
 
 }  // namespace
 
-void ArrowTower::Awake() {
-    for (TurretVisualLevelData* variant : TurretVisualLevelData::AdoptVariants(*this))
-        if (!variant->TurretTransform) BuildCrossbow(*variant);
-}
-
-void ArrowTower::Initialize(int environmentId, int playersId, int capacityOnStart, const SkinInformation* mapSkinInfo) {
-    EnvironmentBase::Initialize(environmentId, playersId, capacityOnStart, mapSkinInfo);
-    _fireTimer = 0.0f;
-}
+void ArrowTower::BuildTurret(TurretVisualLevelData& variant) { BuildCrossbow(variant); }
 
 void ArrowTower::ChangePlayersId(int playerId) {
     EnvironmentBase::ChangePlayersId(playerId);
     if (TowerUpgradesManager* upgrades = TowerUpgradesManager::Instance())
         _range = upgrades->GetCurrentValue3(EnvironmentType::Turret, TowerRules::LevelForOwner(playerId, EnvironmentType::Turret));
-    ScaleRangeIndicator();
+    ScaleRangeIndicator(RangeIndicatorMargin);
 }
 
-void ArrowTower::ScaleRangeIndicator() {
-    const float scale = _range / RangeIndicatorUnit * RangeIndicatorMargin;
-    for (const auto& ref : _levelsInformation)
-        if (VisualLevelData* variant = ref.get())
-            if (engine::SpriteRenderer* ring = variant->RangeUI.get())
-                ring->transform().SetLocalScale(engine::Vec3::One() * scale);
-}
-
-void ArrowTower::UpdateTowerAttack(float deltaTime) {
-    if (_fireTimer > 0.0f) {
-        _fireTimer -= deltaTime;
-        if (_fireTimer > 0.0f) return;
-    }
+void ArrowTower::TakeAim() {
     const auto& hits = TowerRules::SoldiersInSphere(*this, transform().position() + _castOffset, _range);
     if (hits.empty()) return;
     // The last one the query lists wins, not the nearest.
@@ -94,51 +72,18 @@ void ArrowTower::AttackEnemy(TestFollower* enemy) {
     if (TowerUpgradesManager* upgrades = TowerUpgradesManager::Instance())
         _fireTimer = 1.0f / upgrades->GetCurrentValue2(EnvironmentType::Turret,
                                                        TowerRules::LevelForOwner(_playerId, EnvironmentType::Turret));
-    engine::Ref<engine::GameObject> firePoint = GetFirePoint();
-    engine::GameObject* turret = GetTurretTransform();
-    const engine::Vec3 from = turret ? turret->transform().position() : transform().position();
-    const engine::Vec3 direction = (enemy->transform().position() - from).Normalized();
-
-    // A turn still running belongs to the previous shot: let it go off first.
-    _turnTween.Kill(true);
-    if (turret) {
-        engine::Transform& t = turret->transform();
-        _turnTween = engine::tween::Rotate(t, TowerRules::TurnTowards(t.rotation(), direction), TurnDuration);
-    } else {
-        _turnTween = engine::tween::Value(*this, 0.0f, 1.0f, TurnDuration, [](float) {});
-    }
+    engine::Ref<TestFollower> target = enemy;
+    TurnAndFire(enemy->transform().position(),
+                [this, target](engine::GameObject* firePoint, engine::Vec3 direction) { Fire(target, firePoint, direction); });
     // Marked at once, so no other tower picks it meanwhile.
     enemy->IsTargetedByProjectile = true;
-    engine::Ref<TestFollower> target = enemy;
-    _turnTween.OnComplete([this, target, firePoint, direction] { Fire(target, firePoint, direction); });
 }
 
-void ArrowTower::Fire(engine::Ref<TestFollower> enemy, engine::Ref<engine::GameObject> firePoint, engine::Vec3 direction) {
+void ArrowTower::Fire(engine::Ref<TestFollower> enemy, engine::GameObject* firePoint, engine::Vec3 direction) {
     TestFollower* target = enemy.get();
     if (!TowerRules::IsOnMap(target)) return;  // gone while the turret turned: the reload is spent all the same
-    if (engine::ParticleEffect* fx = GetShootFx()) fx->Play();
-    if (!_balisticProjectileTemplate) return;
-    const engine::Vec3 at = firePoint ? firePoint->transform().position() : transform().position();
-    engine::GameObject* shot = scene().Instantiate(_balisticProjectileTemplate, at, engine::Quat::LookRotation(direction),
-                                                   TowerRules::ShotsParent(*this));
-    if (auto* projectile = shot->GetComponent<BalisticProjectile>()) projectile->Shoot(target);
-}
-
-TurretVisualLevelData* ArrowTower::GetLevelInfo(int level) const { return TowerRules::TurretLevel(*this, level); }
-
-engine::GameObject* ArrowTower::GetTurretTransform() {
-    TurretVisualLevelData* info = GetLevelInfo(GetVisualLevel());
-    return info ? info->TurretTransform.get() : nullptr;
-}
-
-engine::GameObject* ArrowTower::GetFirePoint() {
-    TurretVisualLevelData* info = GetLevelInfo(GetVisualLevel());
-    return info ? info->FirePointTransform.get() : nullptr;
-}
-
-engine::ParticleEffect* ArrowTower::GetShootFx() {
-    TurretVisualLevelData* info = GetLevelInfo(GetVisualLevel());
-    return info ? info->ShootFx.get() : nullptr;
+    if (engine::GameObject* shot = LaunchShot(_balisticProjectileTemplate, firePoint, direction))
+        if (auto* projectile = shot->GetComponent<BalisticProjectile>()) projectile->Shoot(target);
 }
 
 }  // namespace Korvane::InGame

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/battle/TestFollower.h"
+#include "game/common/PlayerIds.h"
 #include "game/towers/TowerRules.h"
 #include "game/towers/TurretVisualLevelData.h"
 
@@ -44,7 +45,7 @@ void BalisticProjectile::Update() {
     if (TowerRules::FlightsHeld() || !_started) return;
 
     TestFollower* target = _target.get();
-    if (!TowerRules::IsOnMap(target) || (TowerRules::Frozen() && target->PlayerId() == 1)) {
+    if (!TowerRules::IsOnMap(target) || (TowerRules::Frozen() && target->PlayerId() == HumanPlayerId)) {
         _started = false;
         scene().Destroy(&gameObject());
         return;

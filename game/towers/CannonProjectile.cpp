@@ -9,6 +9,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/battle/TestFollower.h"
+#include "game/common/PlayerIds.h"
 #include "game/towers/TowerRules.h"
 #include "game/towers/TurretVisualLevelData.h"
 
@@ -73,7 +74,7 @@ void CannonProjectile::Shoot(engine::Vec3 target, float aoeRange, int ownerPlaye
 
 void CannonProjectile::Update() {
     if (TowerRules::FlightsHeld()) return;
-    if (TowerRules::Frozen() && _ownerPlayerId != 1) {
+    if (TowerRules::Frozen() && _ownerPlayerId != HumanPlayerId) {
         _started = false;
         RemoveMarker();
         scene().Destroy(&gameObject());

@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/tween/Tweens.h"
 #include "game/battle/GameplayManager.h"
 #include "game/battle/TestFollower.h"
 #include "game/progress/TowerUpgradesManager.h"
@@ -57,15 +56,7 @@ void BuildCannon(TurretVisualLevelData& variant) {
 
 float CannonTower::LeadFactor(float aoeRange) { return 0.5f + 0.5f * std::clamp(aoeRange - 1.0f, 0.0f, 1.0f); }
 
-void CannonTower::Awake() {
-    for (TurretVisualLevelData* variant : TurretVisualLevelData::AdoptVariants(*this))
-        if (!variant->TurretTransform) BuildCannon(*variant);
-}
-
-void CannonTower::Initialize(int environmentId, int playersId, int capacityOnStart, const SkinInformation* mapSkinInfo) {
-    EnvironmentBase::Initialize(environmentId, playersId, capacityOnStart, mapSkinInfo);
-    _fireTimer = 0.0f;
-}
+void CannonTower::BuildTurret(TurretVisualLevelData& variant) { BuildCannon(variant); }
 
 void CannonTower::ChangePlayersId(int playerId) {
     EnvironmentBase::ChangePlayersId(playerId);
@@ -74,22 +65,10 @@ void CannonTower::ChangePlayersId(int playerId) {
         _aoeRange = upgrades->GetCurrentValue2(EnvironmentType::CannonTower, level);
         _range = upgrades->GetCurrentValue3(EnvironmentType::CannonTower, level);
     }
-    ScaleRangeIndicator();
+    ScaleRangeIndicator(1.0f);
 }
 
-void CannonTower::ScaleRangeIndicator() {
-    const float scale = _range / RangeIndicatorUnit;
-    for (const auto& ref : _levelsInformation)
-        if (VisualLevelData* variant = ref.get())
-            if (engine::SpriteRenderer* ring = variant->RangeUI.get())
-                ring->transform().SetLocalScale(engine::Vec3::One() * scale);
-}
-
-void CannonTower::UpdateTowerAttack(float deltaTime) {
-    if (_fireTimer > 0.0f) {
-        _fireTimer -= deltaTime;
-        if (_fireTimer > 0.0f) return;
-    }
+void CannonTower::TakeAim() {
     const engine::Vec3 here = transform().position();
     const auto& hits = TowerRules::SoldiersInSphere(*this, here + _castOffset, _range);
     if (hits.empty()) return;
@@ -116,46 +95,13 @@ void CannonTower::AttackEnemy(engine::Vec3 target) {
     const engine::Vec2 rate = (gm ? gm->GameplaySettings() : defaults).CannonTowerFireRate;
     _fireTimer = engine::Random::Shared().Range(rate.x, rate.y);
 
-    engine::Ref<engine::GameObject> firePoint = GetFirePoint();
-    engine::GameObject* turret = GetTurretTransform();
-    const engine::Vec3 from = turret ? turret->transform().position() : here;
-    const engine::Vec3 direction = (target - from).Normalized();
-
-    _turnTween.Kill(true);
-    if (turret) {
-        engine::Transform& t = turret->transform();
-        _turnTween = engine::tween::Rotate(t, TowerRules::TurnTowards(t.rotation(), direction), TurnDuration);
-    } else {
-        _turnTween = engine::tween::Value(*this, 0.0f, 1.0f, TurnDuration, [](float) {});
-    }
     // The shell goes off once turned, whether or not the soldier is still there.
-    _turnTween.OnComplete([this, target, firePoint, direction] { Fire(target, firePoint, direction); });
+    TurnAndFire(target, [this, target](engine::GameObject* firePoint, engine::Vec3 direction) { Fire(target, firePoint, direction); });
 }
 
-void CannonTower::Fire(engine::Vec3 target, engine::Ref<engine::GameObject> firePoint, engine::Vec3 direction) {
-    if (engine::ParticleEffect* fx = GetShootFx()) fx->Play();
-    if (!_projectileTemplate) return;
-    const engine::Vec3 at = firePoint ? firePoint->transform().position() : transform().position();
-    engine::GameObject* shot = scene().Instantiate(_projectileTemplate, at, engine::Quat::LookRotation(direction),
-                                                   TowerRules::ShotsParent(*this));
-    if (auto* shell = shot->GetComponent<CannonProjectile>()) shell->Shoot(target, _aoeRange, _playerId);
-}
-
-TurretVisualLevelData* CannonTower::GetLevelInfo(int level) const { return TowerRules::TurretLevel(*this, level); }
-
-engine::GameObject* CannonTower::GetTurretTransform() {
-    TurretVisualLevelData* info = GetLevelInfo(GetVisualLevel());
-    return info ? info->TurretTransform.get() : nullptr;
-}
-
-engine::GameObject* CannonTower::GetFirePoint() {
-    TurretVisualLevelData* info = GetLevelInfo(GetVisualLevel());
-    return info ? info->FirePointTransform.get() : nullptr;
-}
-
-engine::ParticleEffect* CannonTower::GetShootFx() {
-    TurretVisualLevelData* info = GetLevelInfo(GetVisualLevel());
-    return info ? info->ShootFx.get() : nullptr;
+void CannonTower::Fire(engine::Vec3 target, engine::GameObject* firePoint, engine::Vec3 direction) {
+    if (engine::GameObject* shot = LaunchShot(_projectileTemplate, firePoint, direction))
+        if (auto* shell = shot->GetComponent<CannonProjectile>()) shell->Shoot(target, _aoeRange, _playerId);
 }
 
 }  // namespace Korvane::InGame

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/common/InGameEvents.h"
+#include "game/common/PlayerIds.h"
 
 namespace Korvane::InGame {
 
@@ -143,9 +144,9 @@ int GoldMine::GetGoldPerTick() const {
     return values ? values->AnimationGoldPerTick : 1;
 }
 
-void GoldMine::UpdateGoldMine(float deltaTime) {
+void GoldMine::Act(float deltaTime) {
     // An empty, exhausted or ownerless mine stands still, timers included.
-    if (_currentCapacity <= 0 || _currentGold <= 0 || _playerId == 0) return;
+    if (_currentCapacity <= 0 || _currentGold <= 0 || _playerId == NobodyPlayerId) return;
 
     _goldTimer += deltaTime;
     const float interval = GetNextCoinGatheringTime();

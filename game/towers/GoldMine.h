@@ -31,7 +31,9 @@ public:
     float GetNextCoinGatheringTime() const;
     // Coins shown per animation tick at the row in force (1 without one).
     int GetGoldPerTick() const;
-    void UpdateGoldMine(float deltaTime);
+    ActPhase Phase() const override { return ActPhase::Mines; }
+    // Pays the owner for the time gone by and plays the stock's glitter when it is due.
+    void Act(float deltaTime) override;
     void GoldAnimationTick();
 
     int MaxGold() const { return _maxGold; }

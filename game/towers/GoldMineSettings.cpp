@@ -1,7 +1,6 @@
 #include "game/towers/GoldMineSettings.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "engine/core/Assets.h"
@@ -14,28 +13,16 @@ namespace Korvane::Data {
 
 namespace {
 
-std::string Number(double v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", v);
-    return buffer;
-}
-
-float NotNegative(const engine::JsonView& view) {
-    const float v = view.Float();
-    if (!(v >= 0.0f)) view.Fail(Number(v) + " must not be negative");
-    return v;
-}
+constexpr engine::NumberRange kNotNegative = engine::NumberRange::AtLeast(0);
 
 ValuesPerCapacity ReadValues(const engine::JsonView& view) {
     if (!view.IsObject()) view.Fail("expected an object with GoldPerSecond, AnimationGoldPerTick, AnimationSpeed");
     view.RejectUnknownKeys({"GoldPerSecond", "AnimationGoldPerTick", "AnimationSpeed"});
     ValuesPerCapacity v;
     // 0 is allowed for the rates: the mine (or its animation) simply stands still.
-    v.GoldPerSecond = NotNegative(view["GoldPerSecond"]);
-    const engine::JsonView perTick = view["AnimationGoldPerTick"];
-    v.AnimationGoldPerTick = perTick.Int();
-    if (v.AnimationGoldPerTick < 0) perTick.Fail(std::to_string(v.AnimationGoldPerTick) + " must not be negative");
-    v.AnimationSpeed = NotNegative(view["AnimationSpeed"]);
+    v.GoldPerSecond = view["GoldPerSecond"].Float(kNotNegative);
+    v.AnimationGoldPerTick = view["AnimationGoldPerTick"].Int(kNotNegative);
+    v.AnimationSpeed = view["AnimationSpeed"].Float(kNotNegative);
     return v;
 }
 
@@ -43,12 +30,8 @@ GoldMineLevelInfo ReadLevel(const engine::JsonView& view) {
     if (!view.IsObject()) view.Fail("expected an object with Level, MaxGold, Values");
     view.RejectUnknownKeys({"Level", "MaxGold", "Values"});
     GoldMineLevelInfo info;
-    const engine::JsonView level = view["Level"];
-    info.Level = level.Int();
-    if (info.Level < 1) level.Fail(std::to_string(info.Level) + " is not a mine level (1 or more)");
-    const engine::JsonView maxGold = view["MaxGold"];
-    info.MaxGold = maxGold.Int();
-    if (info.MaxGold < 0) maxGold.Fail(std::to_string(info.MaxGold) + " must not be negative");
+    info.Level = view["Level"].Int(engine::NumberRange::AtLeast(1));
+    info.MaxGold = view["MaxGold"].Int(kNotNegative);
     const engine::JsonView values = view["Values"];
     if (!values.IsArray()) values.Fail("expected a list of values, one per soldier count from 1");
     // A mine always needs the row for one soldier: it is the fallback for every count.
@@ -69,9 +52,7 @@ GoldMineSettings GoldMineSettings::FromJson(const engine::JsonView& view) {
     if (!view.IsObject()) view.Fail("expected an object with MineCapacity and GoldMineLevels");
     view.RejectUnknownKeys({"MineCapacity", "GoldMineLevels"});
     GoldMineSettings s;
-    const engine::JsonView capacity = view["MineCapacity"];
-    s._mineCapacity = capacity.Int();
-    if (s._mineCapacity < 1) capacity.Fail(std::to_string(s._mineCapacity) + " must be at least 1 soldier");
+    s._mineCapacity = view["MineCapacity"].Int(engine::NumberRange::AtLeast(1));
     const engine::JsonView levels = view["GoldMineLevels"];
     if (!levels.IsArray()) levels.Fail("expected a list of mine levels");
     for (std::size_t i = 0; i < levels.Size(); ++i) {

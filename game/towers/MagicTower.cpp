@@ -45,7 +45,7 @@ void MagicTower::ChangePlayersId(int playerId) {
                                                       TowerRules::LevelForOwner(playerId, EnvironmentType::MagicTower));
 }
 
-void MagicTower::UpdateMagicTower() {
+void MagicTower::Act(float) {
     _inside.clear();
     for (engine::Collider* hit : TowerRules::SoldiersInSphere(*this, transform().position(), _range)) {
         TestFollower* soldier = TowerRules::SoldierOf(hit);

@@ -21,8 +21,9 @@ public:
     void Initialize(int environmentId, int playersId, int capacityOnStart, const SkinInformation* mapSkinInfo) override;
     void ChangePlayersId(int playerId) override;
 
+    ActPhase Phase() const override { return ActPhase::Slows; }
     // One pass: catches the soldiers inside, releases those that left or turned friendly.
-    void UpdateMagicTower();
+    void Act(float deltaTime) override;
 
     float UnitsSlowFactor() const { return _unitsSlowFactor; }
     float Range() const { return _range; }

@@ -10,6 +10,7 @@
 #include "game/battle/TestFollower.h"
 #include "game/common/GameLayers.h"
 #include "game/common/InGameEvents.h"
+#include "game/common/PlayerIds.h"
 #include "game/progress/TowerUpgradesManager.h"
 #include "game/towers/ShieldCollider.h"
 
@@ -89,7 +90,7 @@ void ShieldTower::ChangePlayersId(int playerId) {
     // The human builds on the saved shield level (0); everyone else on the level the match
     // gives that owner, which is level 1 for nobody.
     int level = 0;
-    if (_playerId != 1) {
+    if (_playerId != HumanPlayerId) {
         Managers::GameplayManager* gm = Managers::GameplayManager::Instance();
         level = gm ? gm->GetEnvironmentLevelByPlayerId(_playerId, InGame::EnvironmentType::ShieldTower) : 1;
     }

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/ParticleEffect.h"
 #include "game/battle/VisualLevelData.h"
+#include "game/common/PlayerIds.h"
 #include "game/interface/EnvironmentUI.h"
 
 namespace Korvane::InGame {
@@ -105,8 +106,8 @@ void StackingCastle::SetMaterials(MaterialPair blue, MaterialPair red, MaterialP
 }
 
 StackingCastle::MaterialPair StackingCastle::MaterialsFor(int playerId) const {
-    if (playerId == 1) return {_blueDarkMat, _blueLightMat};
-    if (playerId == 2) return {_redDarkMat, _redLightMat};
+    if (playerId == HumanPlayerId) return {_blueDarkMat, _blueLightMat};
+    if (playerId == FirstOpponentPlayerId) return {_redDarkMat, _redLightMat};
     return {_greyDarkMat, _greyLightMat};
 }
 
@@ -150,7 +151,7 @@ void StackingCastle::PrepareVisualVariants() {
     _levelsInformation.emplace_back(data);
 }
 
-int StackingCastle::GetVisualLevel() { return _playerId == 0 ? 2 : EnvironmentBase::GetVisualLevel(); }
+int StackingCastle::GetVisualLevel() { return _playerId == NobodyPlayerId ? 2 : EnvironmentBase::GetVisualLevel(); }
 
 void StackingCastle::ChangePlayersId(int playerId) {
     EnvironmentBase::ChangePlayersId(playerId);

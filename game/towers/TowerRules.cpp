@@ -1,6 +1,7 @@
 #include "game/towers/TowerRules.h"
 
 #include "game/battle/EnvironmentBase.h"
+#include "game/common/PlayerIds.h"
 #include "game/towers/TurretVisualLevelData.h"
 
 #include "engine/core/GameObject.h"
@@ -17,7 +18,7 @@
 namespace Korvane::InGame {
 
 int TowerRules::LevelForOwner(int playerId, EnvironmentType kind) {
-    if (playerId == 0 || playerId == 1) return 0;
+    if (!IsOpponentPlayerId(playerId)) return 0;
     Managers::GameplayManager* gm = Managers::GameplayManager::Instance();
     return gm ? gm->GetEnvironmentLevelByPlayerId(playerId, kind) : 1;
 }

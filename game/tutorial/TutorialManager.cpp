@@ -9,6 +9,7 @@
 #include "game/battle/Map.h"
 #include "game/battle/TestFollower.h"
 #include "game/common/InGameEvents.h"
+#include "game/common/PlayerIds.h"
 #include "game/flow/GameManager.h"
 #include "game/interface/UIManager.h"
 
@@ -16,8 +17,6 @@ namespace Korvane::Managers {
 
 namespace {
 
-constexpr int kHuman = 1;
-constexpr int kOpponent = 2;
 
 InGame::UIManager* Ui() { return InGame::UIManager::Instance(); }
 
@@ -35,7 +34,7 @@ bool HasBuilding(InGame::Map* map, InGame::EnvironmentType type, bool neutralOnl
     if (!map) return false;
     for (const auto& e : map->Environments()) {
         const InGame::EnvironmentBase* b = e.EnvironmentBase.get();
-        if (b && b->EnvironmentType() == type && (!neutralOnly || b->PlayerId() == 0)) return true;
+        if (b && b->EnvironmentType() == type && (!neutralOnly || b->PlayerId() == InGame::NobodyPlayerId)) return true;
     }
     return false;
 }
@@ -125,8 +124,8 @@ void TutorialManager::StartTutorial(InGame::Map* currentMap) {
     if (InGame::UIManager* ui = Ui()) ui->ShowTutorialUI(currentMap);
     SetAllSwitches(false);
     if (currentMap) {
-        for (InGame::EnvironmentBase* b : currentMap->GetEnvironmentsForPlayerId(kOpponent)) b->EnableAutoIncreaseCapacity = false;
-        if (InGame::EnvironmentBase* second = BuildingOf(kOpponent, 1)) second->EnableSelection(false);
+        for (InGame::EnvironmentBase* b : currentMap->GetEnvironmentsForPlayerId(InGame::FirstOpponentPlayerId)) b->EnableAutoIncreaseCapacity = false;
+        if (InGame::EnvironmentBase* second = BuildingOf(InGame::FirstOpponentPlayerId, 1)) second->EnableSelection(false);
     }
     Subscribe();
     if (InGame::UIManager* ui = Ui()) ui->ShowStage1Tutorial(nullptr);
@@ -155,13 +154,13 @@ void TutorialManager::OnPlayerSelectionChanged(int count) {
         } else if (ui) {
             ui->HideStage2Tutorial();
         }
-        if (InGame::EnvironmentBase* target = BuildingOf(kOpponent, 0)) target->EnableSelection(count > 1);
+        if (InGame::EnvironmentBase* target = BuildingOf(InGame::FirstOpponentPlayerId, 0)) target->EnableSelection(count > 1);
     }
 }
 
 void TutorialManager::OnFollowersStarted(int playerId) {
     GameManager* game = GameManager::Instance();
-    if (_stage == Stage::Stage1 && playerId == kHuman) {
+    if (_stage == Stage::Stage1 && playerId == InGame::HumanPlayerId) {
         AppMetricas::AppMetricaEvents::SendTutorialEvent("01_input_basics");
         if (game) {
             game->SetFlowState(GameFlowState::Update);
@@ -173,11 +172,11 @@ void TutorialManager::OnFollowersStarted(int playerId) {
         _waitForStage2 = true;
         _stage1IsActive = false;
         _stage = Stage::WaitingForCapture;
-    } else if (_stage == Stage::OpponentsTurn && playerId == kOpponent && !_stage2IsActive) {
+    } else if (_stage == Stage::OpponentsTurn && playerId == InGame::FirstOpponentPlayerId && !_stage2IsActive) {
         StopSequence();
         _stage = Stage::Stage2LeadIn;
         _routine = StartRoutine(Stage2LeadIn());
-    } else if (_stage == Stage::Stage2 && playerId == kHuman) {
+    } else if (_stage == Stage::Stage2 && playerId == InGame::HumanPlayerId) {
         AppMetricas::AppMetricaEvents::SendTutorialEvent("02_input_selectmany");
         if (game) {
             game->SetFlowState(GameFlowState::Update);
@@ -195,14 +194,14 @@ void TutorialManager::OnFollowersStarted(int playerId) {
 void TutorialManager::OnEnvironmentPlayerIdChanged(int environmentId, int playerId, bool changed) {
     (void)environmentId;
     (void)changed;
-    if (_stage != Stage::WaitingForCapture || playerId != kHuman) return;
+    if (_stage != Stage::WaitingForCapture || playerId != InGame::HumanPlayerId) return;
     _waitForStage2 = false;
     if (InGame::Map* map = _currentMap.get()) {
-        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(kOpponent)) {
+        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(InGame::FirstOpponentPlayerId)) {
             b->EnableSelection(false);
             b->EnableAutoIncreaseCapacity = false;
         }
-        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(kHuman)) b->EnableAutoIncreaseCapacity = true;
+        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(InGame::HumanPlayerId)) b->EnableAutoIncreaseCapacity = true;
     }
     if (GameManager* game = GameManager::Instance()) {
         game->SetFlowState(GameFlowState::Update);
@@ -236,7 +235,7 @@ engine::Routine TutorialManager::Stage2LeadIn() {
     }
     if (InGame::UIManager* ui = Ui()) ui->ShowStage2Tutorial(nullptr);
     if (InGame::Map* map = _currentMap.get())
-        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(kOpponent)) {
+        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(InGame::FirstOpponentPlayerId)) {
             b->EnableSelection(true);
             b->EnableAutoIncreaseCapacity = false;
         }

@@ -14,6 +14,7 @@
 #include "game/battle/EnvironmentBase.h"
 #include "game/battle/Map.h"
 #include "game/common/EnvironmentType.h"
+#include "game/common/PlayerIds.h"
 #include "game/flow/CameraManager.h"
 #include "game/interface/GameInterface.h"
 #include "game/interface/MeshArrow.h"
@@ -27,8 +28,6 @@ using UI::UiKit;
 
 namespace {
 
-constexpr int kHuman = 1;
-constexpr int kOpponent = 2;
 // The finger picture is this big; its tip is at the top centre, which is the point it touches.
 const engine::Vec2 kFingerSize{170, 200};
 
@@ -197,8 +196,8 @@ TutorialUI::Anchors TutorialUI::TakeAnchors() const {
     Anchors a;
     const Map* map = _currentMap.get();
     if (!map) return a;
-    const std::vector<EnvironmentBase*> human = map->GetEnvironmentsForPlayerId(kHuman);
-    const std::vector<EnvironmentBase*> opponent = map->GetEnvironmentsForPlayerId(kOpponent);
+    const std::vector<EnvironmentBase*> human = map->GetEnvironmentsForPlayerId(HumanPlayerId);
+    const std::vector<EnvironmentBase*> opponent = map->GetEnvironmentsForPlayerId(FirstOpponentPlayerId);
     if (!human.empty()) a.start = human[0]->transform().position();
     if (human.size() > 1) a.middle = human[1]->transform().position();
     if (!opponent.empty()) a.end = opponent[0]->transform().position();
@@ -300,7 +299,7 @@ void TutorialUI::ShowTurretTutorial(Callback onComplete) {
     const Map* map = _currentMap.get();
     if (!map) return;
     const EnvironmentBase* turret = nullptr;
-    for (const EnvironmentBase* b : map->GetEnvironmentsForPlayerId(0))
+    for (const EnvironmentBase* b : map->GetEnvironmentsForPlayerId(NobodyPlayerId))
         if (b->EnvironmentType() == EnvironmentType::Turret) {
             turret = b;
             break;
@@ -320,7 +319,7 @@ void TutorialUI::ShowBonusLevelTutorial(Callback onComplete) {
     // The human's first mine; on a level where the human starts without one, the first mine
     // there is, so the hint is never an empty frozen screen.
     const EnvironmentBase* mine = nullptr;
-    for (const EnvironmentBase* b : map->GetEnvironmentsForPlayerId(kHuman))
+    for (const EnvironmentBase* b : map->GetEnvironmentsForPlayerId(HumanPlayerId))
         if (b->EnvironmentType() == EnvironmentType::GoldMine) {
             mine = b;
             break;

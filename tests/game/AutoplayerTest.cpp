@@ -52,6 +52,13 @@ TEST_F(AutoplayerTest, SendsTheHumansSoldiersOnlyWhileSwitchedOn) {
     EXPECT_TRUE(HumanSoldiersOut() || B(1)->PlayerId() == 1);
 
     autoplayer->SetEnabled(false);
+    Tick();
+    // Its orders reach the match at the next input step, as the finger's do.
+    ASSERT_EQ(gameplay->OrderLog().size(), static_cast<std::size_t>(autoplayer->OrdersSent()));
+    for (const auto& logged : gameplay->OrderLog()) {
+        EXPECT_EQ(logged.Step, Korvane::InGame::OrderStep::Input);
+        EXPECT_EQ(logged.Value.PlayerId, Korvane::InGame::HumanPlayerId);
+    }
     const int sent = autoplayer->OrdersSent();
     Run(6.0);
     EXPECT_EQ(autoplayer->OrdersSent(), sent);

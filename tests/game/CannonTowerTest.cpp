@@ -2,12 +2,14 @@
 // the soldier's path, the pull-back of far aim points, the blast and the freeze.
 #include "TowerTestScene.h"
 #include "game/progress/TowerUpgradesSettings.h"
+#include "game/towers/ArrowTower.h"
 #include "game/towers/CannonProjectile.h"
 #include "game/towers/CannonTower.h"
 
 namespace match_test {
 namespace {
 
+using Korvane::InGame::ArrowTower;
 using Korvane::InGame::CannonProjectile;
 using Korvane::InGame::CannonTower;
 
@@ -58,6 +60,19 @@ INSTANTIATE_TEST_SUITE_P(Soldiers, CannonTowerTargets,
                                            TargetCase{"JustBeyondOneUnit", 1, 2, 1.1f, false, true},
                                            TargetCase{"MarkedByAnArrowTower", 1, 2, 2.0f, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The kinds act phase by phase, not in building-list order: a cannon listed before an arrow
+// tower still sees the mark the arrow tower puts on a soldier in the same frame.
+TEST_F(CannonTowerTest, AnArrowTowersMarkHoldsBackACannonListedBeforeIt) {
+    Start(RoadLevel(1, 2, {{"CannonTower", 1, 0.0, 20.0}, {"Turret", 1, 3.0, 20.0}}));
+    auto* cannon = Tower<CannonTower>(2);
+    auto* arrows = Tower<ArrowTower>(3);
+    TestFollower* soldier = Place(2, cannon->transform().position() + engine::Vec3{1.5f, 0, 0});
+    Tick();
+    EXPECT_TRUE(soldier->IsTargetedByProjectile);
+    EXPECT_GT(arrows->FireTimer(), 0.0f);
+    EXPECT_EQ(cannon->FireTimer(), 0.0f) << "the cannon aimed at a soldier an arrow was already meant for";
+}
 
 TEST_F(CannonTowerTest, TheLastSoldierTheQueryListsIsAimedAtNotTheNearest) {
     Start(RoadLevel(1, 2, {{"CannonTower", 1, 2.0, 0.0}}));

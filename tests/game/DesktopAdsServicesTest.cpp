@@ -78,7 +78,7 @@ TEST_F(DesktopAdsServicesTest, ABadSettingsFileIsRefusedWithFilePathAndProblem) 
         {"{}", "SdkKey"},
         {R"({"SdkKey": "short", "InterstitialAdUnitId": "0123456789abcdef", "RewardedAdUnitId": "0123456789abcdef", "BannerAdUnitId": "0123456789abcdef"})",
          "SdkKey: expected 86 letters, digits, '-' or '_'"},
-        {nullptr, "FillRate: 1.5 is not a share between 0 and 1"},
+        {nullptr, "FillRate: 1.5 is above the maximum 1"},
         {nullptr, "ForcedMode: 'sometimes' is not none, always_fill, never_fill, fail_to_display or close_early"},
         {nullptr, "LoadDelay"},
     };

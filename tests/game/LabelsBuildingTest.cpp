@@ -1,5 +1,5 @@
-// The labels over buildings: the count on a card in the owner's colour, the boost mark, the
-// shield and gold labels, and how they come out on the screen.
+// The labels over buildings: the count on a card in the owner's colour and with the owner's
+// mark, the boost mark, the shield and gold labels, and how they come out on the screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 #include "PlayerInputTestScene.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/WorldLabel.h"
+#include "game/battle/OwnerPalette.h"
 #include "game/battle/PlayerInformation.h"
 #include "game/interface/EnvironmentUI.h"
 #include "game/interface/GoldMineCoinStorageUI.h"
@@ -74,6 +75,26 @@ TEST_F(LabelsTest, TheCountCardShowsTheOwnersColourAndFollowsCapacityAndCapture)
     EXPECT_EQ(Label(0)->PlayerColor(), OwnerColor(0));
 }
 
+TEST_F(LabelsTest, EveryLabelCarriesItsOwnersMarkAndColourInEitherPalette) {
+    const Korvane::Data::OwnerPalette* palette = Korvane::Data::OwnerPalette::Shared();
+    ASSERT_NE(palette, nullptr);
+    for (const bool colourBlind : {false, true}) {
+        SCOPED_TRACE(colourBlind ? "colour-blind palette" : "usual palette");
+        Korvane::Managers::PlayersManager::Instance()->SetColourBlindPalette(colourBlind);
+        StartLevel();
+        for (int i = 0; i < 4; ++i) {
+            const int owner = B(i)->PlayerId();
+            EXPECT_EQ(Label(i)->OwnerMark(), palette->MarkFor(owner)) << "building " << i;
+            EXPECT_EQ(Label(i)->PlayerColor(), OwnerColor(owner)) << "building " << i;
+        }
+        EXPECT_EQ(Label(1)->PlayerColor() == palette->ColourBlind()[2].Colour, colourBlind);
+        B(2)->ChangePlayersId(1);
+        EXPECT_EQ(Label(2)->OwnerMark(), palette->MarkFor(1)) << "a capture changes the mark";
+        gameplay->FinishMap();
+        Tick(2);
+    }
+}
+
 TEST_F(LabelsTest, ShieldAndGoldLabelsFollowTheirTowersEvents) {
     StartLevel();
     auto* tower = dynamic_cast<ShieldTower*>(B(2));
@@ -128,8 +149,15 @@ TEST_F(LabelsTest, LabelsAreDrawnAsBoldOutlinedCountsOverTheirBuildings) {
         EXPECT_TRUE(it->bold);
         EXPECT_GT(it->outlineWidth, 0.0f);
         const engine::Vec2 foot = ScreenOf(B(i)->transform().position());
-        EXPECT_NEAR(it->position.x, foot.x, 1.0f);
+        const engine::WorldLabelPlacement card = engine::WorldLabelRenderer::Place(*Label(i)->CapacityLabel(), *camera);
+        EXPECT_NEAR(card.Card.center().x, foot.x, 1.0f);
         EXPECT_LT(it->position.y, foot.y - 80.0f);  // above the building
+        // The owner's mark leads the count inside the card.
+        EXPECT_EQ(it->position, card.TextCenter);
+        EXPECT_GT(card.Mark.width, 0.0f);
+        EXPECT_GE(card.Mark.x, card.Card.x);
+        EXPECT_LT(card.Mark.xMax(), it->position.x);
+        EXPECT_NEAR(card.Mark.center().y, card.Card.center().y, 0.5f);
     }
     EXPECT_EQ(Drawn("x2"), 0);
     gameplay->EnableMapBoost();

@@ -162,6 +162,23 @@ TEST_F(MapRuntimeTest, TargetSearchesFollowOpenRoutes) {
     EXPECT_FALSE(map->StartFollowers(B(0), B(2))) << "no open route";
 }
 
+TEST_F(MapRuntimeTest, ASendFromSeveralBuildingsAnswersAtEachBuildingsOwnPlace) {
+    // 0(human) - 1(neutral, the target) - 2(human) - 3(opponent) - 4(human, cut off by 3)
+    Start(LineLevel({{1, 10}, {0, 0}, {1, 10}, {2, 10}, {1, 10}}));
+    struct Case {
+        const char* what;
+        std::vector<EnvironmentBase*> sources;
+        std::vector<bool> answers;
+    } cases[] = {
+        {"an unknown one first", {nullptr, B(4), B(0), B(2)}, {false, false, true, true}},
+        {"an unknown one between", {B(0), nullptr, B(4), B(2)}, {true, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(map->StartFollowers(c.sources, B(1), false), c.answers);
+    }
+}
+
 TEST_F(MapRuntimeTest, ForcedSendTakesExactlyTheCount) {
     Start(LineLevel({{1, 5}, {0, 0}, {2, 5}}));
     map->ForceStartFollowersToEnvironment(B(0), B(1), 8);

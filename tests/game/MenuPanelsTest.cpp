@@ -1,5 +1,6 @@
 // The main menu's own panel, the settings and pause panels and the two corner buttons, driven
 // through their buttons as a player would press them.
+#include <functional>
 #include <memory>
 
 #include "MatchTestScene.h"
@@ -8,12 +9,15 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSoundController.h"
 #include "game/ads_analytics/AnalyticsPreference.h"
+#include "game/battle/OwnerPalette.h"
+#include "game/device/DevicePreferences.h"
 #include "game/device/Vibration.h"
 #include "game/flow/CameraManager.h"
 #include "game/interface/PauseButtonUI.h"
 #include "game/interface/PausePanelUI.h"
 #include "game/interface/SettingsButtonUI.h"
 #include "game/interface/SettingsPanel.h"
+#include "game/interface/SpeedButtonUI.h"
 #include "game/interface/UiKit.h"
 #include "game/screens/MainMenuUI.h"
 
@@ -133,6 +137,87 @@ TEST_F(MenuPanelsTest, SettingsPanelPausesTheFlowAndSavesEachSwitch) {
     Click("SettingsCloseButton");
     EXPECT_FALSE(game->IsSettingsOpened);
     EXPECT_EQ(game->FlowState(), GameFlowState::Update);
+}
+
+TEST_F(MenuPanelsTest, PaletteSwitchIsKeptBesideTheProfileAndRecoloursTheOwners) {
+    using Utility::DevicePreferences;
+    DevicePreferences::Reset();
+    auto* panel = Korvane::InGame::UI::SettingsPanel::Create(canvas->rectTransform());
+    ui->SettingsPanelUi = panel;
+    ui->SettingsButtonUi = Korvane::InGame::SettingsButtonUI::Create(canvas->rectTransform());
+    auto* players = Korvane::Managers::PlayersManager::Instance();
+    const engine::Color usualBlue = players->GetPlayerInfoById(1)->EnvironmentColor();
+    game->GoToMainMenu(false);
+    Tick(30);
+    Click("SettingsButton");
+    Tick(30);
+    Click("AnalyticsToggle");  // another key of the same file, which the switch must keep
+
+    ASSERT_FALSE(DevicePreferences::ColourBlindPalette());
+    const SiegeTests::Bytes profile = SiegeTests::ReadFile(PlayerData::SaveFilePath());
+    Click("PaletteToggle");
+    EXPECT_TRUE(DevicePreferences::ColourBlindPalette());
+    EXPECT_TRUE(players->ColourBlindPalette());
+    const auto* palette = Korvane::Data::OwnerPalette::Shared();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(players->GetPlayerInfoById(1)->EnvironmentColor(), palette->ColourBlind()[1].Colour);
+
+    // What was saved, read back as on the next start; the profile is not touched.
+    DevicePreferences::Reset();
+    Korvane::AppMetricas::AnalyticsPreference::Reset();
+    EXPECT_TRUE(DevicePreferences::ColourBlindPalette());
+    EXPECT_FALSE(Korvane::AppMetricas::AnalyticsPreference::Enabled());
+    EXPECT_EQ(SiegeTests::ReadFile(PlayerData::SaveFilePath()), profile);
+
+    Click("PaletteToggle");
+    DevicePreferences::Reset();
+    EXPECT_FALSE(DevicePreferences::ColourBlindPalette());
+    EXPECT_EQ(players->GetPlayerInfoById(1)->EnvironmentColor(), usualBlue);
+}
+
+TEST_F(MenuPanelsTest, SpeedButtonDoublesTheStepsUntilTheMatchEndsOrIsLeft) {
+    using Korvane::InGame::SpeedButtonUI;
+    auto* pause = Korvane::InGame::UI::PausePanelUI::Create(canvas->rectTransform());
+    ui->PausePanelUi = pause;
+    ui->PauseButtonUi = Korvane::InGame::PauseButtonUI::Create(canvas->rectTransform());
+    auto* speed = SpeedButtonUI::Create(canvas->rectTransform());
+    ui->SpeedButtonUi = speed;
+    auto steps = [this] { return scene->time().stepsPerFrame; };
+    game->GoToMainMenu(false);
+    Tick(30);
+    EXPECT_FALSE(speed->IsShown()) << "no speed button in the menu";
+    speed->OnSpeedButton();
+    EXPECT_EQ(steps(), SpeedButtonUI::NormalSteps) << "nothing to speed up";
+
+    struct Leave {
+        const char* how;
+        std::function<void()> leave;
+    };
+    // Leaving first: the catalogue has one level, which a win leaves behind.
+    const Leave leaves[] = {
+        {"left from the pause menu", [this] { Click("PauseButton"); Tick(30); Click("MainMenuButton"); }},
+        {"won", [this] { gameplay->WinGame(); }},
+    };
+    for (const Leave& leave : leaves) {
+        SCOPED_TRACE(leave.how);
+        game->GoToMainMenu(false);
+        Tick(30);
+        game->OnStartButton(false, false);
+        Tick(30);
+        ASSERT_TRUE(speed->IsShown());
+        EXPECT_EQ(steps(), SpeedButtonUI::NormalSteps);
+        Click("SpeedButton");
+        EXPECT_EQ(steps(), SpeedButtonUI::FastSteps);
+        Click("SpeedButton");
+        EXPECT_EQ(steps(), SpeedButtonUI::NormalSteps);
+        Click("SpeedButton");
+        ASSERT_EQ(steps(), SpeedButtonUI::FastSteps);
+        leave.leave();
+        Tick();
+        EXPECT_EQ(steps(), SpeedButtonUI::NormalSteps);
+        speed->OnSpeedButton();
+        EXPECT_EQ(steps(), SpeedButtonUI::NormalSteps) << "the match is over";
+    }
 }
 
 TEST_F(MenuPanelsTest, PauseOnlyDuringAMatchAndItsMenuButtonLeavesTheLevel) {

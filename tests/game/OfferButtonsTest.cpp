@@ -102,7 +102,8 @@ TEST_F(OfferButtonsTest, TwoPressesShowOneVideoAndOnlyItsOwnPlacementsRewardGran
     EXPECT_EQ(ads->RewardedPlacements, std::vector<std::string>{"reward_freeze"});
     EXPECT_TRUE(gameplay->FreezeStarted);
     Reward("reward_start_boost");
-    Tick();  // the help comes at the match driver's next input step
+    EXPECT_FALSE(gameplay->MapBoostEnabled()) << "granted at the match's next input step";
+    Tick();
     EXPECT_FALSE(gameplay->Frozen()) << "the boost's reward";
     EXPECT_TRUE(gameplay->MapBoostEnabled());
     EXPECT_TRUE(gameplay->FreezeStarted) << "the freeze video is still on screen";

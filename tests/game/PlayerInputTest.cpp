@@ -13,6 +13,9 @@ namespace {
 
 using input_test::PlayerInputTest;
 using Korvane::InGame::EnvironmentBase;
+using Korvane::InGame::LoggedOrder;
+using Korvane::InGame::Order;
+using Korvane::InGame::OrderStep;
 using Korvane::InGame::UI::MeshArrow;
 using match_test::LineLevel;
 
@@ -30,7 +33,7 @@ protected:
     }
     std::vector<MeshArrow*> Arrows() const {
         std::vector<MeshArrow*> out;
-        for (const auto& e : gameplay->Selection()) out.push_back(dynamic_cast<MeshArrow*>(e.Arrow.get()));
+        for (const auto& e : gameplay->Input().Selection()) out.push_back(dynamic_cast<MeshArrow*>(e.Arrow.get()));
         return out;
     }
     // How an arrow was dismissed: "valid", "refused" or "open" (still following).
@@ -69,7 +72,7 @@ TEST_F(PlayerInputDragTest, DraggingOverThreeOwnBuildingsSelectsEachOnceWithOneC
 struct ReleaseCase {
     const char* name;
     int releaseOn;                      // a building, or -1 for empty ground
-    std::vector<int> sending;           // buildings that sent half their soldiers
+    std::vector<int> sending;           // buildings that sent half their soldiers, the order's sources
     std::vector<std::string> closings;  // per selected building, in selection order
 };
 
@@ -84,9 +87,14 @@ TEST_P(PlayerInputReleaseTest, TheReleasePointDecidesWhoSendsAndHowEachArrowClos
     selectionCounts.clear();
     Up(c.releaseOn < 0 ? ScreenOf(kEmptyGround) : ScreenOf(c.releaseOn));
 
-    EXPECT_TRUE(gameplay->Selection().empty());
+    EXPECT_TRUE(gameplay->Input().Selection().empty());
     EXPECT_EQ(selectionCounts, std::vector<int>{0});
     EXPECT_EQ(sendersOwners, std::vector<int>(c.sending.size(), 1));
+    // A release over a building is one Send order at the input step of the frame it came in.
+    std::vector<LoggedOrder> ordered;
+    if (c.releaseOn >= 0)
+        ordered.push_back({gameplay->MatchFrame(), OrderStep::Input, Order::Send(1, c.sending, c.releaseOn)});
+    EXPECT_EQ(gameplay->OrderLog(), ordered);
     for (int i = 0; i < 4; ++i) {
         const bool sent = std::find(c.sending.begin(), c.sending.end(), i) != c.sending.end();
         EXPECT_EQ(B(i)->CurrentCapacity(), sent ? 10 : 20) << "building " << i;
@@ -110,19 +118,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlayerInputDragTest, ATouchBeginningOverAnEnemySelectsNothingButTheArrowEndSnapsToIt) {
     Start(LineLevel({{1, 20}, {2, 20}}));
     Down(ScreenOf(1));
-    EXPECT_TRUE(gameplay->Selection().empty());
-    EXPECT_EQ(gameplay->CurrentGroundPosition(), B(1)->transform().position());
+    EXPECT_TRUE(gameplay->Input().Selection().empty());
+    EXPECT_EQ(gameplay->Input().CurrentGroundPosition(), B(1)->transform().position());
     EXPECT_EQ(Clicks(), 0);
 
     Move(ScreenOf(0));
     ASSERT_EQ(Selected(), std::vector<EnvironmentBase*>{B(0)});
     Move(ScreenOf(kEmptyGround));
     // Over the ground the arrow follows the finger's point on it.
-    EXPECT_NEAR(gameplay->CurrentGroundPosition().x, kEmptyGround.x, 1e-3f);
-    EXPECT_NEAR(gameplay->CurrentGroundPosition().z, kEmptyGround.z, 1e-3f);
+    EXPECT_NEAR(gameplay->Input().CurrentGroundPosition().x, kEmptyGround.x, 1e-3f);
+    EXPECT_NEAR(gameplay->Input().CurrentGroundPosition().z, kEmptyGround.z, 1e-3f);
     Move(ScreenOf(1) + engine::Vec2{12.0f, -9.0f});  // near, not exactly on, the enemy
-    EXPECT_EQ(gameplay->CurrentGroundPosition(), B(1)->transform().position());
-    auto* arrow = dynamic_cast<MeshArrow*>(gameplay->Selection().front().Arrow.get());
+    EXPECT_EQ(gameplay->Input().CurrentGroundPosition(), B(1)->transform().position());
+    auto* arrow = dynamic_cast<MeshArrow*>(gameplay->Input().Selection().front().Arrow.get());
     ASSERT_NE(arrow, nullptr);
     EXPECT_EQ(arrow->ArrowTarget(), B(1)->transform().position() + engine::Vec3::Up() * 0.25f);
     EXPECT_EQ(Selected(), std::vector<EnvironmentBase*>{B(0)});
@@ -133,7 +141,7 @@ TEST_F(PlayerInputDragTest, ACancelledTouchDropsTheSelectionWithoutSending) {
     DragOver({0, 1});
     const std::vector<MeshArrow*> arrows = Arrows();
     Cancel();
-    EXPECT_TRUE(gameplay->Selection().empty());
+    EXPECT_TRUE(gameplay->Input().Selection().empty());
     EXPECT_EQ(selectionCounts.back(), 0);
     EXPECT_TRUE(sendersOwners.empty());
     for (const MeshArrow* a : arrows) EXPECT_EQ(Closing(a), "refused");
@@ -182,7 +190,7 @@ TEST_F(PlayerInputDragTest, ATouchThatBeginsOnTheInterfaceNeverReachesTheBattle)
 
     DragOver({0, 1, 2});
     Up(ScreenOf(3));
-    EXPECT_TRUE(gameplay->Selection().empty());
+    EXPECT_TRUE(gameplay->Input().Selection().empty());
     EXPECT_EQ(Clicks(), 0);
     EXPECT_TRUE(sendersOwners.empty());
 

@@ -64,7 +64,7 @@ protected:
 
     std::vector<EnvironmentBase*> Selected() const {
         std::vector<EnvironmentBase*> out;
-        for (const auto& e : gameplay->Selection()) out.push_back(e.Environment.get());
+        for (const auto& e : gameplay->Input().Selection()) out.push_back(e.Environment.get());
         return out;
     }
     int Clicks() const {

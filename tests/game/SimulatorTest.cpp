@@ -2,7 +2,10 @@
 // input is refused with one message naming the file and the line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "PlayerDataTestSupport.h"
@@ -49,6 +52,48 @@ TEST(SimulatorTest, SameSeedAndScriptGiveTheSameBytes) {
     // The last line is the summary.
     std::string last = first.substr(first.rfind('\n', first.size() - 2) + 1);
     EXPECT_EQ(last.rfind("{\"result\":\"undecided\",\"seconds\":25.0,", 0), 0u) << last;
+    engine::Log::SetConsoleEnabled(true);
+}
+
+TEST(SimulatorTest, EveryOrderHasALineWithItsFrameJustAheadOfWhatItCaused) {
+    engine::Log::SetConsoleEnabled(false);
+    SimOptions o;
+    o.levelPath = Level();
+    o.events = true;
+    o.noAi = true;
+    o.seconds = 3;
+    o.scriptPath = WriteTemp("order-lines.txt", "0.5 send 0 1\n1 order 5 4\n1.5 force 5 3 4\n2 boost\n");
+    std::istringstream lines(Play(o));
+    struct Seen {
+        nlohmann::json order;
+        int frame;
+        double t;
+        std::vector<std::string> after;  // the events up to the next order
+    };
+    std::vector<Seen> seen;
+    for (std::string line; std::getline(lines, line);) {
+        const auto j = nlohmann::json::parse(line);
+        if (j.contains("order")) seen.push_back({j["order"], j["frame"].get<int>(), j["t"].get<double>(), {}});
+        else if (!seen.empty() && j.contains("event")) seen.back().after.push_back(j["event"]);
+    }
+    const nlohmann::json expected[] = {
+        {{"kind", "send"}, {"player", 1}, {"step", "before-frame"}, {"sources", {0}}, {"target", 1}},
+        {{"kind", "send"}, {"player", 2}, {"step", "before-frame"}, {"sources", {5}}, {"target", 4}},
+        {{"kind", "force"}, {"player", 0}, {"step", "before-frame"}, {"sources", {5}}, {"target", 3}, {"count", 4}},
+        {{"kind", "boost"}, {"player", 1}, {"step", "before-frame"}},
+    };
+    ASSERT_EQ(seen.size(), std::size(expected));
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].order, expected[i]);
+        // Given ahead of a frame: the frames played so far, one per step of 1/60 s.
+        EXPECT_EQ(seen[i].frame, static_cast<int>(std::lround(seen[i].t * 60.0)));
+    }
+    // Nothing but the orders sends here: a send's effects follow its own line.
+    for (std::size_t i : {0u, 1u}) {
+        const auto& after = seen[i].after;
+        EXPECT_NE(std::find(after.begin(), after.end(), "FollowersStarted"), after.end()) << i;
+    }
     engine::Log::SetConsoleEnabled(true);
 }
 

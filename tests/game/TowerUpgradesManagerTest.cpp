@@ -302,15 +302,15 @@ TEST_F(TowerUpgradesTest, BadTablesAreRefusedWithFilePathAndProblem) {
         {with("CannonTowerUpgrades", R"({"Levels": [{"Cost": 5, "Value1": 1, "Value2": 1, "Valeu3": 2}]})"),
          "t.json: CannonTowerUpgrades.Levels[0].Valeu3: unknown key"},
         {with("CannonTowerUpgrades", R"({"Levels": [{"Cost": 5, "Value1": -1, "Value2": 1}]})"),
-         "t.json: CannonTowerUpgrades.Levels[0].Value1: must not be negative"},
+         "t.json: CannonTowerUpgrades.Levels[0].Value1: -1 is below the minimum 0"},
         {with("TurretTowerUpgrades", R"({"Levels": [{"Cost": 5, "Value1": 1, "Value2": 1}, {"Cost": 0, "Value1": 1, "Value2": 0}]})"),
          "t.json: TurretTowerUpgrades.Levels[1].Value2: the fire rate must be above 0 shots per second"},
         {with("MagicTowerUpgrades", R"({"Levels": [{"Cost": 0, "Value1": 1, "Value2": 1.5}]})"),
          "t.json: MagicTowerUpgrades.Levels[0].Value2: the speed factor must be above 0 and at most 1"},
         {with("BarracksTowerUpgrades", R"({"Levels": [{"Cost": 0, "Value1": 1, "Value2": 1}], "LevelIndexesForVisualUpgrade": [0, -1]})"),
-         "t.json: BarracksTowerUpgrades.LevelIndexesForVisualUpgrade[1]: a level index counts from 0"},
+         "t.json: BarracksTowerUpgrades.LevelIndexesForVisualUpgrade[1]: -1 is below the minimum 0"},
         {with("BarracksTowerUpgrades", R"({"LevelForShowingUpgradeUi": 0, "Levels": [{"Cost": 0, "Value1": 1, "Value2": 1}]})"),
-         "t.json: BarracksTowerUpgrades.LevelForShowingUpgradeUi: must be a level number of 1 or more"},
+         "t.json: BarracksTowerUpgrades.LevelForShowingUpgradeUi: 0 is below the minimum 1"},
     };
     for (const auto& c : cases) {
         try {
