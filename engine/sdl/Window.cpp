@@ -169,6 +169,7 @@ Image Window::Present(const DrawList& list, bool capture, PresentTimes* times) {
     if (_options.offscreen) {
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
         SDL_RenderClear(_renderer);
+        if (_fonts) _fonts->NewFrame();
         _canvas->Draw(list, static_cast<float>(_scale));
         SDL_RenderFlush(_renderer);
         if (capture) {
@@ -182,6 +183,7 @@ Image Window::Present(const DrawList& list, bool capture, PresentTimes* times) {
     if (super) SDL_SetRenderTarget(_renderer, _target);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
+    if (_fonts) _fonts->NewFrame();
     _canvas->Draw(list, super ? static_cast<float>(_scale) : 1.0f);
     if (super) {
         SDL_SetRenderTarget(_renderer, nullptr);
