@@ -179,12 +179,6 @@ void App::Draw(bool capture, Image* shot, bool timeDrawing) {
     if (shot) *shot = std::move(img);
 }
 
-bool App::Step(float frameTime, Image* shot) {
-    if (!Advance(frameTime)) return false;
-    Draw(shot != nullptr, shot);
-    return !_quit;
-}
-
 bool App::Advance(float frameTime) {
     if (!_window.offscreen()) PumpEvents();
     if (_quit) return false;

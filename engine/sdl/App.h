@@ -59,7 +59,7 @@ public:
     Scene* scene() const { return _scene; }
 
     // --- hooks for the game -------------------------------------------------------------
-    std::function<void(float frameTime)> onFrame;                 // after input, before the scene ticks
+    std::function<void(float frameTime)> onFrame;                 // before each tick of the scene, after its input
     std::function<void(DrawList& list, Vec2 screenSize)> onOverlay;  // after the scene is drawn
     std::function<void(bool focused)> onFocusChanged;             // the window gained or lost focus
     std::function<void(bool paused)> onPause;                     // minimised / restored
@@ -67,18 +67,17 @@ public:
 
     // Frames until the window closes (or `maxFrames` frames when > 0); returns the exit status.
     int Run(int maxFrames = 0);
-    // One frame with the given frame time (Advance, then Render); false once quitting. With
-    // `shot` the frame's picture is returned through it. Drivers of their own (the script
-    // driver, the demo's film) step with it; Run plays fixed steps by the wall clock.
-    bool Step(float frameTime, Image* shot = nullptr);
-    // The first half of a frame: events, touch input, the frame hook and the scene's tick.
+    // Drivers of their own (the script driver, the demo's film, screenshot tours) step the
+    // game with these two; Run plays fixed steps by the wall clock.
+    // The first half of a frame: events, touch input, the frame hook and one tick of the scene
+    // with the given frame time; false once quitting.
     bool Advance(float frameTime);
     // The second half: the scene and the overlay drawn and presented (and captured into `shot`).
     void Render(Image* shot = nullptr) { Draw(shot != nullptr, shot); }
     void Quit() { _quit = true; }
     bool quitting() const { return _quit; }
 
-    // Saves the next presented frame (windowed: during the next Step) or renders one now (off screen).
+    // Draws the current frame now and saves it as a PNG.
     bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
     // After `frames` frames Run saves a screenshot to `path` and stops.
     void ScreenshotAfter(int frames, std::string path) { _shotFrames = frames; _shotPath = std::move(path); }
