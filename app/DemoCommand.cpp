@@ -1,7 +1,10 @@
 // siegeroads demo: the game plays itself, in a window or off screen into PNG frames.
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/Commands.h"
@@ -11,6 +14,10 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Input.h"
 #include "engine/sdl/App.h"
+#include "game/battle/EnvironmentBase.h"
+#include "game/battle/GameplayManager.h"
+#include "game/battle/Map.h"
+#include "game/flow/GameManager.h"
 #include "game/progress/PlayerData.h"
 
 namespace app {
@@ -23,6 +30,9 @@ const char* kDemoUsage =
     "                  second of game time into DIR\n"
     "  --marketing     film the princess demonstration level instead of the campaign\n"
     "  --seconds S     how long the demo runs, in game seconds (default 10)\n"
+    "  --speed N       in the window: 1, 2 or 4 game steps a frame (default 1)\n"
+    "  --matches N     in the window: print each match's result, game time and wall\n"
+    "                  time, and stop after N matches\n"
     "  --shots DIR     render off screen the tour of screenshots (every building kind, a\n"
     "                  crowded battle, a drag over three buildings, a refused order, the\n"
     "                  freeze, then the menu strip and coin counter over two biomes, a\n"
@@ -35,12 +45,64 @@ const char* kDemoUsage =
     "  --help          this text\n";
 
 constexpr float kFrameTime = 1.0f / 30.0f;
+
+// Owner and count of every building at the end of a match, folded into one number (FNV-1a).
+std::uint32_t FinalState(const Korvane::InGame::Map* map) {
+    std::uint32_t h = 2166136261u;
+    auto add = [&h](int v) {
+        for (int i = 0; i < 4; ++i) h = (h ^ static_cast<std::uint32_t>((v >> (8 * i)) & 0xff)) * 16777619u;
+    };
+    if (map)
+        for (const auto& e : map->Environments())
+            if (const auto* b = e.EnvironmentBase.get()) {
+                add(b->PlayerId());
+                add(b->CurrentCapacity());
+            }
+    return h;
+}
+
+// Prints every match the window plays (what it came to, how long it took in game and in
+// wall time) and closes the window after `matches` of them: the same seed at 1x and 2x must
+// give the same lines but for the wall time.
+void WatchMatches(engine::sdl::App& app, int matches, int speed) {
+    using Clock = std::chrono::steady_clock;
+    struct Watch {
+        int done = 0;
+        bool running = false;
+        Clock::time_point start;
+    };
+    auto watch = std::make_shared<Watch>();
+    auto inner = app.onFrame;
+    app.onFrame = [inner, watch](float dt) {
+        if (inner) inner(dt);
+        auto* match = Korvane::Managers::GameplayManager::Instance();
+        // The match's first frame has been played: the clock starts with the second.
+        if (!watch->running && match && match->MatchFrame() == 1) {
+            watch->running = true;
+            watch->start = Clock::now();
+        }
+    };
+    auto* game = Korvane::Managers::GameManager::Instance();
+    if (!game) return;
+    game->AddCompletionListener([&app, watch, matches, speed](bool win, bool bonus) {
+        auto* match = Korvane::Managers::GameplayManager::Instance();
+        if (!match || !watch->running) return;
+        watch->running = false;
+        const double wall = std::chrono::duration<double>(Clock::now() - watch->start).count();
+        std::printf("siegeroads demo: match %d: %s after %d frames, %zu orders, buildings %08x, %.2f s of wall time at %dx\n",
+                    ++watch->done, bonus ? "bonus level done" : win ? "won" : "lost", match->MatchFrame(), match->OrderLog().size(),
+                    FinalState(match->CurrentMap()), wall, speed);
+        std::fflush(stdout);
+        if (watch->done >= matches) app.Quit();
+    });
+}
 }  // namespace
 
 int RunDemo(const Args& args) {
     LaunchOptions opt;
     std::string error;
-    unsigned flags = kFlagWindow | kFlagSeed | kFlagData | kFlagLang | kFlagFramesDir | kFlagSeconds | kFlagShots | kFlagMarketing;
+    unsigned flags = kFlagWindow | kFlagSeed | kFlagData | kFlagLang | kFlagFramesDir | kFlagSeconds | kFlagShots | kFlagMarketing |
+                     kFlagSpeed | kFlagMatches;
     if (!ParseLaunchOptions(args, flags, opt, error)) return UsageError("demo", error);
     if (opt.help) {
         std::fputs(kDemoUsage, stdout);
@@ -51,6 +113,7 @@ int RunDemo(const Args& args) {
         return tour != 0 ? tour : RunPanelShots(opt);
     }
     bool offscreen = !opt.framesDir.empty();
+    if (offscreen && (opt.speed != 1 || opt.matches > 0)) return UsageError("demo", "--speed and --matches are for the window, not --frames");
     if (offscreen) {
         std::error_code ec;
         std::filesystem::create_directories(opt.framesDir, ec);
@@ -90,6 +153,8 @@ int RunDemo(const Args& args) {
             app.onFrame = [&app](float) {
                 if (engine::Input::Instance().backPressed()) app.Quit();
             };
+        scene.mutableTime().stepsPerFrame = opt.speed;
+        if (opt.matches > 0) WatchMatches(app, opt.matches, opt.speed);
         app.Run(0);
     } else {
         // Fixed frame time: the same seed films the same frames.

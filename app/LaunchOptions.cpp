@@ -110,6 +110,24 @@ bool ParseLaunchOptions(const Args& args, unsigned allowed, LaunchOptions& out, 
             const std::string* v = value("a file for the event log");
             if (!v) return false;
             out.analyticsFile = *v;
+        } else if (a == "--speed" && (allowed & kFlagSpeed)) {
+            const std::string* v = value("a speed (1, 2 or 4)");
+            if (!v) return false;
+            if (*v != "1" && *v != "2" && *v != "4") {
+                error = "--speed: '" + *v + "' is not a speed (1, 2 or 4)";
+                return false;
+            }
+            out.speed = std::stoi(*v);
+        } else if (a == "--matches" && (allowed & kFlagMatches)) {
+            const std::string* v = value("a number of matches");
+            if (!v) return false;
+            char* end = nullptr;
+            long n = std::strtol(v->c_str(), &end, 10);
+            if (v->empty() || *end != '\0' || n < 1 || n > 1000) {
+                error = "--matches: '" + *v + "' is not a number of matches (1 to 1000)";
+                return false;
+            }
+            out.matches = static_cast<int>(n);
         } else if (a == "--seconds" && (allowed & kFlagSeconds)) {
             const std::string* v = value("a number of seconds");
             if (!v) return false;

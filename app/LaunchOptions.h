@@ -24,6 +24,8 @@ struct LaunchOptions {
     std::string adsMode;                    // play --ads MODE (empty: the settings file's)
     std::string analyticsFile;              // play --analytics FILE
     bool marketing = false;                 // demo --marketing
+    int speed = 1;                          // demo --speed 1|2|4 (fixed steps per frame)
+    int matches = 0;                        // demo --matches N (window: stop after N matches)
     std::string replay;                     // play --replay FILE
     bool help = false;
 };
@@ -45,7 +47,9 @@ enum LaunchFlags : unsigned {
     kFlagAds = 1u << 12,        // --ads MODE
     kFlagAnalytics = 1u << 13,  // --analytics FILE
     kFlagMarketing = 1u << 14,  // --marketing
-    kFlagReplay = 1u << 15,     // --replay FILE
+    kFlagSpeed = 1u << 15,      // --speed 1|2|4
+    kFlagMatches = 1u << 16,    // --matches N
+    kFlagReplay = 1u << 17,     // --replay FILE
 };
 
 // False with the message in `error` on an unknown flag, a missing or bad value.

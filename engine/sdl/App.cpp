@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
+
+#include "engine/core/FixedStepClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -27,6 +31,10 @@ private:
 };
 
 double Seconds(Uint64 from, Uint64 to) { return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+// Taken while the program starts (before main), so the first frame's time counts everything
+// the player waits for.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 }  // namespace
 
 App::App(AppOptions options) : _options(std::move(options)), _window(_options.window) {}
@@ -145,7 +153,7 @@ void App::PumpEvents() {
     }
 }
 
-void App::Draw(bool capture, Image* shot) {
+void App::Draw(bool capture, Image* shot, bool timeDrawing) {
     Uint64 t0 = SDL_GetPerformanceCounter();
     _list.Clear();
     int w = _window.width(), h = _window.height();
@@ -156,22 +164,29 @@ void App::Draw(bool capture, Image* shot) {
     }
     Uint64 t1 = SDL_GetPerformanceCounter();
     if (onOverlay) onOverlay(_list, screenSize());
-    Image img = _window.Present(_list, capture);
     Uint64 t2 = SDL_GetPerformanceCounter();
+    Window::PresentTimes times;
+    Image img = _window.Present(_list, capture, timeDrawing ? &times : nullptr);
+    Uint64 t3 = SDL_GetPerformanceCounter();
     _sceneMs = Seconds(t0, t1) * 1000.0;
-    _drawMs = Seconds(t1, t2) * 1000.0;
+    if (timeDrawing) {
+        _drawMs = times.drawMs;
+        _presentMs = times.presentMs;
+    } else {
+        _drawMs = Seconds(t2, t3) * 1000.0;
+        _presentMs = 0;
+    }
     if (shot) *shot = std::move(img);
-}
-
-bool App::Step(float frameTime, Image* shot) {
-    if (!Advance(frameTime)) return false;
-    Draw(shot != nullptr, shot);
-    return !_quit;
 }
 
 bool App::Advance(float frameTime) {
     if (!_window.offscreen()) PumpEvents();
     if (_quit) return false;
+    TickScene(frameTime);
+    return !_quit;
+}
+
+void App::TickScene(float frameTime) {
     Input::Instance().BeginFrame(frameTime);
     if (_scene) {
         // Cameras project onto this frame's output, also for game code that asks during the tick.
@@ -179,7 +194,6 @@ bool App::Advance(float frameTime) {
     }
     if (onFrame) onFrame(frameTime);
     if (_scene) _scene->Tick(frameTime);
-    return !_quit;
 }
 
 bool App::SaveScreenshot(const std::string& path, std::string* error) {
@@ -194,15 +208,35 @@ bool App::SaveScreenshot(const std::string& path, std::string* error) {
 }
 
 int App::Run(int maxFrames) {
+    FixedStepClock clock(_options.fixedStep, _options.maxCatchUpSteps);
+    const float step = static_cast<float>(clock.step());
+    // Smoothing is the switch's to decide in a visible window; screenshots keep what the
+    // window opened with. A window that can smooth starts plain and smooths once it has seen
+    // that the machine affords it, so a slow machine never pays for it, not even at first.
+    const bool switching = _options.smoothing.slowMs > 0 && _shotFrames < 0 && !_window.offscreen() && _window.smoothing();
+    SmoothingSwitch smoothing(_options.smoothing);
+    if (switching) _window.SetSmoothing(false);
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
-    float dt = 1.0f / 60.0f;
     while (!_quit) {
         Uint64 frameStart = SDL_GetPerformanceCounter();
+        if (!_window.offscreen()) PumpEvents();
+        if (_quit) break;
+        const int speed = _scene ? std::max(1, _scene->time().stepsPerFrame) : 1;
+        // The first frame plays one step's worth, so it shows a ticked scene.
+        const int steps = frames == 0 ? speed : clock.Advance(Seconds(last, frameStart), speed);
+        last = frameStart;
+        for (int i = 0; i < steps && !_quit; ++i) TickScene(step);
+        if (_quit) break;
+
         bool wantShot = _shotFrames >= 0 && frames >= _shotFrames;
         Image shot;
-        if (!Step(dt, wantShot ? &shot : nullptr)) break;
+        Draw(wantShot, wantShot ? &shot : nullptr, switching);
         ++frames;
+        if (frames == 1) {
+            _firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count();
+            Log::Info("Window: first frame shown " + std::to_string(static_cast<int>(_firstFrameMs)) + " ms after start");
+        }
         if (wantShot) {
             std::string why;
             if (!shot.WritePng(_shotPath, &why)) {
@@ -212,14 +246,13 @@ int App::Run(int maxFrames) {
             return 0;
         }
         if (maxFrames > 0 && frames >= maxFrames) break;
-        // Smooth edges cost four times the fill; a machine that cannot afford them loses them
-        // rather than its frame rate. Screenshot runs keep them.
-        if (_options.slowDrawMs > 0 && _shotFrames < 0 && !_window.offscreen() && _window.supersample() > 1) {
-            _slowFrames = _drawMs > _options.slowDrawMs ? _slowFrames + 1 : 0;
-            if (_slowFrames >= 45) {
-                Log::Info("Window: drawing takes " + std::to_string(static_cast<int>(_drawMs)) +
-                          " ms a frame; edges are no longer smoothed");
-                _window.SetSupersample(1);
+        if (switching) {
+            const bool was = _window.smoothing();
+            const bool next = smoothing.Frame(_drawMs, was);
+            if (next != was) {
+                Log::Info(next ? "Window: drawing has room again; edges are smoothed"
+                               : "Window: drawing takes " + std::to_string(static_cast<int>(_drawMs)) + " ms a frame; edges are no longer smoothed");
+                _window.SetSmoothing(next);
             }
         }
         // Hold the scene's frame rate (vsync usually does it already).
@@ -229,9 +262,6 @@ int App::Run(int maxFrames) {
             double spent = Seconds(frameStart, SDL_GetPerformanceCounter());
             if (spent < budget - 0.0015) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
         }
-        Uint64 now = SDL_GetPerformanceCounter();
-        dt = std::min(static_cast<float>(Seconds(last, now)), _options.maxFrameTime);
-        last = now;
     }
     if (onQuit) onQuit();
     return 0;

@@ -108,6 +108,7 @@ void FontLibrary::DropTextures() {
     }
     _cache.clear();
     _lru.clear();
+    _bytes = 0;
 }
 
 TTF_Font* FontLibrary::Font(int px, bool bold, bool italic, int outline) {
@@ -208,6 +209,7 @@ FontLibrary::Cached* FontLibrary::Get(const TextItem& item, int px, int outlineP
     auto it = _cache.find(key);
     if (it != _cache.end()) {
         _lru.splice(_lru.begin(), _lru, it->second.second);
+        it->second.first.frame = _frame;
         return &it->second.first;
     }
     TTF_Font* font = Font(px, item.bold, item.italic, 0);
@@ -237,6 +239,14 @@ FontLibrary::Cached* FontLibrary::Get(const TextItem& item, int px, int outlineP
             c.outline = render(of);
             c.outlinePx = outlinePx;
         }
+    c.bytes = static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height) * 4;
+    if (c.outline) {
+        int ow = 0, oh = 0;
+        SDL_QueryTexture(c.outline, nullptr, nullptr, &ow, &oh);
+        c.bytes += static_cast<std::size_t>(ow) * static_cast<std::size_t>(oh) * 4;
+    }
+    c.frame = _frame;
+    _bytes += c.bytes;
     _lru.push_front(key);
     auto& slot = _cache[key];
     slot = {c, _lru.begin()};
@@ -244,12 +254,20 @@ FontLibrary::Cached* FontLibrary::Get(const TextItem& item, int px, int outlineP
     return &_cache[key].first;
 }
 
+void FontLibrary::NewFrame() {
+    ++_frame;
+    Evict();
+}
+
 void FontLibrary::Evict() {
-    while (_lru.size() > cacheCapacity) {
+    while (!_lru.empty() && (_lru.size() > cacheCapacity || _bytes > cacheBytes)) {
         auto it = _cache.find(_lru.back());
         if (it != _cache.end()) {
+            // The least recent was drawn this frame: so was everything, keep it all for now.
+            if (it->second.first.frame == _frame) break;
             if (it->second.first.fill) SDL_DestroyTexture(it->second.first.fill);
             if (it->second.first.outline) SDL_DestroyTexture(it->second.first.outline);
+            _bytes -= it->second.first.bytes;
             _cache.erase(it);
         }
         _lru.pop_back();

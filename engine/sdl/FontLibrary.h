@@ -1,7 +1,8 @@
 #pragma once
 // Text for the SDL backend: the font found through fontconfig (DejaVu Sans: regular, bold,
 // oblique and bold oblique, for <i> runs) with a fixed-path fallback, text rendered by SDL_ttf into textures kept in a
-// least-recently-used cache, and text measurement for layout. With no font at all it says
+// least-recently-used cache (bounded in entries and in bytes: a battle's ever-changing counts
+// would otherwise pile up), and text measurement for layout. With no font at all it says
 // so once and draws no text.
 #include <list>
 #include <map>
@@ -43,8 +44,14 @@ public:
     // Lines of the text after wrapping at wrapWidth pixels (0: only at '\n').
     std::vector<std::string> Wrap(std::string_view utf8, float pixelSize, bool bold, float wrapWidth);
 
+    // A new frame: what the last frames drew beyond the cache's bounds may go now (never a
+    // texture the current frame has drawn, so a screen of text larger than the bound still shows).
+    void NewFrame();
+
     std::size_t cachedTextures() const { return _lru.size(); }
+    std::size_t cachedBytes() const { return _bytes; }
     std::size_t cacheCapacity = 768;
+    std::size_t cacheBytes = 8u << 20;
 
 private:
     struct Cached {
@@ -52,6 +59,8 @@ private:
         SDL_Texture* outline = nullptr;
         int width = 0, height = 0;   // of the fill
         int outlinePx = 0;
+        std::size_t bytes = 0;       // fill and outline, four bytes a pixel
+        unsigned frame = 0;          // last frame that drew it
     };
     using Key = std::string;
     TTF_Font* Font(int px, bool bold, bool italic, int outline);
@@ -65,6 +74,8 @@ private:
     SDL_Renderer* _renderer = nullptr;
     std::list<Key> _lru;  // most recent first
     std::unordered_map<Key, std::pair<Cached, std::list<Key>::iterator>> _cache;
+    std::size_t _bytes = 0;
+    unsigned _frame = 0;
     bool _ttfReady = false;
     bool _ownsTtf = false;
 };

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -48,38 +49,52 @@ bool MixerAudioManager::Load() {
     if (!Mix_QuerySpec(&freq, &format, &channels)) return false;
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(1);  // channel 0 is the music's
-    for (const std::string& name : SoundSynth::Names()) {
+    // The short effects a player hears first come first; the long music loop last.
+    std::vector<std::string> order;
+    for (const std::string& name : SoundSynth::Names())
+        if (name != SoundSynth::MusicName) order.push_back(name);
+    order.push_back(SoundSynth::MusicName);
+    _bank = std::make_unique<SoundBank>(std::move(order), [freq, format, channels](const std::string& name) {
         std::vector<float> mono = SoundSynth::Render(name, freq);
-        if (mono.empty()) continue;
+        SoundBank::Data pcm;
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, freq, format, static_cast<Uint8>(channels), freq) < 0) continue;
-        Sound s;
+        if (mono.empty() || SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, freq, format, static_cast<Uint8>(channels), freq) < 0) return pcm;
         std::size_t bytes = mono.size() * sizeof(float);
-        s.pcm.resize(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
-        std::memcpy(s.pcm.data(), mono.data(), bytes);
-        cvt.buf = s.pcm.data();
+        pcm.resize(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+        std::memcpy(pcm.data(), mono.data(), bytes);
+        cvt.buf = pcm.data();
         cvt.len = static_cast<int>(bytes);
-        if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) continue;
-        s.pcm.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
-        s.chunk = Mix_QuickLoad_RAW(s.pcm.data(), static_cast<Uint32>(s.pcm.size()));
-        if (!s.chunk) continue;
-        _sounds[name] = std::move(s);
-    }
-    return !_sounds.empty();
+        if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return SoundBank::Data{};
+        pcm.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+        pcm.shrink_to_fit();  // the conversion's room is not kept for the life of the game
+        return pcm;
+    }, true, [] { SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW); });
+    return true;
+}
+
+Mix_Chunk* MixerAudioManager::Chunk(std::string_view name) {
+    auto it = _chunks.find(name);
+    if (it != _chunks.end()) return it->second;
+    Mix_Chunk* chunk = nullptr;
+    if (const SoundBank::Data* pcm = _bank->Get(name)) chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(pcm->data()), static_cast<Uint32>(pcm->size()));
+    _chunks.emplace(std::string(name), chunk);
+    return chunk;
 }
 
 MixerAudioManager::~MixerAudioManager() {
     Mix_HaltChannel(-1);
-    for (auto& [name, s] : _sounds)
-        if (s.chunk) Mix_FreeChunk(s.chunk);
-    _sounds.clear();
+    for (auto& [name, chunk] : _chunks)
+        if (chunk) Mix_FreeChunk(chunk);
+    _chunks.clear();
+    _bank.reset();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void MixerAudioManager::Play(std::string_view name, float volume) {
-    auto it = _sounds.find(name);
-    if (it == _sounds.end()) {
+    if (name != kMusic && IsBusMuted(kEffects)) return;  // nothing to make or wait for
+    Mix_Chunk* chunk = Chunk(name);
+    if (!chunk) {
         if (_warned.insert(std::string(name)).second) Log::Warning("Audio: no sound named \"" + std::string(name) + "\"");
         return;
     }
@@ -87,14 +102,13 @@ void MixerAudioManager::Play(std::string_view name, float volume) {
     if (name == kMusic) {
         _musicVolume = volume;
         if (!_musicStarted || !Mix_Playing(kMusicChannel)) {
-            Mix_PlayChannel(kMusicChannel, it->second.chunk, -1);
+            Mix_PlayChannel(kMusicChannel, chunk, -1);
             _musicStarted = true;
         }
         ApplyMusicVolume();
         return;
     }
-    if (IsBusMuted(kEffects)) return;
-    int channel = Mix_PlayChannel(-1, it->second.chunk, 0);
+    int channel = Mix_PlayChannel(-1, chunk, 0);
     if (channel >= 0) Mix_Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME));
 }
 

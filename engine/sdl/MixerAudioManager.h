@@ -1,8 +1,9 @@
 #pragma once
-// The audio manager over SDL_mixer. The sound library is synthesised at start-up (no sound
-// files); "Music" loops on a channel of its own (the "Music" bus), every other sound plays
-// on the "Effects" bus. Without an audio device Create hands back the silent manager, so the
-// game never has to care.
+// The audio manager over SDL_mixer. The sound library is synthesised by code (no sound
+// files) on a worker thread while the game starts, in the device's format; a sound played
+// before the worker got to it is made right then (SoundBank). "Music" loops on a channel of
+// its own (the "Music" bus), every other sound plays on the "Effects" bus. Without an audio
+// device Create hands back the silent manager, so the game never has to care.
 #include <map>
 #include <memory>
 #include <set>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/services/AudioManager.h"
+#include "engine/services/SoundBank.h"
 
 struct Mix_Chunk;
 
@@ -31,12 +33,11 @@ private:
     MixerAudioManager() = default;
     bool Load();
     void ApplyMusicVolume();
+    // The mixer's chunk of a sound (made on first use; it points into the bank's data).
+    Mix_Chunk* Chunk(std::string_view name);
 
-    struct Sound {
-        std::vector<std::uint8_t> pcm;  // in the device's format; the chunk points into it
-        Mix_Chunk* chunk = nullptr;
-    };
-    std::map<std::string, Sound, std::less<>> _sounds;
+    std::unique_ptr<SoundBank> _bank;
+    std::map<std::string, Mix_Chunk*, std::less<>> _chunks;
     std::map<std::string, bool, std::less<>> _muted;
     std::set<std::string, std::less<>> _warned;
     float _musicVolume = 1.0f;

@@ -28,24 +28,58 @@ public:
     }
 
     // A note: harmonics with their own weights, a short attack and an exponential decay.
+    // Without vibrato the harmonics are oscillators turned by a fixed angle each sample and
+    // the decay a fixed factor, which is what makes the whole library cheap to synthesise.
     void Tone(double start, double freq, double amp, double decay, std::initializer_list<double> harmonics,
               double attack = 0.004, double length = -1, double vibrato = 0) {
         if (length < 0) length = decay * 6.0;
         std::size_t first = static_cast<std::size_t>(start * rate);
         std::size_t n = static_cast<std::size_t>(length * rate);
         double release = std::min(0.05, length * 0.3);
+        if (vibrato != 0) {
+            for (std::size_t k = 0; k < n; ++k) {
+                double t = static_cast<double>(k) / rate;
+                double env = std::min(1.0, t / attack) * std::exp(-t / decay);
+                if (t > length - release) env *= std::max(0.0, (length - t) / release);
+                double f = freq * (1.0 + vibrato * std::sin(kTau * 5.2 * t));
+                double v = 0;
+                int h = 1;
+                for (double w : harmonics) {
+                    if (w != 0 && f * h < rate * 0.45) v += w * std::sin(kTau * f * h * t);
+                    ++h;
+                }
+                Add(first + k, amp * env * v);
+            }
+            return;
+        }
+        struct Osc {
+            double weight, s, c, sinStep, cosStep;
+        };
+        Osc oscs[8];
+        int count = 0, h = 1;
+        for (double w : harmonics) {
+            if (w != 0 && freq * h < rate * 0.45 && count < 8) {
+                double step = kTau * freq * h / rate;
+                oscs[count++] = {w, 0.0, 1.0, std::sin(step), std::cos(step)};
+            }
+            ++h;
+        }
+        const double fall = std::exp(-1.0 / (decay * rate));
+        double decayEnv = 1.0;
         for (std::size_t k = 0; k < n; ++k) {
             double t = static_cast<double>(k) / rate;
-            double env = std::min(1.0, t / attack) * std::exp(-t / decay);
+            double env = std::min(1.0, t / attack) * decayEnv;
             if (t > length - release) env *= std::max(0.0, (length - t) / release);
-            double f = freq * (1.0 + vibrato * std::sin(kTau * 5.2 * t));
             double v = 0;
-            int h = 1;
-            for (double w : harmonics) {
-                if (w != 0 && f * h < rate * 0.45) v += w * std::sin(kTau * f * h * t);
-                ++h;
+            for (int i = 0; i < count; ++i) {
+                Osc& o = oscs[i];
+                v += o.weight * o.s;
+                double s2 = o.s * o.cosStep + o.c * o.sinStep;
+                o.c = o.c * o.cosStep - o.s * o.sinStep;
+                o.s = s2;
             }
             Add(first + k, amp * env * v);
+            decayEnv *= fall;
         }
     }
 
@@ -63,12 +97,33 @@ public:
     void Pad(double start, double freq, double amp, double length, double attack, double release) {
         std::size_t first = static_cast<std::size_t>(start * rate);
         std::size_t n = static_cast<std::size_t>((length + release) * rate);
+        // Three oscillators: the detuned pair (the second starting at phase 1.3) and the octave.
+        const double steps[3] = {kTau * freq * 0.9985 / rate, kTau * freq * 1.0015 / rate, kTau * freq * 2.0 / rate};
+        const double phases[3] = {0.0, 1.3, 0.0};
+        const double weights[3] = {1.0, 1.0, 0.18};
+        double os[3], oc[3], ss[3], cs[3];
+        for (int i = 0; i < 3; ++i) {
+            os[i] = std::sin(phases[i]);
+            oc[i] = std::cos(phases[i]);
+            ss[i] = std::sin(steps[i]);
+            cs[i] = std::cos(steps[i]);
+        }
+        const double fall = std::exp(-1.0 / (release * 0.35 * rate));
+        double tail = 1.0;
         for (std::size_t k = 0; k < n; ++k) {
             double t = static_cast<double>(k) / rate;
             double env = std::min(1.0, t / attack);
-            if (t > length) env *= std::exp(-(t - length) / (release * 0.35));
-            double v = std::sin(kTau * freq * 0.9985 * t) + std::sin(kTau * freq * 1.0015 * t + 1.3) +
-                       0.18 * std::sin(kTau * freq * 2.0 * t);
+            if (t > length) {
+                env *= tail;
+                tail *= fall;
+            }
+            double v = 0;
+            for (int i = 0; i < 3; ++i) {
+                v += weights[i] * os[i];
+                double s2 = os[i] * cs[i] + oc[i] * ss[i];
+                oc[i] = oc[i] * cs[i] - os[i] * ss[i];
+                os[i] = s2;
+            }
             Add(first + k, amp * env * v * 0.5);
         }
     }

@@ -84,6 +84,9 @@ bool Window::Open(std::string* error) {
         }
         int w = _options.width, h = _options.height;
         if (w <= 0 || h <= 0) DefaultWindowSize(w, h);
+        // Flat 2D drawing needs neither depth nor stencil: a window-sized buffer saved.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!_window) {
@@ -118,6 +121,16 @@ void Window::RefreshSize() {
     _ratioY = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.0f;
 }
 
+void Window::SetSupersample(int factor) {
+    _scale = factor >= 2 ? 2 : 1;
+    // The supersampled frame is the largest thing the window holds; plain drawing lets it go.
+    if (_scale == 1 && _target) {
+        SDL_DestroyTexture(_target);
+        _target = nullptr;
+        _targetW = _targetH = 0;
+    }
+}
+
 bool Window::EnsureTarget() {
     int tw = _width * _scale, th = _height * _scale;
     if (_target && _targetW == tw && _targetH == th) return true;
@@ -150,12 +163,13 @@ Image Window::ReadSurface() const {
     return img;
 }
 
-Image Window::Present(const DrawList& list, bool capture) {
+Image Window::Present(const DrawList& list, bool capture, PresentTimes* times) {
     Image shot;
     if (!_renderer) return shot;
     if (_options.offscreen) {
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
         SDL_RenderClear(_renderer);
+        if (_fonts) _fonts->NewFrame();
         _canvas->Draw(list, static_cast<float>(_scale));
         SDL_RenderFlush(_renderer);
         if (capture) {
@@ -164,10 +178,12 @@ Image Window::Present(const DrawList& list, bool capture) {
         }
         return shot;
     }
+    const Uint64 times0 = times ? SDL_GetPerformanceCounter() : 0;
     bool super = _scale > 1 && EnsureTarget();
     if (super) SDL_SetRenderTarget(_renderer, _target);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
+    if (_fonts) _fonts->NewFrame();
     _canvas->Draw(list, super ? static_cast<float>(_scale) : 1.0f);
     if (super) {
         SDL_SetRenderTarget(_renderer, nullptr);
@@ -178,7 +194,20 @@ Image Window::Present(const DrawList& list, bool capture) {
         SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot.pixels.data(), _width * 4);
         for (std::size_t i = 3; i < shot.pixels.size(); i += 4) shot.pixels[i] = 255;
     }
+    Uint64 drawn = 0;
+    if (times) {
+        // Reading one pixel back waits until the renderer has really drawn the frame.
+        std::uint8_t pixel[4];
+        SDL_Rect one{0, 0, 1, 1};
+        if (!capture) SDL_RenderReadPixels(_renderer, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);
+        drawn = SDL_GetPerformanceCounter();
+    }
     SDL_RenderPresent(_renderer);
+    if (times) {
+        double perMs = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+        times->drawMs = static_cast<double>(drawn - times0) * perMs;
+        times->presentMs = static_cast<double>(SDL_GetPerformanceCounter() - drawn) * perMs;
+    }
     return shot;
 }
 

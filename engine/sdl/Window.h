@@ -50,12 +50,23 @@ public:
     // Re-reads the output size (after a resize).
     void RefreshSize();
 
+    // What a Present spent: drawing, up to the finished picture (waited for, so a renderer
+    // that draws later still counts here), and presenting, which includes any wait for the
+    // display's refresh.
+    struct PresentTimes {
+        double drawMs = 0;
+        double presentMs = 0;
+    };
     // Draws the list as the frame's picture and shows it; with `capture` also returns it.
-    Image Present(const DrawList& list, bool capture = false);
+    // With `times` the drawing is waited for before presenting and both parts are timed.
+    Image Present(const DrawList& list, bool capture = false, PresentTimes* times = nullptr);
 
     // 2 draws every frame at twice the size and filters it down (smooth edges), 1 draws directly.
     int supersample() const { return _scale; }
-    void SetSupersample(int factor) { _scale = factor >= 2 ? 2 : 1; }
+    void SetSupersample(int factor);
+    // Smooth edges on or off, whatever way the window smooths them; off frees what they hold.
+    bool smoothing() const { return _scale > 1; }
+    void SetSmoothing(bool on) { SetSupersample(on ? 2 : 1); }
 
     FontLibrary& fonts() { return *_fonts; }
     const std::string& rendererName() const { return _rendererName; }
