@@ -168,10 +168,12 @@ void ReplayPlayer::GiveOrders(bool input) {
     for (std::size_t i = s.nextOrder; i < _replay.Orders.size() && _replay.Orders[i].Tick == s.tick; ++i) {
         const ReplayOrder& o = _replay.Orders[i];
         if (o.Logged.Step != step) continue;
-        if (gameplay->MatchFrame() != o.Logged.Frame && _difference.empty())
-            Differs(o.Logged.Frame / _replay.FramesPerHash() + 1,
-                    "orders[" + std::to_string(i) + "] was given at match frame " + std::to_string(o.Logged.Frame) +
-                        ", here at " + std::to_string(gameplay->MatchFrame()));
+        if (gameplay->MatchFrame() != o.Logged.Frame && _difference.empty()) {
+            const int second = std::max(1, (o.Logged.Frame + _replay.FramesPerHash() - 1) / _replay.FramesPerHash());
+            Differs(second, "the state differs at second " + std::to_string(second) + " (orders[" + std::to_string(i) +
+                                "] was given at match frame " + std::to_string(o.Logged.Frame) + ", here at " +
+                                std::to_string(gameplay->MatchFrame()) + ")");
+        }
         const int before = HumanQueued(*s.map);
         gameplay->Issue(o.Logged.Value, step);
         s.humanSent += std::max(0, HumanQueued(*s.map) - before);
@@ -227,9 +229,10 @@ void ReplayPlayer::Compare() {
     if (!_difference.empty()) return;
     const json& end = s.recorder->Replay().End;
     if (now.Hashes.size() != _replay.Hashes.size()) {
-        Differs(static_cast<int>(std::min(now.Hashes.size(), _replay.Hashes.size())) + 1,
-                "the match has " + std::to_string(now.Hashes.size()) + " seconds of state hashes, the recording " +
-                    std::to_string(_replay.Hashes.size()));
+        const int second = static_cast<int>(std::min(now.Hashes.size(), _replay.Hashes.size())) + 1;
+        Differs(second, "the state differs at second " + std::to_string(second) + " (the match has " +
+                            std::to_string(now.Hashes.size()) + " seconds of state hashes, the recording " +
+                            std::to_string(_replay.Hashes.size()) + ")");
         return;
     }
     for (const char* key : {"result", "frames", "hash", "buildings", "soldiers"}) {
