@@ -12,6 +12,7 @@ void Transform::MarkDirty() {
     // subtree and its watchers have already been told.
     if (_dirty) return;
     _dirty = true;
+    _matrixDirty = true;
     _gameObject.NotifyTransformChanged();
     if (_childrenDirty) return;
     // By index: a watcher told above may re-parent.
@@ -35,6 +36,23 @@ void Transform::UpdateWorld() const {
     }
     _worldIdentity = _worldPosition == Vec3{} && _worldRotation == Quat::Identity() && _worldScale == Vec3{1, 1, 1};
     _dirty = false;
+}
+
+const Transform::Matrix& Transform::worldMatrix() const {
+    UpdateWorld();
+    if (!_matrixDirty) return _worldMatrix;
+    const Vec3 s = _localScale;
+    const Matrix local{_localRotation * Vec3{s.x, 0, 0}, _localRotation * Vec3{0, s.y, 0}, _localRotation * Vec3{0, 0, s.z},
+                       _localPosition};
+    if (_parent) {
+        const Matrix& p = _parent->worldMatrix();
+        auto dir = [&p](Vec3 v) { return p.c0 * v.x + p.c1 * v.y + p.c2 * v.z; };
+        _worldMatrix = {dir(local.c0), dir(local.c1), dir(local.c2), dir(local.t) + p.t};
+    } else {
+        _worldMatrix = local;
+    }
+    _matrixDirty = false;
+    return _worldMatrix;
 }
 
 void Transform::SetLocalPosition(Vec3 p) { _localPosition = p; MarkDirty(); }

@@ -69,6 +69,7 @@ struct DrawCommand {
     Kind kind = Kind::Triangles;
     std::uint32_t first = 0;  // Triangles: first entry of indices(); Text: entry of texts()
     std::uint32_t count = 0;  // Triangles: number of indices (three per triangle)
+    bool opaque = false;      // Triangles: every pixel is fully covered (alpha 255): no blending needed
     bool clipped = false;     // Clip: false lifts clipping
     RectF clip;               // Clip: the rectangle everything after it is cut to
 };
@@ -84,6 +85,9 @@ public:
     void AddVertex(Vec2 position, Color8 color, Vec2 uv = {}) { _vertices.push_back({position, color, uv}); }
     void AddTriangleIndices(int a, int b, int c);
     void ReserveExtra(std::size_t vertices, std::size_t indices);
+    // Triangles added from now on are opaque (every vertex alpha 255), so backends may draw
+    // them without blending; they go into commands of their own. Off by default and after Clear.
+    void SetOpaque(bool opaque) { _opaque = opaque; }
     // Bulk writing for hot paths: room for `count` more vertices or indices, to be filled in
     // by the caller (indices are absolute vertex numbers, three per triangle).
     DrawVertex* AppendVertices(std::size_t count);
@@ -131,6 +135,7 @@ public:
 
 private:
     void EmitClip();
+    void StartTriangles();
 
     std::vector<DrawVertex> _vertices;
     std::vector<int> _indices;
@@ -139,6 +144,7 @@ private:
     std::vector<RectF> _clipStack;
     std::vector<Vec2> _scratch;  // edge normals of the polygon being added
     std::vector<Vec2> _ring;     // outline of the circle being added
+    bool _opaque = false;
 };
 
 }  // namespace engine

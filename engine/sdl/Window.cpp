@@ -37,10 +37,12 @@ void Window::DefaultWindowSize(int& width, int& height) {
 }
 
 bool Window::Open(std::string* error) {
-    _scale = _options.supersample >= 2 ? 2 : 1;
+    _smoothing = _options.smoothing;
+    _scale = 2;
     if (_options.offscreen) {
         _width = _options.width > 0 ? _options.width : 1080;
         _height = _options.height > 0 ? _options.height : 2340;
+        _scale = _smoothing ? 2 : 1;  // an off-screen surface keeps its size: smoothing is chosen once
         _surface = SDL_CreateRGBSurfaceWithFormat(0, _width * _scale, _height * _scale, 32, SDL_PIXELFORMAT_RGBA32);
         if (_surface) _renderer = SDL_CreateSoftwareRenderer(_surface);
         if (!_renderer) {
@@ -84,8 +86,17 @@ bool Window::Open(std::string* error) {
         }
         int w = _options.width, h = _options.height;
         if (w <= 0 || h <= 0) DefaultWindowSize(w, h);
-        _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        const Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (_options.smoothing && _options.multisample) {
+            // Asked of OpenGL before the window exists; other renderers ignore it and supersample.
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+            _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, windowFlags);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        }
+        if (!_window)
+            _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, windowFlags);
         if (!_window) {
             if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
@@ -99,6 +110,14 @@ bool Window::Open(std::string* error) {
         }
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(_renderer, &info) == 0) _rendererName = info.name;
+        // Multisampling only where it can be switched off again (desktop OpenGL).
+        int buffers = 0, samples = 0;
+        if (_rendererName == "opengl" && SDL_GL_GetCurrentContext() && SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers) == 0 &&
+            SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) == 0 && buffers > 0 && samples > 1) {
+            _glEnable = reinterpret_cast<void (*)(unsigned)>(SDL_GL_GetProcAddress("glEnable"));
+            _glDisable = reinterpret_cast<void (*)(unsigned)>(SDL_GL_GetProcAddress("glDisable"));
+            if (_glEnable && _glDisable) _samples = samples;
+        }
     }
     _fonts = std::make_unique<FontLibrary>();
     _fonts->SetRenderer(_renderer);
@@ -150,6 +169,21 @@ Image Window::ReadSurface() const {
     return img;
 }
 
+std::string Window::smoothingName() const {
+    if (!_smoothing) return "off";
+    if (_samples > 0) return "multisample " + std::to_string(_samples) + "x";
+    return _scale > 1 ? "supersample 2x2" : "off";
+}
+
+void Window::ApplyMultisample() {
+    if (_samples == 0 || _multisampleOn == _smoothing) return;
+    constexpr unsigned kGlMultisample = 0x809D;
+    SDL_RenderFlush(_renderer);  // what is queued was meant for the old setting
+    if (_smoothing) _glEnable(kGlMultisample);
+    else _glDisable(kGlMultisample);
+    _multisampleOn = _smoothing;
+}
+
 Image Window::Present(const DrawList& list, bool capture) {
     Image shot;
     if (!_renderer) return shot;
@@ -164,7 +198,8 @@ Image Window::Present(const DrawList& list, bool capture) {
         }
         return shot;
     }
-    bool super = _scale > 1 && EnsureTarget();
+    ApplyMultisample();
+    bool super = _smoothing && _samples == 0 && _scale > 1 && EnsureTarget();
     if (super) SDL_SetRenderTarget(_renderer, _target);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);

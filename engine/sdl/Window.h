@@ -1,8 +1,10 @@
 #pragma once
 // The picture's destination: a resizable, high-DPI aware portrait window with an
 // SDL_Renderer, or (off screen) a memory surface drawn by SDL's software renderer, which
-// needs no display at all. Frames are drawn supersampled (2x2 by default) and filtered
-// down, which smooths every edge at the cost of fill rate.
+// needs no display at all. Edges are smoothed by default: on an OpenGL renderer by 4x
+// multisampling (the colour is worked out once a pixel, only the edge coverage four times),
+// elsewhere and off screen by drawing at twice the size and filtering down (four times the
+// pixels). Smoothing can be switched off and on again at any frame.
 #include <memory>
 #include <string>
 
@@ -26,7 +28,8 @@ struct WindowOptions {
     int width = 0;
     int height = 0;
     bool offscreen = false;
-    int supersample = 2;  // 1 or 2
+    bool smoothing = true;
+    bool multisample = true;  // false: smooth by supersampling even on OpenGL
     bool vsync = true;
 };
 
@@ -53,9 +56,16 @@ public:
     // Draws the list as the frame's picture and shows it; with `capture` also returns it.
     Image Present(const DrawList& list, bool capture = false);
 
-    // 2 draws every frame at twice the size and filters it down (smooth edges), 1 draws directly.
-    int supersample() const { return _scale; }
-    void SetSupersample(int factor) { _scale = factor >= 2 ? 2 : 1; }
+    // Smooth edges (multisampled or supersampled, see above) or plain ones.
+    bool smoothing() const { return _smoothing; }
+    void SetSmoothing(bool on) {
+        if (!_options.offscreen) _smoothing = on;
+    }
+    // How edges are smoothed right now: "off", "multisample 4x" or "supersample 2x2".
+    std::string smoothingName() const;
+    // The older spelling of SetSmoothing: a factor of 2 smooths, 1 does not.
+    int supersample() const { return _smoothing ? 2 : 1; }
+    void SetSupersample(int factor) { SetSmoothing(factor >= 2); }
 
     FontLibrary& fonts() { return *_fonts; }
     const std::string& rendererName() const { return _rendererName; }
@@ -68,6 +78,7 @@ public:
 private:
     bool EnsureTarget();
     Image ReadSurface() const;
+    void ApplyMultisample();
 
     WindowOptions _options;
     SDL_Window* _window = nullptr;
@@ -77,7 +88,12 @@ private:
     int _targetW = 0, _targetH = 0;
     int _width = 0, _height = 0;
     float _ratioX = 1, _ratioY = 1;
-    int _scale = 1;
+    int _scale = 1;                  // supersampling factor while smoothing without multisampling
+    bool _smoothing = true;
+    int _samples = 0;                // samples a pixel of a multisampled GL window, else 0
+    bool _multisampleOn = true;      // GL's multisampling switch as last set
+    void (*_glEnable)(unsigned) = nullptr;
+    void (*_glDisable)(unsigned) = nullptr;
     std::string _rendererName;
     std::unique_ptr<FontLibrary> _fonts;
     std::unique_ptr<SdlCanvas> _canvas;
