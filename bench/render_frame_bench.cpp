@@ -10,8 +10,10 @@
 //   SoftwareRasterizer/N/S    the draw list filled by our rasterizer, S = smoothing off (0) / on (1)
 //   SdlWindow/N/M             the draw list drawn and presented in the default window with SDL's
 //                             best renderer (GL under Xvfb), vsync off; M = 0 smoothing off,
-//                             1 smoothing on, 2 the same triangles filled as before (background
-//                             cleared under the ground, all blended, 2x2 supersampled);
+//                             1 smoothing on, 2 and 3 the same triangles filled as before
+//                             (background cleared under the ground, all blended), 2 smoothed
+//                             by 2x2 supersampling as before, 3 not smoothed; 4 smoothing
+//                             switched off at run time on a window opened multisampled;
 //                             skipped without a display
 // "median_ms" is the median frame; the time columns are means.
 #include <benchmark/benchmark.h>
@@ -289,7 +291,9 @@ DrawList AsBefore(const DrawList& list, engine::Color8 background, int width, in
     return old;
 }
 
-// Mode 0: smoothing off; 1: smoothing on (multisampling on OpenGL); 2: the frame as before.
+// Mode 0: smoothing off; 1: smoothing on (multisampling on OpenGL); 2: the frame as before,
+// smoothed; 3: the frame as before, not smoothed; 4: smoothing switched off at run time on a
+// window opened with it (what the quality switch does).
 void BM_SdlWindow(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
@@ -300,8 +304,8 @@ void BM_SdlWindow(benchmark::State& state) {
     engine::sdl::WindowOptions options;
     // The default window, as `play` opens it.
     options.vsync = false;
-    options.smoothing = mode != 0;
-    options.multisample = mode == 1;
+    options.smoothing = mode == 1 || mode == 2 || mode == 4;
+    options.multisample = mode == 1 || mode == 4;
     engine::sdl::Window window(options);
     std::string error;
     if (!window.Open(&error)) {
@@ -309,16 +313,17 @@ void BM_SdlWindow(benchmark::State& state) {
         return;
     }
     Frame f = FrameOf(static_cast<std::size_t>(state.range(0)), window.width(), window.height());
-    if (mode == 2) {
+    if (mode == 4) window.SetSmoothing(false);
+    if (mode == 2 || mode == 3) {
         const engine::Camera* cam = BattleOf(static_cast<std::size_t>(state.range(0))).camera;
         f.list = AsBefore(f.list, engine::Color8::From(cam->backgroundColor.WithAlpha(1)), window.width(), window.height());
     }
     window.Present(f.list);
     TimeDraws(state, f, [&] { window.Present(f.list); });
     state.SetLabel(window.rendererName() + " " + std::to_string(window.width()) + "x" + std::to_string(window.height()) + " " +
-                   (mode == 2 ? "as before: " : "") + window.smoothingName());
+                   (mode == 2 || mode == 3 ? "as before: " : mode == 4 ? "switched: " : "") + window.smoothingName());
 }
-BENCHMARK(BM_SdlWindow)->Name("SdlWindow")->ArgsProduct({{560, 2000}, {0, 1, 2}})->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SdlWindow)->Name("SdlWindow")->ArgsProduct({{560, 2000}, {0, 1, 2, 3, 4}})->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -170,7 +170,7 @@ void SceneRenderer::Render(Scene& scene, Camera& camera, DrawList& out) {
 
     if (!plain) {
         ++_frameNumber;
-        LookFrame lf{f.worldToView.c0, f.worldToView.c1, f.worldToView.c2, f.lightView, f.lightColor, f.ax, f.ay, f.ambient};
+        LookFrame lf{f.worldToView.c0, f.worldToView.c1, f.worldToView.c2, f.lightView, f.lightColor, f.ambient};
         if (!(lf == _lookFrame)) {
             // Another view or light: every kept look is out of date.
             _lookIndex.clear();
@@ -526,10 +526,12 @@ void SceneRenderer::EmitMesh(Frame& f, const MeshEntry& e, DrawList& out) {
         const Look& look = _looks[e.look];
         if (look.indices.empty()) return;
         out.SetOpaque(e.opaque);
-        const Vec2 o = f.Project(e.x.t);
+        // The same sums in the same order as projecting each corner afresh.
+        const Vec3 t = e.x.t;
+        const float cx = f.cx, cy = f.cy, ax = f.ax, ay = f.ay;
         const int first = out.NextVertex();
         DrawVertex* v = out.AppendVertices(look.vertices.size());
-        for (const DrawVertex& lv : look.vertices) *v++ = {lv.position + o, lv.color, {}};
+        for (const DrawVertex& lv : look.vertices) *v++ = {{cx + (lv.position.x + t.x) * ax, cy - (lv.position.y + t.y) * ay}, lv.color, {}};
         int* ix = out.AppendIndices(look.indices.size());
         for (int li : look.indices) *ix++ = li + first;
         return;
@@ -613,7 +615,7 @@ void SceneRenderer::BuildLook(Frame& f, const LookKey& key, const Xform& x, Look
         const int first = static_cast<int>(look.vertices.size());
         for (std::uint16_t k = 0; k < face.count; ++k) {
             const Vec3& p = _view[corner[k]];
-            look.vertices.push_back({Vec2{p.x * f.ax, -p.y * f.ay}, col, {}});
+            look.vertices.push_back({Vec2{p.x, p.y}, col, {}});  // view space, before the translation
         }
         for (int k = 1; k + 1 < face.count; ++k) {
             look.indices.push_back(first);

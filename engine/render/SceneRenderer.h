@@ -8,7 +8,7 @@
 //
 // One SceneRenderer is meant to live as long as the window: it keeps its scratch buffers,
 // so steady-state frames do not allocate. Under an orthographic camera it also keeps how
-// each shape looks from the camera (its visible faces, shaded, as offsets on the screen) for
+// each shape looks from the camera (its visible faces, shaded, in view space) for
 // as long as the shape keeps its turn, scale and colour: a soldier that walks only slides
 // its look, and a crowd facing one way shares one look a piece.
 #include <cstddef>
@@ -99,8 +99,8 @@ private:
     struct LookHash {
         std::size_t operator()(const LookKey& k) const;
     };
-    // Its visible faces as triangles: corners relative to where the object's origin lands on
-    // the screen, indices relative to the first corner.
+    // Its visible faces as triangles: corners in view space without the object's translation
+    // (x and y; an orthographic view drops z), indices relative to the first corner.
     struct Look {
         LookKey key;
         std::vector<DrawVertex> vertices;
@@ -112,7 +112,7 @@ private:
     struct LookFrame {
         Vec3 c0, c1, c2, light;
         Color lightColor;
-        float ax = 0, ay = 0, ambient = 0;
+        float ambient = 0;
         bool operator==(const LookFrame&) const = default;
     };
     std::uint32_t LookOf(Frame& f, const MeshRenderer& mr, const LookKey& key, const Xform& x);

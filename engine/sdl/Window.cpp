@@ -87,13 +87,18 @@ bool Window::Open(std::string* error) {
         int w = _options.width, h = _options.height;
         if (w <= 0 || h <= 0) DefaultWindowSize(w, h);
         const Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (_options.smoothing && _options.multisample) {
-            // Asked of OpenGL before the window exists; other renderers ignore it and supersample.
+        const bool multisample = _options.smoothing && _options.multisample;
+        if (multisample) {
+            // Asked of OpenGL before the window and its renderer exist; without OpenGL the
+            // window opens as usual and smoothing supersamples.
             SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
             SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
-            _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, windowFlags);
-            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+            _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                       windowFlags | SDL_WINDOW_OPENGL);
+            if (!_window) {
+                SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+                SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+            }
         }
         if (!_window)
             _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, windowFlags);
@@ -104,6 +109,10 @@ bool Window::Open(std::string* error) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (_options.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
         _renderer = SDL_CreateRenderer(_window, -1, flags);
         if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        if (multisample) {
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        }
         if (!_renderer) {
             if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
             return false;
