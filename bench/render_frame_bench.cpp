@@ -158,23 +158,29 @@ Battle& BattleOf(std::size_t crowd) {
     return *battle;
 }
 
-// Same draw list up to float rounding: the same commands and triangles, corners within a
-// thousandth of a pixel, colours within one step. Empty when they agree, else what differs.
-std::string Compare(const DrawList& a, const DrawList& b) {
-    if (a.commands().size() != b.commands().size()) return "command counts differ";
-    if (a.indices().size() != b.indices().size()) return "triangle counts differ";
-    float worst = 0;
+// How far two draw lists of the same frame part: corners in pixels, colours in steps of 255.
+struct Difference {
+    std::string why;  // empty when they hold the same commands and triangles
+    float corner = 0;
+    int colour = 0;
+};
+Difference Compare(const DrawList& a, const DrawList& b) {
+    Difference d;
+    if (a.commands().size() != b.commands().size()) d.why = "command counts differ";
+    else if (a.indices().size() != b.indices().size()) d.why = "triangle counts differ";
+    if (!d.why.empty()) return d;
+    auto step = [](std::uint8_t x, std::uint8_t y) { return std::abs(int(x) - int(y)); };
     for (std::size_t i = 0; i < a.indices().size(); ++i) {
         const engine::DrawVertex& va = a.vertices()[static_cast<std::size_t>(a.indices()[i])];
         const engine::DrawVertex& vb = b.vertices()[static_cast<std::size_t>(b.indices()[i])];
-        worst = std::max({worst, std::fabs(va.position.x - vb.position.x), std::fabs(va.position.y - vb.position.y)});
-        auto step = [](std::uint8_t x, std::uint8_t y) { return std::abs(int(x) - int(y)); };
-        if (std::max({step(va.color.r, vb.color.r), step(va.color.g, vb.color.g), step(va.color.b, vb.color.b),
-                      step(va.color.a, vb.color.a)}) > 1)
-            return "colours differ at index " + std::to_string(i);
+        d.corner = std::max({d.corner, std::fabs(va.position.x - vb.position.x), std::fabs(va.position.y - vb.position.y)});
+        d.colour = std::max({d.colour, step(va.color.r, vb.color.r), step(va.color.g, vb.color.g), step(va.color.b, vb.color.b),
+                             step(va.color.a, vb.color.a)});
     }
-    if (worst > 1e-3f) return "corners differ by " + std::to_string(worst) + " px";
-    return {};
+    // Same up to float rounding: corners within a thousandth of a pixel, colours within a step.
+    if (d.corner > 1e-3f) d.why = "corners differ by " + std::to_string(d.corner) + " px";
+    else if (d.colour > 1) d.why = "colours differ by " + std::to_string(d.colour) + " steps";
+    return d;
 }
 
 double Median(std::vector<double> v) {
@@ -204,10 +210,13 @@ void BuildBench(benchmark::State& state, bool plain) {
     list.Clear();
     fast.Render(*b.scene, kWidth, kHeight, list);
     reference.Render(*b.scene, kWidth, kHeight, check);
-    if (std::string why = Compare(list, check); !why.empty()) {
-        state.SkipWithError(("the plain path draws another frame: " + why).c_str());
+    const Difference diff = Compare(list, check);
+    if (!diff.why.empty()) {
+        state.SkipWithError(("the plain path draws another frame: " + diff.why).c_str());
         return;
     }
+    state.counters["vs_plain_px"] = diff.corner;
+    state.counters["vs_plain_colour"] = diff.colour;
     SceneRenderer& renderer = plain ? reference : fast;
     std::vector<double> times;
     double soldiers = 0;

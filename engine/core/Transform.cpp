@@ -41,13 +41,18 @@ void Transform::UpdateWorld() const {
 const Transform::Matrix& Transform::worldMatrix() const {
     UpdateWorld();
     if (!_matrixDirty) return _worldMatrix;
-    const Vec3 s = _localScale;
-    const Matrix local{_localRotation * Vec3{s.x, 0, 0}, _localRotation * Vec3{0, s.y, 0}, _localRotation * Vec3{0, 0, s.z},
-                       _localPosition};
+    const Vec3 s = _localScale, p = _localPosition;
+    // Most pieces of a figure are only placed and scaled: an unturned local map is the scale
+    // alone, the same numbers the rotation would give without the arithmetic.
+    const bool turned = !(_localRotation == Quat::Identity());
+    const Matrix local = turned ? Matrix{_localRotation * Vec3{s.x, 0, 0}, _localRotation * Vec3{0, s.y, 0},
+                                         _localRotation * Vec3{0, 0, s.z}, p}
+                                : Matrix{{s.x, 0, 0}, {0, s.y, 0}, {0, 0, s.z}, p};
     if (_parent) {
-        const Matrix& p = _parent->worldMatrix();
-        auto dir = [&p](Vec3 v) { return p.c0 * v.x + p.c1 * v.y + p.c2 * v.z; };
-        _worldMatrix = {dir(local.c0), dir(local.c1), dir(local.c2), dir(local.t) + p.t};
+        const Matrix& m = _parent->worldMatrix();
+        auto dir = [&m](Vec3 v) { return m.c0 * v.x + m.c1 * v.y + m.c2 * v.z; };
+        if (turned) _worldMatrix = {dir(local.c0), dir(local.c1), dir(local.c2), dir(p) + m.t};
+        else _worldMatrix = {m.c0 * s.x, m.c1 * s.y, m.c2 * s.z, dir(p) + m.t};
     } else {
         _worldMatrix = local;
     }

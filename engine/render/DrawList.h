@@ -4,7 +4,10 @@
 // with the origin at the top-left corner and y pointing down (the same space as touches).
 // The scene renderer fills it from the scene, the interface draws on top, and a backend
 // (SDL_Renderer, the software rasterizer) turns it into pixels.
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -74,6 +77,29 @@ struct DrawCommand {
     RectF clip;               // Clip: the rectangle everything after it is cut to
 };
 
+// Walks i = 0, 1, ... and yields make(i): lets a vector construct generated vertices in place.
+template <typename Make>
+struct VertexMaker {
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = DrawVertex;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = DrawVertex;
+    Make* make;
+    std::size_t i;
+    DrawVertex operator*() const { return (*make)(i); }
+    VertexMaker& operator++() {
+        ++i;
+        return *this;
+    }
+    VertexMaker operator++(int) {
+        VertexMaker m = *this;
+        ++i;
+        return m;
+    }
+    bool operator==(const VertexMaker& o) const { return i == o.i; }
+};
+
 class DrawList {
 public:
     // Empties the list and keeps its storage (no allocation in steady state).
@@ -91,6 +117,13 @@ public:
     // Bulk writing for hot paths: room for `count` more vertices or indices, to be filled in
     // by the caller (indices are absolute vertex numbers, three per triangle).
     DrawVertex* AppendVertices(std::size_t count);
+    // `count` more vertices, the i-th made by make(i): written once, where AppendVertices first
+    // fills its room with default vertices.
+    template <typename Make>
+    void AddVertices(std::size_t count, Make&& make) {
+        using Maker = VertexMaker<std::remove_reference_t<Make>>;
+        _vertices.insert(_vertices.end(), Maker{&make, 0}, Maker{&make, count});
+    }
     int* AppendIndices(std::size_t count);
 
     void AddTriangle(Vec2 a, Vec2 b, Vec2 c, Color8 color);

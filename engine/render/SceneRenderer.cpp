@@ -191,12 +191,12 @@ void SceneRenderer::Render(Scene& scene, Camera& camera, DrawList& out) {
     for (std::size_t i = 0, n = renderers.size(); i < n; ++i) {
         // Thousands of renderers, their objects and materials live all over the heap: ask for
         // the ones a few places ahead while this one is looked at.
-        if (i + 16 < n) {
-            const char* ahead = reinterpret_cast<const char*>(renderers[i + 16]);
+        if (i + 24 < n) {
+            const char* ahead = reinterpret_cast<const char*>(renderers[i + 24]);
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + 64);
         }
-        if (i + 8 < n) Prefetch(*renderers[i + 8]);
+        if (i + 12 < n) Prefetch(*renderers[i + 12]);
         Collect(f, renderers[i]);
     }
 
@@ -394,12 +394,11 @@ void SceneRenderer::DropOldLooks() {
 }
 
 void SceneRenderer::Prefetch(const Renderer& r) {
-    const char* object = reinterpret_cast<const char*>(&r.gameObject());
-    __builtin_prefetch(object);
-    const char* transform = reinterpret_cast<const char*>(&r.gameObject().transform());
+    const GameObject& go = r.gameObject();
+    __builtin_prefetch(reinterpret_cast<const char*>(&go) + 0x40);  // the active flags
+    const char* transform = reinterpret_cast<const char*>(&go.transform());
     __builtin_prefetch(transform);
-    __builtin_prefetch(transform + 64);
-    __builtin_prefetch(transform + 128);
+    __builtin_prefetch(transform + sizeof(Transform) - sizeof(Transform::Matrix));  // the world map
     if (r.kind() == RendererKind::Mesh) {
         const auto& materials = static_cast<const MeshRenderer&>(r).sharedMaterials;
         if (!materials.empty()) __builtin_prefetch(materials.data());
@@ -530,8 +529,10 @@ void SceneRenderer::EmitMesh(Frame& f, const MeshEntry& e, DrawList& out) {
         const Vec3 t = e.x.t;
         const float cx = f.cx, cy = f.cy, ax = f.ax, ay = f.ay;
         const int first = out.NextVertex();
-        DrawVertex* v = out.AppendVertices(look.vertices.size());
-        for (const DrawVertex& lv : look.vertices) *v++ = {{cx + (lv.position.x + t.x) * ax, cy - (lv.position.y + t.y) * ay}, lv.color, {}};
+        const DrawVertex* lv = look.vertices.data();
+        out.AddVertices(look.vertices.size(), [&](std::size_t i) {
+            return DrawVertex{{cx + (lv[i].position.x + t.x) * ax, cy - (lv[i].position.y + t.y) * ay}, lv[i].color, {}};
+        });
         int* ix = out.AppendIndices(look.indices.size());
         for (int li : look.indices) *ix++ = li + first;
         return;
@@ -871,22 +872,24 @@ void SceneRenderer::EmitShadow(Frame& f, std::uint32_t index, DrawList& out) {
     float pixelRadius = std::max(s.rx, s.rz) * f.PixelsPerUnit(Apply(f.worldToView, s.center).z);
     int segs = std::clamp(static_cast<int>(pixelRadius * 0.4f), 8, 28);
     bool core = pixelRadius > 30;  // big shadows get a solid core, small ones are just a soft dot
-    int first = out.NextVertex();
-    out.AddVertex(f.Project(Apply(f.worldToView, s.center)), dark);
+    const int stride = core ? 2 : 1;
+    const int first = out.NextVertex();
+    DrawVertex* v = out.AppendVertices(static_cast<std::size_t>(1 + segs * stride));
+    *v++ = {f.Project(Apply(f.worldToView, s.center)), dark, {}};
     const std::vector<Vec2>& circle = UnitCircle(segs);
     for (int k = 0; k < segs; ++k) {
         const Vec2 cs = circle[static_cast<std::size_t>(k)];
         Vec3 dir{cs.x * s.rx, 0, cs.y * s.rz};
-        if (core) out.AddVertex(f.Project(Apply(f.worldToView, s.center + dir * 0.62f)), dark);
-        out.AddVertex(f.Project(Apply(f.worldToView, s.center + dir)), clear);
+        if (core) *v++ = {f.Project(Apply(f.worldToView, s.center + dir * 0.62f)), dark, {}};
+        *v++ = {f.Project(Apply(f.worldToView, s.center + dir)), clear, {}};
     }
-    int stride = core ? 2 : 1;
+    int* ix = out.AppendIndices(static_cast<std::size_t>(segs * (core ? 9 : 3)));
     for (int k = 0; k < segs; ++k) {
         int a = first + 1 + k * stride, b = first + 1 + ((k + 1) % segs) * stride;
-        out.AddTriangleIndices(first, a, b);
+        *ix++ = first, *ix++ = a, *ix++ = b;
         if (core) {
-            out.AddTriangleIndices(a, a + 1, b + 1);
-            out.AddTriangleIndices(a, b + 1, b);
+            *ix++ = a, *ix++ = a + 1, *ix++ = b + 1;
+            *ix++ = a, *ix++ = b + 1, *ix++ = b;
         }
     }
 }
