@@ -266,6 +266,7 @@ void TimeDraws(benchmark::State& state, const Frame& f, Draw draw) {
     }
     state.counters["soldiers"] = f.soldiers;
     state.counters["triangles"] = static_cast<double>(f.list.TriangleCount());
+    state.counters["commands"] = static_cast<double>(f.list.commands().size());
     state.counters["median_ms"] = Median(times) * 1e3;
 }
 

@@ -119,14 +119,12 @@ bool Window::Open(std::string* error) {
         }
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(_renderer, &info) == 0) _rendererName = info.name;
-        // Multisampling only where it can be switched off again (desktop OpenGL).
+        // A multisampled OpenGL window smooths whatever is drawn straight into it.
         int buffers = 0, samples = 0;
-        if (_rendererName == "opengl" && SDL_GL_GetCurrentContext() && SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers) == 0 &&
-            SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) == 0 && buffers > 0 && samples > 1) {
-            _glEnable = reinterpret_cast<void (*)(unsigned)>(SDL_GL_GetProcAddress("glEnable"));
-            _glDisable = reinterpret_cast<void (*)(unsigned)>(SDL_GL_GetProcAddress("glDisable"));
-            if (_glEnable && _glDisable) _samples = samples;
-        }
+        if (_rendererName.rfind("opengl", 0) == 0 && SDL_GL_GetCurrentContext() &&
+            SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers) == 0 &&
+            SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) == 0 && buffers > 0 && samples > 1)
+            _samples = samples;
     }
     _fonts = std::make_unique<FontLibrary>();
     _fonts->SetRenderer(_renderer);
@@ -146,15 +144,14 @@ void Window::RefreshSize() {
     _ratioY = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.0f;
 }
 
-bool Window::EnsureTarget() {
-    int tw = _width * _scale, th = _height * _scale;
+bool Window::EnsureTarget(int scale) {
+    int tw = _width * scale, th = _height * scale;
     if (_target && _targetW == tw && _targetH == th) return true;
     if (_target) SDL_DestroyTexture(_target);
-    _target = nullptr;
     _target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, tw, th);
     if (!_target) {
-        _scale = 1;  // the renderer cannot: draw straight to the window instead
-        return false;
+        _targetW = _targetH = 0;
+        return false;  // the renderer cannot: draw straight to the window instead
     }
     SDL_SetTextureScaleMode(_target, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(_target, SDL_BLENDMODE_NONE);
@@ -181,16 +178,7 @@ Image Window::ReadSurface() const {
 std::string Window::smoothingName() const {
     if (!_smoothing) return "off";
     if (_samples > 0) return "multisample " + std::to_string(_samples) + "x";
-    return _scale > 1 ? "supersample 2x2" : "off";
-}
-
-void Window::ApplyMultisample() {
-    if (_samples == 0 || _multisampleOn == _smoothing) return;
-    constexpr unsigned kGlMultisample = 0x809D;
-    SDL_RenderFlush(_renderer);  // what is queued was meant for the old setting
-    if (_smoothing) _glEnable(kGlMultisample);
-    else _glDisable(kGlMultisample);
-    _multisampleOn = _smoothing;
+    return _scale > 1 ? "supersample 2x2" : "off";  // off screen without smoothing
 }
 
 Image Window::Present(const DrawList& list, bool capture) {
@@ -207,13 +195,16 @@ Image Window::Present(const DrawList& list, bool capture) {
         }
         return shot;
     }
-    ApplyMultisample();
-    bool super = _smoothing && _samples == 0 && _scale > 1 && EnsureTarget();
-    if (super) SDL_SetRenderTarget(_renderer, _target);
+    // Multisampled window: smooth straight into it, or plain into a single-sampled picture
+    // copied over (turning multisampling off is no cheaper). Otherwise: plain straight into
+    // the window, or smooth through a picture twice the size filtered down.
+    const int scale = _samples > 0 ? 1 : 2;
+    const bool viaTarget = (_samples > 0) != _smoothing && EnsureTarget(scale);
+    if (viaTarget) SDL_SetRenderTarget(_renderer, _target);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
-    _canvas->Draw(list, super ? static_cast<float>(_scale) : 1.0f);
-    if (super) {
+    _canvas->Draw(list, viaTarget ? static_cast<float>(scale) : 1.0f);
+    if (viaTarget) {
         SDL_SetRenderTarget(_renderer, nullptr);
         SDL_RenderCopy(_renderer, _target, nullptr, nullptr);
     }

@@ -76,9 +76,8 @@ public:
     static void DefaultWindowSize(int& width, int& height);
 
 private:
-    bool EnsureTarget();
+    bool EnsureTarget(int scale);
     Image ReadSurface() const;
-    void ApplyMultisample();
 
     WindowOptions _options;
     SDL_Window* _window = nullptr;
@@ -88,12 +87,9 @@ private:
     int _targetW = 0, _targetH = 0;
     int _width = 0, _height = 0;
     float _ratioX = 1, _ratioY = 1;
-    int _scale = 1;                  // supersampling factor while smoothing without multisampling
+    int _scale = 1;                  // off screen: the surface's supersampling factor
     bool _smoothing = true;
     int _samples = 0;                // samples a pixel of a multisampled GL window, else 0
-    bool _multisampleOn = true;      // GL's multisampling switch as last set
-    void (*_glEnable)(unsigned) = nullptr;
-    void (*_glDisable)(unsigned) = nullptr;
     std::string _rendererName;
     std::unique_ptr<FontLibrary> _fonts;
     std::unique_ptr<SdlCanvas> _canvas;
