@@ -88,6 +88,8 @@ bool ParseLaunchOptions(const Args& args, unsigned allowed, LaunchOptions& out, 
             out.shotsDir = *v;
         } else if (a == "--headless" && (allowed & kFlagHeadless)) {
             out.headless = true;
+        } else if (a == "--msaa" && (allowed & kFlagMsaa)) {
+            out.msaa = true;
         } else if (a == "--replay" && (allowed & kFlagReplay)) {
             const std::string* v = value("a replay file");
             if (!v) return false;

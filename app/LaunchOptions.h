@@ -20,6 +20,7 @@ struct LaunchOptions {
     float seconds = 10.0f;                  // demo --seconds S
     std::string shotsDir;                   // demo --shots DIR
     bool headless = false;                  // play --headless
+    bool msaa = false;                      // play --msaa: smooth by GL multisampling
     std::string script;                     // play --script FILE ("-": standard input)
     std::string adsMode;                    // play --ads MODE (empty: the settings file's)
     std::string analyticsFile;              // play --analytics FILE
@@ -50,6 +51,7 @@ enum LaunchFlags : unsigned {
     kFlagSpeed = 1u << 15,      // --speed 1|2|4
     kFlagMatches = 1u << 16,    // --matches N
     kFlagReplay = 1u << 17,     // --replay FILE
+    kFlagMsaa = 1u << 18,       // --msaa
 };
 
 // False with the message in `error` on an unknown flag, a missing or bad value.

@@ -32,6 +32,8 @@ const char* kPlayUsage =
     "  --save-dir DIR     folder of the save file\n"
     "  --lang ru|en       language of the texts\n"
     "  --frames N         stop after N frames\n"
+    "  --msaa             smooth edges by OpenGL multisampling instead of drawing twice the\n"
+    "                     size (cheaper on a GPU; costs memory while edges are plain)\n"
     "  --screenshot FILE  save frame N (--frames, default 30) as a PNG and stop\n"
     "  --headless         off screen, driven by --script (no display needed); --window\n"
     "                     sets the picture size (default 540x1170)\n"
@@ -117,7 +119,7 @@ int RunPlay(const Args& args) {
     LaunchOptions opt;
     std::string error;
     unsigned flags = kFlagWindow | kFlagSeed | kFlagData | kFlagSaveDir | kFlagLang | kFlagScreenshot | kFlagFrameCount |
-                     kFlagHeadless | kFlagScript | kFlagAds | kFlagAnalytics | kFlagReplay;
+                     kFlagHeadless | kFlagScript | kFlagAds | kFlagAnalytics | kFlagReplay | kFlagMsaa;
     if (!ParseLaunchOptions(args, flags, opt, error)) return UsageError("play", error);
     if (opt.help) {
         std::fputs(kPlayUsage, stdout);
@@ -138,6 +140,7 @@ int RunPlay(const Args& args) {
     ao.window.width = opt.windowWidth;
     ao.window.height = opt.windowHeight;
     ao.window.title = "Siege Roads";
+    ao.window.multisample = opt.msaa;
     engine::sdl::App app(ao);
     if (!app.Open()) {
         if (!HaveDisplay())

@@ -1,14 +1,21 @@
-// One battle frame at 1080x2340: 1,000 soldier figures (four primitives each) and 30
-// buildings (eight or so primitives each) on a ground with roads.
-//   SceneRenderer/Build       the scene walked, culled, sorted and tessellated into a draw list
-//   PlainPainter/Build        the obvious way for comparison: every renderer found by a scene
-//                             search, every face of every shape transformed through the
-//                             transform's world values, all triangles sorted by depth
-//   SdlSoftware/Draw/S        that draw list drawn by SDL's software renderer on an off-screen
-//                             surface, S = supersampling factor (1 or 2 per side)
-//   SdlWindow/Draw            drawn and presented in a window with SDL's best renderer (GL
-//                             under Xvfb); skipped without a display
-// The ratio of the plain build to ours is printed at the end.
+// The frame a player sees in a crowded battle at 1080x2340: nine lanes of castles pouring the
+// game's own soldiers into each other, seen through the battle camera. Each crowd is named by
+// the soldiers actually on the map (counter "soldiers"; "drawn" renderers and "triangles"
+// say what the frame held). Between two timed frames the match plays one untimed step, so
+// soldiers walk, turn, fight and die as in a real frame.
+//   DrawList/Build/N          the scene walked, culled, sorted and tessellated into a draw list
+//   DrawList/Plain/N          the same through the renderer's plain path (every world matrix
+//                             from its parent chain, every vertex projected, a comparison sort);
+//                             checked before timing to give the same draw list
+//   SoftwareRasterizer/N/S    the draw list filled by our rasterizer, S = smoothing off (0) / on (1)
+//   SdlWindow/N/M             the draw list drawn and presented in the default window with SDL's
+//                             best renderer (GL under Xvfb), vsync off; M = 0 smoothing off,
+//                             1 smoothing on, 2 and 3 the same triangles filled as before
+//                             (background cleared under the ground, all blended), 2 smoothed
+//                             by 2x2 supersampling as before, 3 not smoothed; 4 smoothing
+//                             switched off at run time on a window opened multisampled;
+//                             skipped without a display
+// "median_ms" is the median frame; the time columns are means.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,250 +23,325 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Assets.h"
+#include "engine/core/JsonView.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/events/EventHub.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/LineRenderer.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/PrimitiveMesh.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SoftwareRasterizer.h"
 #include "engine/sdl/Window.h"
-
-using namespace engine;
+#include "game/battle/EnvironmentBase.h"
+#include "game/battle/GameplayManager.h"
+#include "game/battle/GameplaySettings.h"
+#include "game/battle/LevelBuilder.h"
+#include "game/battle/LevelFile.h"
+#include "game/battle/Map.h"
+#include "game/battle/PlayersInformation.h"
+#include "game/battle/PlayersManager.h"
+#include "game/common/InGameEvents.h"
+#include "game/common/LayersManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/MapSkinManager.h"
+#include "game/interface/UIManager.h"
+#include "game/progress/PlayerData.h"
+#include "game/progress/TowerUpgradesManager.h"
+#include "game/progress/TowerUpgradesSettings.h"
 
 namespace {
 
+using namespace Korvane;
+using engine::DrawList;
+using engine::SceneRenderer;
+
 constexpr int kWidth = 1080, kHeight = 2340;
+constexpr int kLanes = 9;
 
-struct Battle {
-    Scene scene{5};
-    Camera* camera = nullptr;
-    std::vector<MaterialPtr> owners;
-
-    void Part(GameObject* parent, PrimitiveShape shape, Vec3 pos, Vec3 scale, const MaterialPtr& m) {
-        GameObject* go = scene.CreateObject("Part", &parent->transform());
-        go->transform().SetLocalPosition(pos);
-        go->transform().SetLocalScale(scale);
-        auto* mr = go->AddComponent<MeshRenderer>();
-        mr->shape = shape;
-        mr->SetSharedMaterial(m);
+nlohmann::json LanesLevel() {
+    nlohmann::json nodes = nlohmann::json::array(), roads = nlohmann::json::array(), envs = nlohmann::json::array();
+    for (int lane = 0; lane < kLanes; ++lane) {
+        const double x = -6.0 + 1.5 * lane;
+        nodes.push_back({{"position", {x, -12.0}}, {"connections", {2 * lane + 1}}});
+        nodes.push_back({{"position", {x, 12.0}}, {"connections", {2 * lane}}});
+        roads.push_back({{"node1", 2 * lane}, {"node2", 2 * lane + 1}});
+        envs.push_back({{"type", "Castle"}, {"node", 2 * lane}, {"playerIdOnStart", 1}, {"capacityOnStart", 1000000}});
+        envs.push_back({{"type", "Castle"}, {"node", 2 * lane + 1}, {"playerIdOnStart", 2}, {"capacityOnStart", 1000000}});
     }
+    return {{"format", 1}, {"levelNumber", 1}, {"mapName", "Lanes"}, {"nodes", nodes}, {"roads", roads},
+            {"environments", envs}};
+}
 
-    Battle() {
-        GameObject* cam = scene.CreateObject("Camera");
-        camera = cam->AddComponent<Camera>();
+// A match kept at about the wanted number of soldiers.
+struct Battle {
+    std::unique_ptr<engine::Scene> scene;
+    InGame::Map* map = nullptr;
+    engine::Camera* camera = nullptr;
+    std::string saveDir;
+    std::size_t wanted = 0;
+
+    explicit Battle(std::size_t crowd) : wanted(crowd) {
+        char pattern[] = "/tmp/siege-render-bench-XXXXXX";
+        saveDir = mkdtemp(pattern);
+        Data::PlayerData::ResetInstance();
+        Data::PlayerData::SetSaveFolder(saveDir);
+        engine::Assets::Clear();
+        engine::EventHub::Instance().Clear();
+        InGame::InGameEvents::DeclareAll();
+        engine::Random::Shared().Seed(3);
+        Data::PlayersInformation::LoadAsset(Data::PlayersInformation::DefaultFile());
+        Data::TowerUpgradesSettings::LoadAsset(Data::TowerUpgradesSettings::DefaultFile());
+        auto settings = std::make_shared<Data::GameplaySettings>();
+        settings->UnitsCountInLine = 4;
+        settings->DifBetweenUnitsInLine = 0.3f;
+        settings->DelayBetweenUnitsLine = 0.05f;
+        scene = std::make_unique<engine::Scene>();
+        scene->MakeCurrent();
+        engine::GameObject* managers = scene->CreateObject("Managers");
+        managers->AddComponent<Managers::GameManager>()->UpdateAI = false;
+        managers->AddComponent<Managers::LayersManager>();
+        managers->AddComponent<Managers::PlayersManager>();
+        managers->AddComponent<Managers::TowerUpgradesManager>();
+        managers->AddComponent<Managers::MapSkinManager>();
+        managers->AddComponent<InGame::UIManager>();
+        auto* gameplay = managers->AddComponent<Managers::GameplayManager>();
+        gameplay->SetGameplaySettings(settings);
+        const nlohmann::json level = LanesLevel();
+        map = InGame::LevelBuilder::Build(*scene, InGame::LevelFile::FromJson(engine::JsonView(level, "lanes.json")));
+        gameplay->StartMap(map, {}, 1, false, false);
+        engine::GameObject* cam = scene->CreateObject("Camera");
+        camera = cam->AddComponent<engine::Camera>();
+        camera->orthographic = true;
         camera->orthographicSize = 14.8f;
-        Quat look = Quat::Euler(55, 0, 0);
-        cam->transform().SetPositionAndRotation(look * Vec3::Forward() * -60.0f, look);
-        for (Color c : {Color{0.64f, 0.64f, 0.66f, 1}, Color{0.24f, 0.5f, 0.96f, 1}, Color{0.9f, 0.26f, 0.24f, 1},
-                        Color{0.6f, 0.34f, 0.88f, 1}})
-            owners.push_back(MakeMaterial("owner", c));
-        MaterialPtr stone = MakeMaterial("stone", {0.86f, 0.83f, 0.76f, 1});
-        MaterialPtr skin = MakeMaterial("skin", {0.98f, 0.8f, 0.64f, 1});
-        MaterialPtr steel = MakeMaterial("steel", {0.72f, 0.75f, 0.8f, 1});
-
-        GameObject* ground = scene.CreateObject("Ground");
-        ground->transform().SetLocalScale({70, 1, 100});
-        auto* g = ground->AddComponent<MeshRenderer>();
-        g->shape = PrimitiveShape::Plane;
-        g->sortingLayer = SortingLayer::Ground;
-        g->SetSharedMaterial(MakeMaterial("grass", {0.5f, 0.74f, 0.36f, 1}));
-
-        Random rnd(11);
-        for (int i = 0; i < 30; ++i) {
-            GameObject* b = scene.CreateObject("Building");
-            b->transform().SetPosition({-5.5f + 2.75f * static_cast<float>(i % 5), 0, -13.0f + 4.4f * static_cast<float>(i / 5)});
-            const MaterialPtr& own = owners[static_cast<std::size_t>(i % 4)];
-            Part(b, PrimitiveShape::Cylinder, {0, 0.2f, 0}, {1.9f, 0.4f, 1.9f}, stone);
-            Part(b, PrimitiveShape::Cylinder, {0, 1.3f, 0}, {1.1f, 1.8f, 1.1f}, own);
-            Part(b, PrimitiveShape::Cone, {0, 2.7f, 0}, {1.4f, 1.0f, 1.4f}, own);
-            for (int k = 0; k < 4; ++k) {
-                float a = kPi * 0.25f + kPi * 0.5f * static_cast<float>(k);
-                Part(b, PrimitiveShape::Cylinder, {std::cos(a) * 0.75f, 0.8f, std::sin(a) * 0.75f}, {0.45f, 0.9f, 0.45f}, own);
-            }
-            Part(b, PrimitiveShape::Cube, {0, 0.7f, -0.56f}, {0.35f, 0.5f, 0.06f}, stone);
+        camera->backgroundColor = {0.36f, 0.58f, 0.30f, 1.0f};
+        engine::Quat look = engine::Quat::Euler(55, 0, 0);
+        cam->transform().SetPositionAndRotation(look * engine::Vec3::Forward() * -60.0f, look);
+        for (int guard = 0; Soldiers() < wanted && guard < 100000; ++guard) Step();
+    }
+    ~Battle() {
+        scene.reset();
+        Data::PlayerData::ResetInstance();
+        std::error_code ec;
+        std::filesystem::remove_all(saveDir, ec);
+    }
+    std::size_t Soldiers() const { return map->CurrentFollowers().size(); }
+    // One step of the match, sending more soldiers while the crowd is short.
+    void Step() {
+        const auto& envs = map->Environments();
+        for (std::size_t i = 0; i < envs.size() && Soldiers() < wanted; ++i) {
+            if (map->UnitsInfo()[i].TotalUnits() > 0) continue;
+            InGame::EnvironmentBase* from = envs[i].EnvironmentBase.get();
+            from->ChangeCapacity(33, false);  // 16 leave: four lines
+            map->StartFollowers(from, envs[i ^ 1].EnvironmentBase.get());
         }
-        for (int r = 0; r < 12; ++r) {
-            auto* line = scene.CreateObject("Road")->AddComponent<LineRenderer>();
-            for (int k = 0; k <= 12; ++k)
-                line->points.push_back({-6.0f + static_cast<float>(k), 0, -13.0f + 2.2f * static_cast<float>(r) + std::sin(static_cast<float>(k)) * 0.4f});
-            line->width = 1.0f;
-            line->softEdge = 0.15f;
-            line->color = {0.95f, 0.87f, 0.66f, 1};
-        }
-        for (int i = 0; i < 1000; ++i) {
-            GameObject* s = scene.CreateObject("Soldier");
-            s->transform().SetPosition({rnd.Range(-6.5f, 6.5f), 0, rnd.Range(-14.0f, 14.0f)});
-            s->transform().SetLocalEulerAngles({0, rnd.Range(0.0f, 360.0f), 0});
-            GameObject* body = scene.CreateObject("Body", &s->transform());
-            Part(body, PrimitiveShape::Capsule, {0, 0.26f, 0}, {0.5f, 0.52f, 0.5f}, owners[static_cast<std::size_t>(1 + i % 3)]);
-            Part(body, PrimitiveShape::Sphere, {0, 0.62f, 0}, {0.25f, 0.25f, 0.25f}, skin);
-            Part(body, PrimitiveShape::Sphere, {0, 0.7f, 0.01f}, {0.28f, 0.17f, 0.28f}, steel);
-            Part(body, PrimitiveShape::Cube, {0.17f, 0.3f, 0.05f}, {0.06f, 0.26f, 0.22f}, steel);
-        }
-        scene.Tick(1.0f / 60.0f);
-        camera->SetPixelSize(kWidth, kHeight);
+        scene->Tick(1.0f / 60.0f);
     }
 };
 
-Battle& TheBattle() {
-    static Battle battle;
-    return battle;
-}
-
-std::map<std::string, double>& Times() {
-    static std::map<std::string, double> times;
-    return times;
-}
-
-void Record(benchmark::State& state, const std::string& name, double seconds) {
-    if (state.iterations() > 0) Times()[name] = seconds / static_cast<double>(state.iterations());
-}
-
-void BM_SceneRendererBuild(benchmark::State& state) {
-    Battle& b = TheBattle();
-    SceneRenderer renderer;
-    DrawList list;
-    double total = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        list.Clear();
-        renderer.Render(b.scene, kWidth, kHeight, list);
-        benchmark::DoNotOptimize(list.vertices().data());
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+// One battle at a time: the game's singletons belong to the latest scene.
+Battle& BattleOf(std::size_t crowd) {
+    static std::unique_ptr<Battle> battle;
+    if (!battle || battle->wanted != crowd) {
+        battle.reset();
+        battle = std::make_unique<Battle>(crowd);
     }
-    Record(state, "ours", total);
-    state.counters["triangles"] = static_cast<double>(list.TriangleCount());
-    state.counters["drawn"] = renderer.stats().drawn;
+    return *battle;
 }
-BENCHMARK(BM_SceneRendererBuild)->Name("SceneRenderer/Build")->Unit(benchmark::kMillisecond);
 
-// The plain reference: search, transform every corner through the Transform, sort triangles.
-void BM_PlainPainterBuild(benchmark::State& state) {
-    Battle& b = TheBattle();
-    const Camera& cam = *b.camera;
-    Vec3 light = Vec3{0.38f, -1.0f, 0.62f}.Normalized();
-    struct Tri {
-        float depth;
-        Vec2 p[3];
-        Color8 c;
-    };
-    std::vector<Tri> tris;
-    DrawList list;
-    double total = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        tris.clear();
-        list.Clear();
-        for (MeshRenderer* mr : b.scene.FindObjectsOfType<MeshRenderer>()) {
-            const PrimitiveMesh& mesh = PrimitiveMesh::Get(mr->shape, 1);
-            const Transform& t = mr->transform();
-            Color base = mr->sharedMaterial()->color;
-            for (const auto& face : mesh.faces) {
-                const std::uint16_t* fi = mesh.indices.data() + face.first;
-                std::vector<Vec3> world(face.count);
-                for (std::uint16_t k = 0; k < face.count; ++k) world[k] = t.TransformPoint(mesh.positions[fi[k]]);
-                Vec3 n = Vec3::Cross(world[1] - world[0], world[2] - world[0]).Normalized();
-                if (Vec3::Dot(n, cam.transform().forward()) >= 0 && !mesh.doubleSided) continue;
-                float k = 0.48f + 0.52f * std::max(0.0f, -Vec3::Dot(n, light));
-                Color8 c = Color8::From({base.r * k, base.g * k, base.b * k, 1});
-                for (int j = 1; j + 1 < face.count; ++j) {
-                    Vec3 a = cam.WorldToScreenPoint(world[0]), bb = cam.WorldToScreenPoint(world[static_cast<std::size_t>(j)]),
-                         cc = cam.WorldToScreenPoint(world[static_cast<std::size_t>(j + 1)]);
-                    tris.push_back({(a.z + bb.z + cc.z) / 3, {{a.x, a.y}, {bb.x, bb.y}, {cc.x, cc.y}}, c});
-                }
-            }
-        }
-        std::sort(tris.begin(), tris.end(), [](const Tri& x, const Tri& y) { return x.depth > y.depth; });
-        for (const Tri& tri : tris) list.AddTriangle(tri.p[0], tri.p[1], tri.p[2], tri.c);
-        benchmark::DoNotOptimize(list.vertices().data());
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+// How far two draw lists of the same frame part: corners in pixels, colours in steps of 255.
+struct Difference {
+    std::string why;  // empty when they hold the same commands and triangles
+    float corner = 0;
+    int colour = 0;
+};
+Difference Compare(const DrawList& a, const DrawList& b) {
+    Difference d;
+    if (a.commands().size() != b.commands().size()) d.why = "command counts differ";
+    else if (a.indices().size() != b.indices().size()) d.why = "triangle counts differ";
+    if (!d.why.empty()) return d;
+    auto step = [](std::uint8_t x, std::uint8_t y) { return std::abs(int(x) - int(y)); };
+    for (std::size_t i = 0; i < a.indices().size(); ++i) {
+        const engine::DrawVertex& va = a.vertices()[static_cast<std::size_t>(a.indices()[i])];
+        const engine::DrawVertex& vb = b.vertices()[static_cast<std::size_t>(b.indices()[i])];
+        d.corner = std::max({d.corner, std::fabs(va.position.x - vb.position.x), std::fabs(va.position.y - vb.position.y)});
+        d.colour = std::max({d.colour, step(va.color.r, vb.color.r), step(va.color.g, vb.color.g), step(va.color.b, vb.color.b),
+                             step(va.color.a, vb.color.a)});
     }
-    Record(state, "plain", total);
-    state.counters["triangles"] = static_cast<double>(list.TriangleCount());
-}
-BENCHMARK(BM_PlainPainterBuild)->Name("PlainPainter/Build")->Unit(benchmark::kMillisecond);
-
-DrawList& FrameList() {
-    static DrawList list = [] {
-        DrawList l;
-        SceneRenderer renderer;
-        renderer.Render(TheBattle().scene, kWidth, kHeight, l);
-        return l;
-    }();
-    return list;
+    // Same up to float rounding: corners within a thousandth of a pixel, colours within a step.
+    if (d.corner > 1e-3f) d.why = "corners differ by " + std::to_string(d.corner) + " px";
+    else if (d.colour > 1) d.why = "colours differ by " + std::to_string(d.colour) + " steps";
+    return d;
 }
 
-void BM_SdlSoftwareDraw(benchmark::State& state) {
-    sdl::WindowOptions options;
-    options.offscreen = true;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.supersample = static_cast<int>(state.range(0));
-    sdl::Window window(options);
-    std::string error;
-    if (!window.Open(&error)) {
-        state.SkipWithError(error.c_str());
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void Report(benchmark::State& state, const Battle& b, std::vector<double>& times, double soldiers, std::size_t triangles,
+            int drawn) {
+    const double n = static_cast<double>(std::max<std::size_t>(1, times.size()));
+    state.counters["soldiers"] = soldiers / n;
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["drawn"] = drawn;
+    state.counters["median_ms"] = Median(times) * 1e3;
+    (void)b;
+}
+
+void BuildBench(benchmark::State& state, bool plain) {
+    Battle& b = BattleOf(static_cast<std::size_t>(state.range(0)));
+    SceneRenderer fast, reference;
+    reference.plain = true;
+    DrawList list, check;
+    // Checked before timing: the plain path draws exactly this frame's work.
+    fast.Render(*b.scene, kWidth, kHeight, list);
+    fast.Render(*b.scene, kWidth, kHeight, list);  // a second frame reads what the first kept
+    list.Clear();
+    fast.Render(*b.scene, kWidth, kHeight, list);
+    reference.Render(*b.scene, kWidth, kHeight, check);
+    const Difference diff = Compare(list, check);
+    if (!diff.why.empty()) {
+        state.SkipWithError(("the plain path draws another frame: " + diff.why).c_str());
         return;
     }
-    const DrawList& list = FrameList();
-    for (auto _ : state) window.Present(list);
-    state.counters["triangles"] = static_cast<double>(list.TriangleCount());
+    state.counters["vs_plain_px"] = diff.corner;
+    state.counters["vs_plain_colour"] = diff.colour;
+    SceneRenderer& renderer = plain ? reference : fast;
+    std::vector<double> times;
+    double soldiers = 0;
+    for (auto _ : state) {
+        b.Step();
+        soldiers += static_cast<double>(b.Soldiers());
+        auto t0 = std::chrono::steady_clock::now();
+        list.Clear();
+        renderer.Render(*b.scene, kWidth, kHeight, list);
+        benchmark::DoNotOptimize(list.vertices().data());
+        auto t1 = std::chrono::steady_clock::now();
+        times.push_back(std::chrono::duration<double>(t1 - t0).count());
+        state.SetIterationTime(times.back());
+    }
+    Report(state, b, times, soldiers, list.TriangleCount(), renderer.stats().drawn);
 }
-BENCHMARK(BM_SdlSoftwareDraw)->Name("SdlSoftware/Draw")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-void BM_SoftwareRasterizerDraw(benchmark::State& state) {
-    const DrawList& list = FrameList();
-    SoftwareRasterizer raster;
-    raster.supersample = static_cast<int>(state.range(0));
-    Image image(kWidth, kHeight);
-    for (auto _ : state) raster.Draw(list, image);
+void BM_Build(benchmark::State& state) { BuildBench(state, false); }
+void BM_Plain(benchmark::State& state) { BuildBench(state, true); }
+BENCHMARK(BM_Build)->Name("DrawList/Build")->Arg(560)->Arg(2000)->Arg(5000)->Iterations(120)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plain)->Name("DrawList/Plain")->Arg(560)->Arg(2000)->Arg(5000)->Iterations(120)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One frame's draw list of the crowd, drawn over and over.
+struct Frame {
+    DrawList list;
+    double soldiers = 0;
+    int drawn = 0;
+};
+Frame FrameOf(std::size_t crowd, int width, int height) {
+    Battle& b = BattleOf(crowd);
+    Frame f;
+    SceneRenderer renderer;
+    renderer.Render(*b.scene, width, height, f.list);
+    f.soldiers = static_cast<double>(b.Soldiers());
+    f.drawn = renderer.stats().drawn;
+    return f;
 }
-BENCHMARK(BM_SoftwareRasterizerDraw)->Name("SoftwareRasterizer/Draw")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-void BM_SdlWindowDraw(benchmark::State& state) {
+template <typename Draw>
+void TimeDraws(benchmark::State& state, const Frame& f, Draw draw) {
+    std::vector<double> times;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        draw();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        state.SetIterationTime(times.back());
+    }
+    state.counters["soldiers"] = f.soldiers;
+    state.counters["triangles"] = static_cast<double>(f.list.TriangleCount());
+    state.counters["commands"] = static_cast<double>(f.list.commands().size());
+    state.counters["median_ms"] = Median(times) * 1e3;
+}
+
+void BM_SoftwareRasterizer(benchmark::State& state) {
+    Frame f = FrameOf(static_cast<std::size_t>(state.range(0)), kWidth, kHeight);
+    engine::SoftwareRasterizer raster;
+    raster.supersample = state.range(1) != 0 ? 2 : 1;
+    engine::Image image(kWidth, kHeight);
+    TimeDraws(state, f, [&] { raster.Draw(f.list, image); });
+}
+BENCHMARK(BM_SoftwareRasterizer)->Name("SoftwareRasterizer")->ArgsProduct({{560, 2000}, {0, 1}})->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The frame as it used to be filled: the background cleared under the ground plane, every
+// triangle blended, smoothing by 2x2 supersampling. The same triangles as `list`.
+DrawList AsBefore(const DrawList& list, engine::Color8 background, int width, int height) {
+    DrawList old;
+    old.AddRect({0, 0, static_cast<float>(width), static_cast<float>(height)}, background);
+    for (const engine::DrawCommand& cmd : list.commands()) {
+        if (cmd.kind != engine::DrawCommand::Kind::Triangles) continue;
+        const int first = old.NextVertex();
+        int lowest = cmd.count > 0 ? list.indices()[cmd.first] : 0, highest = lowest;
+        for (std::uint32_t i = cmd.first; i < cmd.first + cmd.count; ++i) {
+            lowest = std::min(lowest, list.indices()[i]);
+            highest = std::max(highest, list.indices()[i]);
+        }
+        if (cmd.count == 0) continue;
+        engine::DrawVertex* v = old.AppendVertices(static_cast<std::size_t>(highest - lowest + 1));
+        for (int k = lowest; k <= highest; ++k) *v++ = list.vertices()[static_cast<std::size_t>(k)];
+        int* ix = old.AppendIndices(cmd.count);
+        for (std::uint32_t i = cmd.first; i < cmd.first + cmd.count; ++i) *ix++ = list.indices()[i] - lowest + first;
+    }
+    return old;
+}
+
+// Mode 0: smoothing off; 1: smoothing on (multisampling on OpenGL); 2: the frame as before,
+// smoothed; 3: the frame as before, not smoothed; 4: smoothing switched off at run time on a
+// window opened with it (what the quality switch does).
+void BM_SdlWindow(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
         state.SkipWithError("no display (run under Xvfb for the window renderer)");
         return;
     }
-    sdl::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
+    const int mode = static_cast<int>(state.range(1));
+    engine::sdl::WindowOptions options;
+    // The default window, as `play` opens it.
     options.vsync = false;
-    options.supersample = static_cast<int>(state.range(0));
-    sdl::Window window(options);
+    options.smoothing = mode == 1 || mode == 2 || mode == 4;
+    options.multisample = mode == 1 || mode == 4;
+    engine::sdl::Window window(options);
     std::string error;
     if (!window.Open(&error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    DrawList list;
-    SceneRenderer renderer;
-    renderer.Render(TheBattle().scene, window.width(), window.height(), list);
-    for (auto _ : state) window.Present(list);
-    state.SetLabel(window.rendererName() + " " + std::to_string(window.width()) + "x" + std::to_string(window.height()));
+    Frame f = FrameOf(static_cast<std::size_t>(state.range(0)), window.width(), window.height());
+    if (mode == 4) window.SetSmoothing(false);
+    if (mode == 2 || mode == 3) {
+        const engine::Camera* cam = BattleOf(static_cast<std::size_t>(state.range(0))).camera;
+        f.list = AsBefore(f.list, engine::Color8::From(cam->backgroundColor.WithAlpha(1)), window.width(), window.height());
+    }
+    window.Present(f.list);
+    TimeDraws(state, f, [&] { window.Present(f.list); });
+    state.SetLabel(window.rendererName() + " " + std::to_string(window.width()) + "x" + std::to_string(window.height()) + " " +
+                   (mode == 2 || mode == 3 ? "as before: " : mode == 4 ? "switched: " : "") + window.smoothingName());
 }
-BENCHMARK(BM_SdlWindowDraw)->Name("SdlWindow/Draw")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SdlWindow)->Name("SdlWindow")->ArgsProduct({{560, 2000}, {0, 1, 2, 3, 4}})->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Log::SetConsoleLevel(LogLevel::Warning);
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    auto& t = Times();
-    if (t.count("ours") && t.count("plain"))
-        std::printf("\nbuilding the frame: plain painter %.2f ms, SceneRenderer %.2f ms: %.1fx faster\n", t["plain"] * 1e3,
-                    t["ours"] * 1e3, t["plain"] / t["ours"]);
     return 0;
 }

@@ -12,6 +12,7 @@ void Transform::MarkDirty() {
     // subtree and its watchers have already been told.
     if (_dirty) return;
     _dirty = true;
+    _matrixDirty = true;
     _gameObject.NotifyTransformChanged();
     if (_childrenDirty) return;
     // By index: a watcher told above may re-parent.
@@ -35,6 +36,28 @@ void Transform::UpdateWorld() const {
     }
     _worldIdentity = _worldPosition == Vec3{} && _worldRotation == Quat::Identity() && _worldScale == Vec3{1, 1, 1};
     _dirty = false;
+}
+
+const Transform::Matrix& Transform::worldMatrix() const {
+    UpdateWorld();
+    if (!_matrixDirty) return _worldMatrix;
+    const Vec3 s = _localScale, p = _localPosition;
+    // Most pieces of a figure are only placed and scaled: an unturned local map is the scale
+    // alone, the same numbers the rotation would give without the arithmetic.
+    const bool turned = !(_localRotation == Quat::Identity());
+    const Matrix local = turned ? Matrix{_localRotation * Vec3{s.x, 0, 0}, _localRotation * Vec3{0, s.y, 0},
+                                         _localRotation * Vec3{0, 0, s.z}, p}
+                                : Matrix{{s.x, 0, 0}, {0, s.y, 0}, {0, 0, s.z}, p};
+    if (_parent) {
+        const Matrix& m = _parent->worldMatrix();
+        auto dir = [&m](Vec3 v) { return m.c0 * v.x + m.c1 * v.y + m.c2 * v.z; };
+        if (turned) _worldMatrix = {dir(local.c0), dir(local.c1), dir(local.c2), dir(p) + m.t};
+        else _worldMatrix = {m.c0 * s.x, m.c1 * s.y, m.c2 * s.z, dir(p) + m.t};
+    } else {
+        _worldMatrix = local;
+    }
+    _matrixDirty = false;
+    return _worldMatrix;
 }
 
 void Transform::SetLocalPosition(Vec3 p) { _localPosition = p; MarkDirty(); }

@@ -12,6 +12,11 @@ class GameObject;
 
 class Transform {
 public:
+    // An object-to-world affine map: the images of the three local axes (scaled) and of the origin.
+    struct Matrix {
+        Vec3 c0, c1, c2, t;
+    };
+
     explicit Transform(GameObject& owner) : _gameObject(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -32,6 +37,11 @@ public:
     void SetPosition(Vec3 p);
     void SetRotation(Quat r);
     void SetPositionAndRotation(Vec3 p, Quat r);
+
+    // The world map of this object, cached and refreshed only after this transform or one above
+    // it moved: a still object costs nothing to draw again. Each level composes its parent's
+    // map with its own position, rotation and scale.
+    const Matrix& worldMatrix() const;
 
     Vec3 forward() const { return rotation() * Vec3::Forward(); }
     Vec3 right() const { return rotation() * Vec3::Right(); }
@@ -71,6 +81,9 @@ private:
     // recompute: children then take their local values as they are, without the arithmetic
     // (a level object holding thousands of walkers is such a parent).
     mutable bool _worldIdentity = false;
+    // Set with _dirty and cleared after it (worldMatrix brings the world values up to date
+    // first), so a clean map always sits under clean world values and a move reaches it.
+    mutable bool _matrixDirty = true;
     Vec3 _localPosition{};
     Quat _localRotation{};
     Vec3 _localScale{1, 1, 1};
@@ -79,6 +92,7 @@ private:
     mutable Vec3 _worldScale{1, 1, 1};
     GameObject& _gameObject;
     std::vector<Transform*> _children;
+    mutable Matrix _worldMatrix{};
 };
 
 }  // namespace engine

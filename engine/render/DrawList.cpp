@@ -16,6 +16,16 @@ void DrawList::Clear() {
     _texts.clear();
     _commands.clear();
     _clipStack.clear();
+    _opaque = false;
+}
+
+void DrawList::StartTriangles() {
+    if (!_commands.empty() && _commands.back().kind == DrawCommand::Kind::Triangles && _commands.back().opaque == _opaque) return;
+    DrawCommand cmd;
+    cmd.kind = DrawCommand::Kind::Triangles;
+    cmd.first = static_cast<std::uint32_t>(_indices.size());
+    cmd.opaque = _opaque;
+    _commands.push_back(cmd);
 }
 
 void DrawList::ReserveExtra(std::size_t vertices, std::size_t indices) {
@@ -31,12 +41,7 @@ DrawVertex* DrawList::AppendVertices(std::size_t count) {
 }
 
 int* DrawList::AppendIndices(std::size_t count) {
-    if (_commands.empty() || _commands.back().kind != DrawCommand::Kind::Triangles) {
-        DrawCommand cmd;
-        cmd.kind = DrawCommand::Kind::Triangles;
-        cmd.first = static_cast<std::uint32_t>(_indices.size());
-        _commands.push_back(cmd);
-    }
+    StartTriangles();
     std::size_t at = _indices.size();
     if (_indices.capacity() < at + count) _indices.reserve(std::max(at + count, _indices.capacity() * 3 / 2));
     _indices.resize(at + count);
@@ -45,12 +50,7 @@ int* DrawList::AppendIndices(std::size_t count) {
 }
 
 void DrawList::AddTriangleIndices(int a, int b, int c) {
-    if (_commands.empty() || _commands.back().kind != DrawCommand::Kind::Triangles) {
-        DrawCommand cmd;
-        cmd.kind = DrawCommand::Kind::Triangles;
-        cmd.first = static_cast<std::uint32_t>(_indices.size());
-        _commands.push_back(cmd);
-    }
+    StartTriangles();
     _indices.push_back(a);
     _indices.push_back(b);
     _indices.push_back(c);

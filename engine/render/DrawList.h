@@ -4,7 +4,10 @@
 // with the origin at the top-left corner and y pointing down (the same space as touches).
 // The scene renderer fills it from the scene, the interface draws on top, and a backend
 // (SDL_Renderer, the software rasterizer) turns it into pixels.
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -69,8 +72,32 @@ struct DrawCommand {
     Kind kind = Kind::Triangles;
     std::uint32_t first = 0;  // Triangles: first entry of indices(); Text: entry of texts()
     std::uint32_t count = 0;  // Triangles: number of indices (three per triangle)
+    bool opaque = false;      // Triangles: every pixel is fully covered (alpha 255): no blending needed
     bool clipped = false;     // Clip: false lifts clipping
     RectF clip;               // Clip: the rectangle everything after it is cut to
+};
+
+// Walks i = 0, 1, ... and yields make(i): lets a vector construct generated vertices in place.
+template <typename Make>
+struct VertexMaker {
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = DrawVertex;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = DrawVertex;
+    Make* make;
+    std::size_t i;
+    DrawVertex operator*() const { return (*make)(i); }
+    VertexMaker& operator++() {
+        ++i;
+        return *this;
+    }
+    VertexMaker operator++(int) {
+        VertexMaker m = *this;
+        ++i;
+        return m;
+    }
+    bool operator==(const VertexMaker& o) const { return i == o.i; }
 };
 
 class DrawList {
@@ -84,9 +111,19 @@ public:
     void AddVertex(Vec2 position, Color8 color, Vec2 uv = {}) { _vertices.push_back({position, color, uv}); }
     void AddTriangleIndices(int a, int b, int c);
     void ReserveExtra(std::size_t vertices, std::size_t indices);
+    // Triangles added from now on are opaque (every vertex alpha 255), so backends may draw
+    // them without blending; they go into commands of their own. Off by default and after Clear.
+    void SetOpaque(bool opaque) { _opaque = opaque; }
     // Bulk writing for hot paths: room for `count` more vertices or indices, to be filled in
     // by the caller (indices are absolute vertex numbers, three per triangle).
     DrawVertex* AppendVertices(std::size_t count);
+    // `count` more vertices, the i-th made by make(i): written once, where AppendVertices first
+    // fills its room with default vertices.
+    template <typename Make>
+    void AddVertices(std::size_t count, Make&& make) {
+        using Maker = VertexMaker<std::remove_reference_t<Make>>;
+        _vertices.insert(_vertices.end(), Maker{&make, 0}, Maker{&make, count});
+    }
     int* AppendIndices(std::size_t count);
 
     void AddTriangle(Vec2 a, Vec2 b, Vec2 c, Color8 color);
@@ -131,6 +168,7 @@ public:
 
 private:
     void EmitClip();
+    void StartTriangles();
 
     std::vector<DrawVertex> _vertices;
     std::vector<int> _indices;
@@ -139,6 +177,7 @@ private:
     std::vector<RectF> _clipStack;
     std::vector<Vec2> _scratch;  // edge normals of the polygon being added
     std::vector<Vec2> _ring;     // outline of the circle being added
+    bool _opaque = false;
 };
 
 }  // namespace engine

@@ -32,6 +32,9 @@ public:
     // Multiplies the material colour: a per-renderer tint (flashes, fades) without a material of its own.
     Color color{1, 1, 1, 1};
 
+    // The scene renderer's note of which look it drew this shape with last (a hint it checks).
+    mutable std::uint32_t lookSlot = ~0u;
+
     const MaterialPtr& sharedMaterial() const {
         static const MaterialPtr none;
         return sharedMaterials.empty() ? none : sharedMaterials.front();

@@ -1,7 +1,9 @@
 #include "engine/render/SceneRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -40,6 +42,41 @@ float MaxAxis(const Xform& x) { return std::sqrt(std::max({x.c0.SqrLength(), x.c
 
 Color8 Pack(float r, float g, float b, float a) { return Color8::From(Color{r, g, b, a}); }
 
+Xform FromMatrix(const Transform::Matrix& m) { return {m.c0, m.c1, m.c2, m.t}; }
+
+}  // namespace
+
+namespace {
+// How a primitive mesh is coloured: its material, tint and the frame's light.
+struct MeshPaint {
+    Color base, emission;
+    bool unlit;
+};
+
+MeshPaint PaintOf(const MeshRenderer& mr) {
+    const Material* mat = mr.sharedMaterial().get();
+    Color base = mat ? mat->color : Color{1, 1, 1, 1};
+    base = {base.r * mr.color.r, base.g * mr.color.g, base.b * mr.color.b, base.a * mr.color.a};
+    return {base, mat ? mat->emission : Color{0, 0, 0, 0}, mat && mat->unlit};
+}
+
+// One face's flat colour from its outward normal (any length, not zero) in view space.
+struct FaceShader {
+    float er, eg, eb, lr, lg, lb, alpha, ambient, diffuse;
+    Vec3 light;
+    Color8 flat;
+    bool unlit;
+    FaceShader(const MeshPaint& p, Color lightColor, Vec3 lightView, float ambient_, float diffuse_)
+        : er(p.emission.r * p.emission.a), eg(p.emission.g * p.emission.a), eb(p.emission.b * p.emission.a),
+          lr(p.base.r * lightColor.r), lg(p.base.g * lightColor.g), lb(p.base.b * lightColor.b), alpha(p.base.a),
+          ambient(ambient_), diffuse(diffuse_), light(lightView), flat(Color8::From(p.base)), unlit(p.unlit) {}
+    Color8 operator()(Vec3 nrm, float len2) const {
+        if (unlit) return flat;
+        float lambert = std::max(0.0f, -Vec3::Dot(nrm, light)) / std::sqrt(len2);
+        float k = ambient + diffuse * lambert;
+        return Pack(lr * k + er, lg * k + eg, lb * k + eb, alpha);
+    }
+};
 }  // namespace
 
 // Everything about the view that the emitters need, fixed for one frame.
@@ -59,6 +96,27 @@ struct SceneRenderer::Frame {
         if (ortho) return {cx + v.x * ax, cy - v.y * ay};
         float z = std::max(v.z, 1e-4f);
         return {cx + v.x / z * ax, cy - v.y / z * ay};
+    }
+    // Whether a unit plane seen through `x` (object to view) covers the whole output.
+    bool Covers(const Xform& x) const {
+        const Vec3 corners[4] = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}};
+        Vec2 q[4];
+        for (int i = 0; i < 4; ++i) {
+            Vec3 v = Apply(x, corners[i]);
+            if (!ortho && v.z < nearZ) return false;
+            q[i] = Project(v);
+        }
+        const Vec2 screen[4] = {{-1, -1}, {2 * cx + 1, -1}, {2 * cx + 1, 2 * cy + 1}, {-1, 2 * cy + 1}};
+        float side = 0;
+        for (int i = 0; i < 4; ++i) {
+            Vec2 a = q[i], b = q[(i + 1) % 4];
+            for (const Vec2& p : screen) {
+                float c = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+                if (c == 0 || (side != 0 && (c > 0) != (side > 0))) return false;
+                side = c;
+            }
+        }
+        return true;
     }
     float PixelsPerUnit(float depth) const { return ortho ? ay : ay / std::max(depth, 1e-4f); }
     bool Visible(Vec3 c, float r) const {
@@ -110,7 +168,17 @@ void SceneRenderer::Render(Scene& scene, Camera& camera, DrawList& out) {
     }
     f.lightView = ApplyDir(f.worldToView, f.lightWorld);
 
-    if (clearBackground) out.AddRect({0, 0, w, h}, Color8::From(camera.backgroundColor.WithAlpha(1)));
+    if (!plain) {
+        ++_frameNumber;
+        LookFrame lf{f.worldToView.c0, f.worldToView.c1, f.worldToView.c2, f.lightView, f.lightColor, f.ambient};
+        if (!(lf == _lookFrame)) {
+            // Another view or light: every kept look is out of date.
+            _lookIndex.clear();
+            _looks.clear();
+            _freeLooks.clear();
+            _lookFrame = lf;
+        }
+    }
 
     _items.clear();
     _meshes.clear();
@@ -118,21 +186,32 @@ void SceneRenderer::Render(Scene& scene, Camera& camera, DrawList& out) {
     _lines.clear();
     _effects.clear();
     _shadows.clear();
-    for (Renderer* r : registry.renderers()) Collect(f, r);
+    _groundCovers = false;
+    const std::vector<Renderer*>& renderers = registry.renderers();
+    for (std::size_t i = 0, n = renderers.size(); i < n; ++i) {
+        // Thousands of renderers, their objects and materials live all over the heap: ask for
+        // the ones a few places ahead while this one is looked at.
+        if (i + 24 < n) {
+            const char* ahead = reinterpret_cast<const char*>(renderers[i + 24]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        if (i + 12 < n) Prefetch(*renderers[i + 12]);
+        Collect(f, renderers[i]);
+    }
 
-    std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.pass != b.pass) return a.pass < b.pass;
-        if (a.order != b.order) return a.order < b.order;
-        if (a.depth != b.depth) return a.depth > b.depth;  // far first
-        return a.seq < b.seq;
-    });
+    // The background only where nothing opaque will cover it.
+    if (clearBackground && !_groundCovers) {
+        out.SetOpaque(true);
+        out.AddRect({0, 0, w, h}, Color8::From(camera.backgroundColor.WithAlpha(1)));
+        out.SetOpaque(false);
+    }
 
-    for (const Item& it : _items) {
+    auto emit = [&](const Item& it) {
+        if (it.kind != kMesh) out.SetOpaque(false);
         switch (it.kind) {
             case kMesh: {
-                const MeshEntry& e = _meshes[it.data];
-                EmitMesh(f, *e.renderer, e.x, e.pixelRadius, out);
+                EmitMesh(f, _meshes[it.data], out);
                 break;
             }
             case kSprite: {
@@ -145,8 +224,185 @@ void SceneRenderer::Render(Scene& scene, Camera& camera, DrawList& out) {
             case kShadow: EmitShadow(f, it.data, out); break;
             default: break;
         }
+    };
+    if (plain) {
+        std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
+            if (a.layer != b.layer) return a.layer < b.layer;
+            if (a.pass != b.pass) return a.pass < b.pass;
+            if (a.order != b.order) return a.order < b.order;
+            if (a.depth != b.depth) return a.depth > b.depth;  // far first
+            return a.seq < b.seq;
+        });
+        for (const Item& it : _items) emit(it);
+    } else {
+        SortItems();
+        // Depth order jumps around the per-kind buffers: fetch a few items ahead.
+        for (std::size_t k = 0, n = _order.size(); k < n; ++k) {
+            if (k + 16 < n) __builtin_prefetch(&_items[_order[k + 16]]);
+            if (k + 8 < n) {
+                const Item& ahead = _items[_order[k + 8]];
+                if (ahead.kind == kMesh) __builtin_prefetch(&_meshes[ahead.data].look);
+            }
+            emit(_items[_order[k]]);
+        }
+        DropOldLooks();
     }
+    out.SetOpaque(false);
     _stats.triangles = out.TriangleCount() - trianglesBefore;
+}
+
+namespace {
+// A float's bits as an unsigned number that orders like the float (negative zero as zero).
+std::uint32_t OrderedBits(float v) {
+    std::uint32_t u = std::bit_cast<std::uint32_t>(v + 0.0f);
+    return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+}
+}  // namespace
+
+// The order of the plain comparison sort (layer, pass, order, far first, then creation),
+// reached with a radix sort over a 48-bit key: rank of (layer, pass, order) among those
+// present, then depth. Equal keys, which only repeat depths give, are settled by creation.
+void SceneRenderer::SortItems() {
+    const std::size_t n = _items.size();
+    _order.resize(n);
+    _keys.resize(n);
+    auto group = [](const Item& it) {
+        return (static_cast<std::uint64_t>(it.layer) << 33) | (static_cast<std::uint64_t>(it.pass) << 32) |
+               (static_cast<std::uint32_t>(it.order) ^ 0x80000000u);
+    };
+    _groups.clear();
+    for (const Item& it : _items) {
+        std::uint64_t g = group(it);
+        if (std::find(_groups.begin(), _groups.end(), g) == _groups.end()) {
+            _groups.push_back(g);
+            if (_groups.size() > 4096) break;
+        }
+    }
+    if (_groups.size() > 4096) {  // a scene of thousands of sorting orders: compare instead
+        for (std::uint32_t i = 0; i < n; ++i) _order[i] = i;
+        std::sort(_order.begin(), _order.end(), [this](std::uint32_t ia, std::uint32_t ib) {
+            const Item& a = _items[ia];
+            const Item& b = _items[ib];
+            if (a.layer != b.layer) return a.layer < b.layer;
+            if (a.pass != b.pass) return a.pass < b.pass;
+            if (a.order != b.order) return a.order < b.order;
+            if (a.depth != b.depth) return a.depth > b.depth;
+            return a.seq < b.seq;
+        });
+        return;
+    }
+    std::sort(_groups.begin(), _groups.end());
+    std::uint64_t all = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Item& it = _items[i];
+        std::uint64_t g = group(it);
+        std::uint64_t rank = static_cast<std::uint64_t>(std::lower_bound(_groups.begin(), _groups.end(), g) - _groups.begin());
+        _keys[i] = (rank << 32) | ~OrderedBits(it.depth);
+        _order[i] = static_cast<std::uint32_t>(i);
+        all |= _keys[i];
+    }
+    _keysTmp.resize(n);
+    _orderTmp.resize(n);
+    constexpr int kBits = 12;
+    constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+    std::uint32_t count[kBuckets];
+    for (int shift = 0; shift < 48 && (all >> shift) != 0; shift += kBits) {
+        std::memset(count, 0, sizeof count);
+        for (std::size_t i = 0; i < n; ++i) ++count[(_keys[i] >> shift) & (kBuckets - 1)];
+        std::uint32_t sum = 0;
+        for (std::size_t b = 0; b < kBuckets; ++b) {
+            std::uint32_t c = count[b];
+            count[b] = sum;
+            sum += c;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint32_t at = count[(_keys[i] >> shift) & (kBuckets - 1)]++;
+            _keysTmp[at] = _keys[i];
+            _orderTmp[at] = _order[i];
+        }
+        _keys.swap(_keysTmp);
+        _order.swap(_orderTmp);
+    }
+    for (std::size_t i = 0; i < n;) {
+        std::size_t j = i + 1;
+        while (j < n && _keys[j] == _keys[i]) ++j;
+        if (j - i > 1)
+            std::sort(_order.begin() + static_cast<std::ptrdiff_t>(i), _order.begin() + static_cast<std::ptrdiff_t>(j),
+                      [this](std::uint32_t a, std::uint32_t b) { return _items[a].seq < _items[b].seq; });
+        i = j;
+    }
+}
+
+std::size_t SceneRenderer::LookHash::operator()(const LookKey& k) const {
+    std::uint64_t h = reinterpret_cast<std::uintptr_t>(k.mesh) * 0x9E3779B97F4A7C15ull;
+    auto mix = [&h](float v) { h = (h ^ std::bit_cast<std::uint32_t>(v)) * 0x100000001B3ull; };
+    for (const Vec3& c : {k.c0, k.c1, k.c2}) {
+        mix(c.x);
+        mix(c.y);
+        mix(c.z);
+    }
+    for (const Color& c : {k.base, k.emission}) {
+        mix(c.r);
+        mix(c.g);
+        mix(c.b);
+        mix(c.a);
+    }
+    return static_cast<std::size_t>(h ^ (h >> 29) ^ (k.unlit ? 1u : 0u));
+}
+
+std::uint32_t SceneRenderer::LookOf(Frame& f, const MeshRenderer& mr, const LookKey& key, const Xform& x) {
+    std::uint32_t slot = mr.lookSlot;
+    if (slot < _looks.size() && _looks[slot].live && _looks[slot].key == key) {
+        _looks[slot].lastFrame = _frameNumber;
+        return slot;
+    }
+    auto found = _lookIndex.find(key);
+    if (found != _lookIndex.end()) {
+        slot = found->second;
+    } else {
+        if (!_freeLooks.empty()) {
+            slot = _freeLooks.back();
+            _freeLooks.pop_back();
+        } else {
+            slot = static_cast<std::uint32_t>(_looks.size());
+            _looks.emplace_back();
+        }
+        Look& look = _looks[slot];
+        look.key = key;
+        look.live = true;
+        BuildLook(f, key, x, look);
+        _lookIndex.emplace(key, slot);
+    }
+    mr.lookSlot = slot;
+    _looks[slot].lastFrame = _frameNumber;
+    return slot;
+}
+
+// Looks nobody drew for a while go, so turning soldiers do not pile up the ones they passed.
+void SceneRenderer::DropOldLooks() {
+    constexpr std::uint32_t kKeepFrames = 8;
+    if (_frameNumber % kKeepFrames != 0) return;
+    for (std::uint32_t i = 0; i < _looks.size(); ++i) {
+        Look& look = _looks[i];
+        if (!look.live || _frameNumber - look.lastFrame < kKeepFrames) continue;
+        _lookIndex.erase(look.key);
+        look.live = false;
+        look.vertices.clear();
+        look.indices.clear();
+        _freeLooks.push_back(i);
+    }
+}
+
+void SceneRenderer::Prefetch(const Renderer& r) {
+    const GameObject& go = r.gameObject();
+    __builtin_prefetch(reinterpret_cast<const char*>(&go) + 0x40);  // the active flags
+    const char* transform = reinterpret_cast<const char*>(&go.transform());
+    __builtin_prefetch(transform);
+    __builtin_prefetch(transform + sizeof(Transform) - sizeof(Transform::Matrix));  // the world map
+    if (r.kind() == RendererKind::Mesh) {
+        const auto& materials = static_cast<const MeshRenderer&>(r).sharedMaterials;
+        if (!materials.empty()) __builtin_prefetch(materials.data());
+    }
 }
 
 void SceneRenderer::Collect(Frame& f, Renderer* r) {
@@ -160,10 +416,13 @@ void SceneRenderer::Collect(Frame& f, Renderer* r) {
             const MaterialPtr& m = mr->sharedMaterial();
             float alpha = (m ? m->color.a : 1.0f) * mr->color.a;
             if (alpha <= 0.002f) return;
-            Xform world = WorldOf(go.transform());
+            Xform world = plain ? WorldOf(go.transform()) : FromMatrix(go.transform().worldMatrix());
             Xform view = Compose(f.worldToView, world);
             float radius = PrimitiveMesh::Get(mr->shape).boundingRadius * MaxAxis(view);
             if (!f.Visible(view.t, radius)) return;
+            if (!_groundCovers && r->sortingLayer == SortingLayer::Ground && mr->shape == PrimitiveShape::Plane && alpha >= 1.0f &&
+                Color8::From(Color{0, 0, 0, alpha}).a == 255)
+                _groundCovers = f.Covers(view);
             float pixelRadius = radius * f.PixelsPerUnit(view.t.z);
             // Half the height of the shape's world-space box.
             float ey = 0.5f * (std::fabs(world.c0.y) + std::fabs(world.c1.y) + std::fabs(world.c2.y));
@@ -178,7 +437,15 @@ void SceneRenderer::Collect(Frame& f, Renderer* r) {
                 item.depth = view.t.z - f.worldToView.c1.z * ey;
             }
             item.data = static_cast<std::uint32_t>(_meshes.size());
-            _meshes.push_back({mr, view, pixelRadius});
+            MeshEntry entry{mr, view, pixelRadius, kNoLook, false};
+            if (!plain && f.ortho) {
+                // Looked up now, while the renderer is at hand: drawing goes in depth order.
+                const MeshPaint paint = PaintOf(*mr);
+                const PrimitiveMesh* mesh = &PrimitiveMesh::Get(mr->shape, DetailOf(pixelRadius));
+                entry.look = LookOf(f, *mr, LookKey{mesh, view.c0, view.c1, view.c2, paint.base, paint.emission, paint.unlit}, view);
+                entry.opaque = Color8::From(paint.base).a == 255;
+            }
+            _meshes.push_back(entry);
             _items.push_back(item);
             ++_stats.drawn;
             if (shadows && mr->castShadow && r->sortingLayer == SortingLayer::Objects && mr->shape != PrimitiveShape::Plane &&
@@ -208,7 +475,7 @@ void SceneRenderer::Collect(Frame& f, Renderer* r) {
         case RendererKind::Sprite: {
             auto* sr = static_cast<const SpriteRenderer*>(r);
             if (sr->color.a <= 0.002f) return;
-            Xform view = Compose(f.worldToView, WorldOf(go.transform()));
+            Xform view = Compose(f.worldToView, plain ? WorldOf(go.transform()) : FromMatrix(go.transform().worldMatrix()));
             float radius = 0.5f * std::max(std::fabs(sr->size.x), std::fabs(sr->size.y)) * 1.42f * MaxAxis(view);
             if (!f.Visible(view.t, radius)) return;
             item.kind = kSprite;
@@ -248,14 +515,33 @@ void SceneRenderer::Collect(Frame& f, Renderer* r) {
     }
 }
 
-void SceneRenderer::EmitMesh(Frame& f, const MeshRenderer& mr, const Xform& x, float pixelRadius, DrawList& out) {
-    int detail = pixelRadius < tinyBelowPixels ? 0 : pixelRadius < smallBelowPixels ? 1 : 2;
-    const PrimitiveMesh& mesh = PrimitiveMesh::Get(mr.shape, detail);
-    const Material* mat = mr.sharedMaterial().get();
-    Color base = mat ? mat->color : Color{1, 1, 1, 1};
-    base = {base.r * mr.color.r, base.g * mr.color.g, base.b * mr.color.b, base.a * mr.color.a};
-    Color emission = mat ? mat->emission : Color{0, 0, 0, 0};
-    bool unlit = mat && mat->unlit;
+int SceneRenderer::DetailOf(float pixelRadius) const {
+    return pixelRadius < tinyBelowPixels ? 0 : pixelRadius < smallBelowPixels ? 1 : 2;
+}
+
+void SceneRenderer::EmitMesh(Frame& f, const MeshEntry& e, DrawList& out) {
+    if (e.look != kNoLook) {
+        // The look slides with the object: only where its origin lands is new.
+        const Look& look = _looks[e.look];
+        if (look.indices.empty()) return;
+        out.SetOpaque(e.opaque);
+        // The same sums in the same order as projecting each corner afresh.
+        const Vec3 t = e.x.t;
+        const float cx = f.cx, cy = f.cy, ax = f.ax, ay = f.ay;
+        const int first = out.NextVertex();
+        const DrawVertex* lv = look.vertices.data();
+        out.AddVertices(look.vertices.size(), [&](std::size_t i) {
+            return DrawVertex{{cx + (lv[i].position.x + t.x) * ax, cy - (lv[i].position.y + t.y) * ay}, lv[i].color, {}};
+        });
+        int* ix = out.AppendIndices(look.indices.size());
+        for (int li : look.indices) *ix++ = li + first;
+        return;
+    }
+    const MeshRenderer& mr = *e.renderer;
+    const Xform& x = e.x;
+    const PrimitiveMesh& mesh = PrimitiveMesh::Get(mr.shape, DetailOf(e.pixelRadius));
+    const MeshPaint paint = PaintOf(mr);
+    out.SetOpaque(Color8::From(paint.base).a == 255);
 
     std::size_t n = mesh.positions.size();
     _view.resize(n);
@@ -266,13 +552,11 @@ void SceneRenderer::EmitMesh(Frame& f, const MeshRenderer& mr, const Xform& x, f
         _screen[i] = f.Project(v);
     }
     float handed = Det(x) < 0 ? -1.0f : 1.0f;  // mirrored objects turn their faces inside out
+    const FaceShader shade(paint, f.lightColor, f.lightView, f.ambient, f.diffuse);
     // First the faces that face the camera and their shades, then everything written at once.
     _faces.clear();
     std::size_t vertexCount = 0, indexCount = 0;
     const std::uint16_t* idx = mesh.indices.data();
-    const float er = emission.r * emission.a, eg = emission.g * emission.a, eb = emission.b * emission.a;
-    const float lr = base.r * f.lightColor.r, lg = base.g * f.lightColor.g, lb = base.b * f.lightColor.b;
-    const Color8 flat = Color8::From(base);
     for (std::size_t fi = 0; fi < mesh.faces.size(); ++fi) {
         const PrimitiveMesh::Face& face = mesh.faces[fi];
         const std::uint16_t* corner = idx + face.first;
@@ -285,13 +569,7 @@ void SceneRenderer::EmitMesh(Frame& f, const MeshRenderer& mr, const Xform& x, f
         }
         float len2 = nrm.SqrLength();
         if (len2 < 1e-30f) continue;
-        Color8 col = flat;
-        if (!unlit) {
-            float lambert = std::max(0.0f, -Vec3::Dot(nrm, f.lightView)) / std::sqrt(len2);
-            float k = f.ambient + f.diffuse * lambert;
-            col = Pack(lr * k + er, lg * k + eg, lb * k + eb, base.a);
-        }
-        _faces.push_back({static_cast<std::uint32_t>(fi), col});
+        _faces.push_back({static_cast<std::uint32_t>(fi), shade(nrm, len2)});
         vertexCount += face.count;
         indexCount += static_cast<std::size_t>(face.count - 2) * 3;
     }
@@ -309,6 +587,42 @@ void SceneRenderer::EmitMesh(Frame& f, const MeshRenderer& mr, const Xform& x, f
             *ix++ = first + k + 1;
         }
         first += face.count;
+    }
+}
+
+// The same faces as EmitMesh's under an orthographic view, without the translation: which
+// faces show, and their shades, do not depend on where the object stands.
+void SceneRenderer::BuildLook(Frame& f, const LookKey& key, const Xform& x, Look& look) {
+    const PrimitiveMesh& mesh = *static_cast<const PrimitiveMesh*>(key.mesh);
+    look.vertices.clear();
+    look.indices.clear();
+    const std::size_t n = mesh.positions.size();
+    _view.resize(n);
+    for (std::size_t i = 0; i < n; ++i) _view[i] = ApplyDir(x, mesh.positions[i]);
+    const float handed = Det(x) < 0 ? -1.0f : 1.0f;
+    const FaceShader shade(MeshPaint{key.base, key.emission, key.unlit}, f.lightColor, f.lightView, f.ambient, f.diffuse);
+    const std::uint16_t* idx = mesh.indices.data();
+    for (const PrimitiveMesh::Face& face : mesh.faces) {
+        const std::uint16_t* corner = idx + face.first;
+        const Vec3& a = _view[corner[0]];
+        Vec3 nrm = Vec3::Cross(_view[corner[1]] - a, _view[corner[2]] - a) * handed;
+        if (!(nrm.z < 0)) {
+            if (!mesh.doubleSided) continue;
+            nrm = -nrm;
+        }
+        float len2 = nrm.SqrLength();
+        if (len2 < 1e-30f) continue;
+        const Color8 col = shade(nrm, len2);
+        const int first = static_cast<int>(look.vertices.size());
+        for (std::uint16_t k = 0; k < face.count; ++k) {
+            const Vec3& p = _view[corner[k]];
+            look.vertices.push_back({Vec2{p.x, p.y}, col, {}});  // view space, before the translation
+        }
+        for (int k = 1; k + 1 < face.count; ++k) {
+            look.indices.push_back(first);
+            look.indices.push_back(first + k);
+            look.indices.push_back(first + k + 1);
+        }
     }
 }
 
@@ -540,6 +854,17 @@ void SceneRenderer::EmitParticles(Frame& f, const ParticleEffect& pe, DrawList& 
     }
 }
 
+const std::vector<Vec2>& SceneRenderer::UnitCircle(int segments) {
+    if (_circles.size() <= static_cast<std::size_t>(segments)) _circles.resize(static_cast<std::size_t>(segments) + 1);
+    std::vector<Vec2>& c = _circles[static_cast<std::size_t>(segments)];
+    if (c.empty())
+        for (int k = 0; k < segments; ++k) {
+            float a = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(segments);
+            c.push_back({std::cos(a), std::sin(a)});
+        }
+    return c;
+}
+
 void SceneRenderer::EmitShadow(Frame& f, std::uint32_t index, DrawList& out) {
     const ShadowEntry& s = _shadows[index];
     Color8 dark = Pack(0, 0, 0, shadowOpacity);
@@ -547,21 +872,24 @@ void SceneRenderer::EmitShadow(Frame& f, std::uint32_t index, DrawList& out) {
     float pixelRadius = std::max(s.rx, s.rz) * f.PixelsPerUnit(Apply(f.worldToView, s.center).z);
     int segs = std::clamp(static_cast<int>(pixelRadius * 0.4f), 8, 28);
     bool core = pixelRadius > 30;  // big shadows get a solid core, small ones are just a soft dot
-    int first = out.NextVertex();
-    out.AddVertex(f.Project(Apply(f.worldToView, s.center)), dark);
+    const int stride = core ? 2 : 1;
+    const int first = out.NextVertex();
+    DrawVertex* v = out.AppendVertices(static_cast<std::size_t>(1 + segs * stride));
+    *v++ = {f.Project(Apply(f.worldToView, s.center)), dark, {}};
+    const std::vector<Vec2>& circle = UnitCircle(segs);
     for (int k = 0; k < segs; ++k) {
-        float a = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(segs);
-        Vec3 dir{std::cos(a) * s.rx, 0, std::sin(a) * s.rz};
-        if (core) out.AddVertex(f.Project(Apply(f.worldToView, s.center + dir * 0.62f)), dark);
-        out.AddVertex(f.Project(Apply(f.worldToView, s.center + dir)), clear);
+        const Vec2 cs = circle[static_cast<std::size_t>(k)];
+        Vec3 dir{cs.x * s.rx, 0, cs.y * s.rz};
+        if (core) *v++ = {f.Project(Apply(f.worldToView, s.center + dir * 0.62f)), dark, {}};
+        *v++ = {f.Project(Apply(f.worldToView, s.center + dir)), clear, {}};
     }
-    int stride = core ? 2 : 1;
+    int* ix = out.AppendIndices(static_cast<std::size_t>(segs * (core ? 9 : 3)));
     for (int k = 0; k < segs; ++k) {
         int a = first + 1 + k * stride, b = first + 1 + ((k + 1) % segs) * stride;
-        out.AddTriangleIndices(first, a, b);
+        *ix++ = first, *ix++ = a, *ix++ = b;
         if (core) {
-            out.AddTriangleIndices(a, a + 1, b + 1);
-            out.AddTriangleIndices(a, b + 1, b);
+            *ix++ = a, *ix++ = a + 1, *ix++ = b + 1;
+            *ix++ = a, *ix++ = b + 1, *ix++ = b;
         }
     }
 }

@@ -7,9 +7,13 @@
 // get a soft round shadow.
 //
 // One SceneRenderer is meant to live as long as the window: it keeps its scratch buffers,
-// so steady-state frames do not allocate.
+// so steady-state frames do not allocate. Under an orthographic camera it also keeps how
+// each shape looks from the camera (its visible faces, shaded, in view space) for
+// as long as the shape keeps its turn, scale and colour: a soldier that walks only slides
+// its look, and a crowd facing one way shares one look a piece.
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -48,6 +52,11 @@ public:
     // Shapes whose radius on screen is smaller than these use coarser meshes.
     float tinyBelowPixels = 6.0f;
     float smallBelowPixels = 26.0f;
+    // The straightforward path: world maps walked up each parent chain, every corner projected
+    // before back faces are dropped, every item sorted by comparison, nothing kept between
+    // frames. The fast path must draw what this draws (up to float rounding); tests and the
+    // benchmark hold one against the other.
+    bool plain = false;
 
     const RenderStats& stats() const { return _stats; }
 
@@ -65,16 +74,62 @@ public:
         Vec3 c0, c1, c2, t;
     };
 
+    // One primitive mesh seen one way: what decides its visible faces and their colours.
+    struct LookKey {
+        const void* mesh;
+        Vec3 c0, c1, c2;  // object-to-view linear part
+        Color base, emission;
+        bool unlit;
+        bool operator==(const LookKey& o) const {
+            return mesh == o.mesh && c0 == o.c0 && c1 == o.c1 && c2 == o.c2 && base == o.base && emission == o.emission &&
+                   unlit == o.unlit;
+        }
+    };
+
 private:
     struct Frame;
+    struct MeshEntry {
+        const MeshRenderer* renderer;
+        Xform x;
+        float pixelRadius;
+        std::uint32_t look;  // index into _looks, or kNoLook: tessellated when drawn
+        bool opaque;
+    };
+    static constexpr std::uint32_t kNoLook = ~0u;
+    struct LookHash {
+        std::size_t operator()(const LookKey& k) const;
+    };
+    // Its visible faces as triangles: corners in view space without the object's translation
+    // (x and y; an orthographic view drops z), indices relative to the first corner.
+    struct Look {
+        LookKey key;
+        std::vector<DrawVertex> vertices;
+        std::vector<int> indices;
+        std::uint32_t lastFrame = 0;
+        bool live = false;
+    };
+    // What every look depends on besides its key; a change drops them all.
+    struct LookFrame {
+        Vec3 c0, c1, c2, light;
+        Color lightColor;
+        float ambient = 0;
+        bool operator==(const LookFrame&) const = default;
+    };
+    std::uint32_t LookOf(Frame& f, const MeshRenderer& mr, const LookKey& key, const Xform& x);
+    void BuildLook(Frame& f, const LookKey& key, const Xform& x, Look& look);
+    void DropOldLooks();
+    void SortItems();
+    const std::vector<Vec2>& UnitCircle(int segments);
+
     void Collect(Frame& f, Renderer* r);
-    void EmitMesh(Frame& f, const MeshRenderer& mr, const Xform& x, float pixelRadius, DrawList& out);
+    static void Prefetch(const Renderer& r);
+    void EmitMesh(Frame& f, const MeshEntry& e, DrawList& out);
+    int DetailOf(float pixelRadius) const;
     void EmitSprite(Frame& f, const SpriteRenderer& sr, const Xform& x, float pixelRadius, DrawList& out);
     void EmitLine(Frame& f, const LineRenderer& lr, DrawList& out);
     void EmitParticles(Frame& f, const ParticleEffect& pe, DrawList& out);
     void EmitShadow(Frame& f, std::uint32_t index, DrawList& out);
 
-    struct MeshEntry { const MeshRenderer* renderer; Xform x; float pixelRadius; };
     struct SpriteEntry { const SpriteRenderer* renderer; Xform x; float pixelRadius; };
     struct ShadowEntry { Vec3 center; float rx, rz; };
 
@@ -91,6 +146,18 @@ private:
     struct VisibleFace { std::uint32_t face; Color8 color; };
     std::vector<VisibleFace> _faces;
     RenderStats _stats;
+    bool _groundCovers = false;  // an opaque ground plane hides the whole output: no clear needed
+
+    std::vector<std::uint64_t> _keys, _keysTmp;
+    std::vector<std::uint32_t> _order, _orderTmp;
+    std::vector<std::uint64_t> _groups;
+
+    std::vector<Look> _looks;
+    std::vector<std::uint32_t> _freeLooks;
+    std::unordered_map<LookKey, std::uint32_t, LookHash> _lookIndex;
+    LookFrame _lookFrame;
+    std::uint32_t _frameNumber = 0;
+    std::vector<std::vector<Vec2>> _circles;  // by segment count
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/SoftwareRasterizer.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -47,7 +48,7 @@ void SoftwareRasterizer::Draw(const DrawList& list, Image& target) {
             case DrawCommand::Kind::Triangles:
                 for (std::uint32_t i = cmd.first; i + 2 < cmd.first + cmd.count; i += 3)
                     FillTriangle(v[static_cast<std::size_t>(idx[i])], v[static_cast<std::size_t>(idx[i + 1])],
-                                 v[static_cast<std::size_t>(idx[i + 2])], static_cast<float>(s), cx0, cy0, cx1, cy1);
+                                 v[static_cast<std::size_t>(idx[i + 2])], static_cast<float>(s), cx0, cy0, cx1, cy1, cmd.opaque);
                 break;
             case DrawCommand::Kind::Text: break;
         }
@@ -57,7 +58,7 @@ void SoftwareRasterizer::Draw(const DrawList& list, Image& target) {
 }
 
 void SoftwareRasterizer::FillTriangle(const DrawVertex& va, const DrawVertex& vb, const DrawVertex& vc, float scale, int x0,
-                                      int y0, int x1, int y1) {
+                                      int y0, int x1, int y1, bool opaque) {
     Vec2 a = va.position * scale, b = vb.position * scale, c = vc.position * scale;
     Color ca = va.color.ToColor(), cb = vb.color.ToColor(), cc = vc.color.ToColor();
     float area = Edge(a, b, c);
@@ -75,6 +76,9 @@ void SoftwareRasterizer::FillTriangle(const DrawVertex& va, const DrawVertex& vb
     // With area > 0 in y-down screen space, the inside of each edge has a positive edge value.
     bool tl0 = TopLeft(b, c), tl1 = TopLeft(c, a), tl2 = TopLeft(a, b);
     bool flat = va.color == vb.color && vb.color == vc.color;
+    // An opaque flat triangle writes its colour as it is: blending at alpha 255 gives the same bytes.
+    const bool copy = opaque && flat && va.color.a == 255;
+    std::uint8_t solid[4] = {va.color.r, va.color.g, va.color.b, 255};
     // Edge values step by a constant per pixel along a row.
     float dx0 = -(c.y - b.y), dx1 = -(a.y - c.y), dx2 = -(b.y - a.y);
     const float inv = 1.0f / area;
@@ -92,6 +96,10 @@ void SoftwareRasterizer::FillTriangle(const DrawVertex& va, const DrawVertex& vb
                 continue;
             }
             entered = true;
+            if (copy) {
+                std::memcpy(px, solid, 4);
+                continue;
+            }
             float sr, sg, sb, sa;
             if (flat) {
                 sr = ca.r, sg = ca.g, sb = ca.b, sa = ca.a;

@@ -29,12 +29,18 @@ void SdlCanvas::Draw(const DrawList& list, float scale) {
     const auto* sdlVerts = reinterpret_cast<const SDL_Vertex*>(verts->data());
     const int vertexCount = static_cast<int>(verts->size());
     const int* indices = list.indices().data();
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    // Opaque triangles replace what is under them: the same pixels, without reading it back.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_SetRenderDrawBlendMode(_renderer, mode);
     for (const DrawCommand& cmd : list.commands()) {
         switch (cmd.kind) {
             case DrawCommand::Kind::Triangles:
-                if (cmd.count > 0)
-                    SDL_RenderGeometry(_renderer, nullptr, sdlVerts, vertexCount, indices + cmd.first, static_cast<int>(cmd.count));
+                if (cmd.count == 0) break;
+                if (SDL_BlendMode want = cmd.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND; want != mode) {
+                    mode = want;
+                    SDL_SetRenderDrawBlendMode(_renderer, mode);
+                }
+                SDL_RenderGeometry(_renderer, nullptr, sdlVerts, vertexCount, indices + cmd.first, static_cast<int>(cmd.count));
                 break;
             case DrawCommand::Kind::Text:
                 if (_fonts) _fonts->Draw(list.texts()[cmd.first], scale);

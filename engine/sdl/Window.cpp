@@ -37,10 +37,12 @@ void Window::DefaultWindowSize(int& width, int& height) {
 }
 
 bool Window::Open(std::string* error) {
-    _scale = _options.supersample >= 2 ? 2 : 1;
+    _smoothing = _options.smoothing;
+    _scale = 2;
     if (_options.offscreen) {
         _width = _options.width > 0 ? _options.width : 1080;
         _height = _options.height > 0 ? _options.height : 2340;
+        _scale = _smoothing ? 2 : 1;  // an off-screen surface keeps its size: smoothing is chosen once
         _surface = SDL_CreateRGBSurfaceWithFormat(0, _width * _scale, _height * _scale, 32, SDL_PIXELFORMAT_RGBA32);
         if (_surface) _renderer = SDL_CreateSoftwareRenderer(_surface);
         if (!_renderer) {
@@ -87,8 +89,22 @@ bool Window::Open(std::string* error) {
         // Flat 2D drawing needs neither depth nor stencil: a window-sized buffer saved.
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-        _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        const Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        const bool multisample = _options.smoothing && _options.multisample;
+        if (multisample) {
+            // Asked of OpenGL before the window and its renderer exist; without OpenGL the
+            // window opens as usual and smoothing supersamples.
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+            _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                       windowFlags | SDL_WINDOW_OPENGL);
+            if (!_window) {
+                SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+                SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+            }
+        }
+        if (!_window)
+            _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, windowFlags);
         if (!_window) {
             if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
@@ -96,12 +112,22 @@ bool Window::Open(std::string* error) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (_options.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
         _renderer = SDL_CreateRenderer(_window, -1, flags);
         if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        if (multisample) {
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        }
         if (!_renderer) {
             if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
             return false;
         }
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(_renderer, &info) == 0) _rendererName = info.name;
+        // A multisampled OpenGL window smooths whatever is drawn straight into it.
+        int buffers = 0, samples = 0;
+        if (_rendererName.rfind("opengl", 0) == 0 && SDL_GL_GetCurrentContext() &&
+            SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers) == 0 &&
+            SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) == 0 && buffers > 0 && samples > 1)
+            _samples = samples;
     }
     _fonts = std::make_unique<FontLibrary>();
     _fonts->SetRenderer(_renderer);
@@ -121,25 +147,25 @@ void Window::RefreshSize() {
     _ratioY = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.0f;
 }
 
-void Window::SetSupersample(int factor) {
-    _scale = factor >= 2 ? 2 : 1;
+void Window::SetSmoothing(bool on) {
+    if (_options.offscreen) return;
+    _smoothing = on;
     // The supersampled frame is the largest thing the window holds; plain drawing lets it go.
-    if (_scale == 1 && _target) {
+    if (!on && _samples == 0 && _target) {
         SDL_DestroyTexture(_target);
         _target = nullptr;
         _targetW = _targetH = 0;
     }
 }
 
-bool Window::EnsureTarget() {
-    int tw = _width * _scale, th = _height * _scale;
+bool Window::EnsureTarget(int scale) {
+    int tw = _width * scale, th = _height * scale;
     if (_target && _targetW == tw && _targetH == th) return true;
     if (_target) SDL_DestroyTexture(_target);
-    _target = nullptr;
     _target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, tw, th);
     if (!_target) {
-        _scale = 1;  // the renderer cannot: draw straight to the window instead
-        return false;
+        _targetW = _targetH = 0;
+        return false;  // the renderer cannot: draw straight to the window instead
     }
     SDL_SetTextureScaleMode(_target, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(_target, SDL_BLENDMODE_NONE);
@@ -163,6 +189,12 @@ Image Window::ReadSurface() const {
     return img;
 }
 
+std::string Window::smoothingName() const {
+    if (!_smoothing) return "off";
+    if (_samples > 0) return "multisample " + std::to_string(_samples) + "x";
+    return _scale > 1 ? "supersample 2x2" : "off";  // off screen without smoothing
+}
+
 Image Window::Present(const DrawList& list, bool capture, PresentTimes* times) {
     Image shot;
     if (!_renderer) return shot;
@@ -179,13 +211,17 @@ Image Window::Present(const DrawList& list, bool capture, PresentTimes* times) {
         return shot;
     }
     const Uint64 times0 = times ? SDL_GetPerformanceCounter() : 0;
-    bool super = _scale > 1 && EnsureTarget();
-    if (super) SDL_SetRenderTarget(_renderer, _target);
+    // Multisampled window: smooth straight into it, or plain into a single-sampled picture
+    // copied over (turning multisampling off is no cheaper). Otherwise: plain straight into
+    // the window, or smooth through a picture twice the size filtered down.
+    const int scale = _samples > 0 ? 1 : 2;
+    const bool viaTarget = (_samples > 0) != _smoothing && EnsureTarget(scale);
+    if (viaTarget) SDL_SetRenderTarget(_renderer, _target);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
     if (_fonts) _fonts->NewFrame();
-    _canvas->Draw(list, super ? static_cast<float>(_scale) : 1.0f);
-    if (super) {
+    _canvas->Draw(list, viaTarget ? static_cast<float>(scale) : 1.0f);
+    if (viaTarget) {
         SDL_SetRenderTarget(_renderer, nullptr);
         SDL_RenderCopy(_renderer, _target, nullptr, nullptr);
     }

@@ -1,8 +1,10 @@
 #pragma once
 // The picture's destination: a resizable, high-DPI aware portrait window with an
 // SDL_Renderer, or (off screen) a memory surface drawn by SDL's software renderer, which
-// needs no display at all. Frames are drawn supersampled (2x2 by default) and filtered
-// down, which smooths every edge at the cost of fill rate.
+// needs no display at all. Edges are smoothed by default: on an OpenGL renderer by 4x
+// multisampling (the colour is worked out once a pixel, only the edge coverage four times),
+// elsewhere and off screen by drawing at twice the size and filtering down (four times the
+// pixels). Smoothing can be switched off and on again at any frame.
 #include <memory>
 #include <string>
 
@@ -26,7 +28,8 @@ struct WindowOptions {
     int width = 0;
     int height = 0;
     bool offscreen = false;
-    int supersample = 2;  // 1 or 2
+    bool smoothing = true;
+    bool multisample = false;  // true: smooth by GL multisampling where the renderer is OpenGL (play --msaa)
     bool vsync = true;
 };
 
@@ -61,12 +64,15 @@ public:
     // With `times` the drawing is waited for before presenting and both parts are timed.
     Image Present(const DrawList& list, bool capture = false, PresentTimes* times = nullptr);
 
-    // 2 draws every frame at twice the size and filters it down (smooth edges), 1 draws directly.
-    int supersample() const { return _scale; }
-    void SetSupersample(int factor);
-    // Smooth edges on or off, whatever way the window smooths them; off frees what they hold.
-    bool smoothing() const { return _scale > 1; }
-    void SetSmoothing(bool on) { SetSupersample(on ? 2 : 1); }
+    // Smooth edges (multisampled or supersampled, see above) or plain ones; plain drawing on
+    // a window that is not multisampled lets the supersampled frame go.
+    bool smoothing() const { return _smoothing; }
+    void SetSmoothing(bool on);
+    // How edges are smoothed right now: "off", "multisample 4x" or "supersample 2x2".
+    std::string smoothingName() const;
+    // The older spelling of SetSmoothing: a factor of 2 smooths, 1 does not.
+    int supersample() const { return _smoothing ? 2 : 1; }
+    void SetSupersample(int factor) { SetSmoothing(factor >= 2); }
 
     FontLibrary& fonts() { return *_fonts; }
     const std::string& rendererName() const { return _rendererName; }
@@ -77,7 +83,7 @@ public:
     static void DefaultWindowSize(int& width, int& height);
 
 private:
-    bool EnsureTarget();
+    bool EnsureTarget(int scale);
     Image ReadSurface() const;
 
     WindowOptions _options;
@@ -88,7 +94,9 @@ private:
     int _targetW = 0, _targetH = 0;
     int _width = 0, _height = 0;
     float _ratioX = 1, _ratioY = 1;
-    int _scale = 1;
+    int _scale = 1;                  // off screen: the surface's supersampling factor
+    bool _smoothing = true;
+    int _samples = 0;                // samples a pixel of a multisampled GL window, else 0
     std::string _rendererName;
     std::unique_ptr<FontLibrary> _fonts;
     std::unique_ptr<SdlCanvas> _canvas;

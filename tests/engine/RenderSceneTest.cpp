@@ -2,12 +2,15 @@
 
 #include <set>
 
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/SoftwareRasterizer.h"
 #include "engine/render/SpriteRenderer.h"
 
 using namespace engine;
@@ -160,6 +163,178 @@ TEST_F(RenderScene, SpritesLieFlatAndLinesBecomeBands) {
     }
     EXPECT_NEAR((maxY - minY) / (maxX - minX), std::sin(55 * kDeg2Rad), 0.03f);
     EXPECT_NEAR((minX + maxX) * 0.5f, 200, 1.0f);
+}
+
+// Where two draw lists part: empty when they hold the same commands and triangles, corners
+// within a thousandth of a pixel and colours within one step.
+std::string Difference(const DrawList& a, const DrawList& b) {
+    if (a.commands().size() != b.commands().size())
+        return "commands " + std::to_string(a.commands().size()) + " vs " + std::to_string(b.commands().size());
+    for (std::size_t i = 0; i < a.commands().size(); ++i) {
+        const DrawCommand &x = a.commands()[i], &y = b.commands()[i];
+        if (x.kind != y.kind || x.first != y.first || x.count != y.count || x.opaque != y.opaque)
+            return "command " + std::to_string(i);
+    }
+    for (std::size_t i = 0; i < a.indices().size(); ++i) {
+        const DrawVertex& va = a.vertices()[static_cast<std::size_t>(a.indices()[i])];
+        const DrawVertex& vb = b.vertices()[static_cast<std::size_t>(b.indices()[i])];
+        if (std::fabs(va.position.x - vb.position.x) > 1e-3f || std::fabs(va.position.y - vb.position.y) > 1e-3f)
+            return "corner " + std::to_string(i);
+        auto off = [](std::uint8_t p, std::uint8_t q) { return std::abs(int(p) - int(q)) > 1; };
+        if (off(va.color.r, vb.color.r) || off(va.color.g, vb.color.g) || off(va.color.b, vb.color.b) || off(va.color.a, vb.color.a))
+            return "colour at " + std::to_string(i);
+    }
+    return {};
+}
+
+// A crowd of every shape in parent chains, turned, scaled (mirrored too), tinted, glowing,
+// see-through, with sprites and roads, played for frames of moves, turns, recolours, switched
+// off objects, a camera that pans and turns and a light that changes: the fast path, which
+// keeps looks and world maps between frames, draws what the plain path draws every frame.
+class FastPathAgreesWithPlain : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FastPathAgreesWithPlain, OverFramesOfChanges) {
+    Scene scene;
+    Random rnd(5);
+    GameObject* cam = scene.CreateObject("Camera");
+    Camera* camera = cam->AddComponent<Camera>();
+    camera->orthographic = GetParam();
+    camera->orthographicSize = 6;
+    Quat look = Quat::Euler(55, 0, 0);
+    cam->transform().SetPositionAndRotation(look * Vec3::Forward() * -20.0f, look);
+    Light* light = scene.CreateObject("Light")->AddComponent<Light>();
+    light->transform().SetLocalRotation(Quat::Euler(50, 30, 0));
+
+    std::vector<MaterialPtr> materials;
+    for (int i = 0; i < 6; ++i) {
+        materials.push_back(MakeMaterial("m", {rnd.Range(0.0f, 1.0f), rnd.Range(0.0f, 1.0f), rnd.Range(0.0f, 1.0f), i == 5 ? 0.6f : 1.0f}));
+        if (i == 3) materials.back()->emission = {0.3f, 0.2f, 0.1f, 1};
+        if (i == 4) materials.back()->unlit = true;
+    }
+    auto* ground = scene.CreateObject("Ground")->AddComponent<MeshRenderer>();
+    ground->shape = PrimitiveShape::Plane;
+    ground->sortingLayer = SortingLayer::Ground;
+    ground->transform().SetLocalScale({60, 1, 60});
+    ground->SetSharedMaterial(materials[0]);
+    std::vector<GameObject*> roots, parts;
+    for (int i = 0; i < 40; ++i) {
+        GameObject* root = scene.CreateObject("Walker");
+        root->transform().SetPosition({rnd.Range(-5.0f, 5.0f), 0, rnd.Range(-6.0f, 6.0f)});
+        root->transform().SetLocalEulerAngles({0, rnd.Range(0.0f, 360.0f), 0});
+        roots.push_back(root);
+        GameObject* parent = root;
+        for (int k = 0; k < 3; ++k) {
+            GameObject* part = scene.CreateObject("Part", &parent->transform());
+            part->transform().SetLocalPosition({rnd.Range(-0.3f, 0.3f), rnd.Range(0.0f, 0.8f), rnd.Range(-0.3f, 0.3f)});
+            part->transform().SetLocalEulerAngles({rnd.Range(-40.0f, 40.0f), rnd.Range(0.0f, 360.0f), rnd.Range(-40.0f, 40.0f)});
+            Vec3 scale{rnd.Range(0.3f, 1.2f), rnd.Range(0.3f, 1.2f), rnd.Range(0.3f, 1.2f)};
+            if (rnd.Range(0, 8) == 0) scale.x = -scale.x;
+            part->transform().SetLocalScale(scale);
+            auto* mr = part->AddComponent<MeshRenderer>();
+            mr->shape = static_cast<PrimitiveShape>(rnd.Range(0, 8));
+            mr->SetSharedMaterial(materials[static_cast<std::size_t>(rnd.Range(0, 6))]);
+            parts.push_back(part);
+            if (rnd.Range(0, 2) == 0) parent = part;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto* sprite = scene.CreateObject("Ring")->AddComponent<SpriteRenderer>();
+        sprite->shape = static_cast<SpriteShape>(i);
+        sprite->transform().SetPosition({rnd.Range(-4.0f, 4.0f), 0.01f, rnd.Range(-4.0f, 4.0f)});
+        auto* road = scene.CreateObject("Road")->AddComponent<LineRenderer>();
+        road->points = {{-5, 0, -4.0f + 2.5f * i}, {0, 0, -3.0f + 2.5f * i}, {5, 0, -4.0f + 2.5f * i}};
+        road->softEdge = 0.1f;
+    }
+
+    SceneRenderer fast;
+    for (int frame = 0; frame < 40; ++frame) {
+        // Mostly walking, now and then something else.
+        for (GameObject* root : roots) root->transform().Translate({rnd.Range(-0.05f, 0.05f), 0, rnd.Range(-0.05f, 0.05f)});
+        switch (frame % 8) {
+            case 1: roots[static_cast<std::size_t>(rnd.Range(0, 40))]->transform().SetLocalEulerAngles({0, rnd.Range(0.0f, 360.0f), 0}); break;
+            case 2: parts[static_cast<std::size_t>(rnd.Range(0, 120))]->transform().SetLocalScale({0.5f, 1.5f, 0.5f}); break;
+            case 3: parts[static_cast<std::size_t>(rnd.Range(0, 120))]->GetComponent<MeshRenderer>()->color = {1, 0.5f, 0.5f, 1}; break;
+            case 4: materials[1]->color = {rnd.Range(0.0f, 1.0f), 0.5f, 0.5f, 1}; break;
+            case 5: parts[static_cast<std::size_t>(rnd.Range(0, 120))]->SetActive(frame % 16 != 5); break;
+            case 6: cam->transform().Translate({0.2f, 0, 0.1f}); break;
+            case 7:
+                if (frame % 16 == 7) cam->transform().SetRotation(Quat::Euler(50, 5, 0));
+                else light->intensity = 0.8f;
+                break;
+            default: break;
+        }
+        scene.Tick(1.0f / 60.0f);
+        SceneRenderer plain;
+        plain.plain = true;
+        DrawList a, b;
+        ASSERT_TRUE(fast.Render(scene, 400, 800, a));
+        ASSERT_TRUE(plain.Render(scene, 400, 800, b));
+        ASSERT_GT(a.TriangleCount(), 100u);
+        ASSERT_EQ(Difference(a, b), "") << "frame " << frame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, FastPathAgreesWithPlain, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Orthographic" : "Perspective"; });
+
+// The background is only filled where no opaque ground plane covers the whole output.
+TEST(RenderBackground, ClearedOnlyWhereTheGroundLeavesItVisible) {
+    struct Case {
+        const char* what;
+        float groundSize;
+        float alpha;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"an opaque ground wider than the view", 80, 1.0f, false},
+        {"a see-through ground", 80, 0.5f, true},
+        {"a ground smaller than the view", 3, 1.0f, true},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        Camera* camera = scene.CreateObject("Camera")->AddComponent<Camera>();
+        camera->orthographicSize = 6;
+        camera->backgroundColor = {0, 0, 1, 1};
+        Quat look = Quat::Euler(55, 0, 0);
+        camera->transform().SetPositionAndRotation(look * Vec3::Forward() * -30.0f, look);
+        auto* ground = scene.CreateObject("Ground")->AddComponent<MeshRenderer>();
+        ground->shape = PrimitiveShape::Plane;
+        ground->sortingLayer = SortingLayer::Ground;
+        ground->transform().SetLocalScale({c.groundSize, 1, c.groundSize});
+        ground->SetSharedMaterial(MakeMaterial("grass", {0, 1, 0, c.alpha}));
+        SceneRenderer renderer;
+        DrawList list;
+        ASSERT_TRUE(renderer.Render(scene, 400, 800, list));
+        const Color8 first = list.vertices()[static_cast<std::size_t>(list.indices()[0])].color;
+        EXPECT_EQ(first == Color8(0, 0, 255, 255), c.cleared) << c.what;
+        // Background and opaque ground replace what is under them; a see-through ground blends.
+        EXPECT_TRUE(list.commands().front().opaque) << c.what;
+        bool blended = false;
+        for (const DrawCommand& cmd : list.commands()) blended = blended || !cmd.opaque;
+        EXPECT_EQ(blended, c.alpha < 1.0f) << c.what;
+    }
+}
+
+// Opaque triangles are copied instead of blended: the pixels come out the same.
+TEST(SoftwareRasterizerTest, OpaqueTrianglesFillTheSamePixelsAsBlendedOnes) {
+    DrawList blended, opaque;
+    for (DrawList* list : {&blended, &opaque}) {
+        list->AddRect({0, 0, 40, 40}, {10, 20, 30, 255});
+        list->SetOpaque(list == &opaque);
+        list->AddTriangle({3.3f, 2.1f}, {35.7f, 9.4f}, {12.2f, 37.9f}, {200, 120, 40, 255});
+        list->AddRectGradient({20, 20, 15, 15}, {255, 0, 0, 255}, {0, 0, 255, 255});
+        list->SetOpaque(false);
+        list->AddCircle({20, 20}, 8, {255, 255, 255, 128});
+    }
+    ASSERT_GT(opaque.commands().size(), blended.commands().size()) << "opaque triangles get commands of their own";
+    for (int supersample : {1, 2}) {
+        SoftwareRasterizer raster;
+        raster.supersample = supersample;
+        Image a(40, 40), b(40, 40);
+        raster.Draw(blended, a);
+        raster.Draw(opaque, b);
+        EXPECT_EQ(a.pixels, b.pixels) << "supersample " << supersample;
+    }
 }
 
 }  // namespace

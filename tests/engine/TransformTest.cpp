@@ -207,3 +207,47 @@ TEST(TransformIdentityParentTest, ChildrenFollowAParentLeavingAndReturningToTheI
     walker->transform().SetPosition({-2, 0, 7});
     ExpectNear(walker->transform().localPosition(), {-2, 0, 7});
 }
+
+// The cached world map is only refreshed after a move: whichever of the chain moves, and
+// whatever was read in between (the map, the world values, nothing), it maps points as the
+// chain of local positions, turns and scales does.
+TEST(TransformWorldMatrixTest, FollowsEveryMoveAboveItWhateverWasReadBetween) {
+    Scene scene;
+    GameObject* a = scene.CreateObject("a");
+    GameObject* b = scene.CreateObject("b", &a->transform());
+    GameObject* c = scene.CreateObject("c", &b->transform());
+    GameObject* other = scene.CreateObject("other");
+    engine::Random rnd(7);
+    GameObject* chain[] = {a, b, c};
+    auto mapped = [](const engine::Transform& t, Vec3 p) {
+        const engine::Transform::Matrix& m = t.worldMatrix();
+        return m.c0 * p.x + m.c1 * p.y + m.c2 * p.z + m.t;
+    };
+    for (int step = 0; step < 300; ++step) {
+        engine::Transform& t = chain[rnd.Range(0, 3)]->transform();
+        switch (rnd.Range(0, 5)) {
+            case 0: t.SetLocalPosition({rnd.Range(-5.0f, 5.0f), rnd.Range(-1.0f, 1.0f), rnd.Range(-5.0f, 5.0f)}); break;
+            case 1: t.SetLocalRotation(Quat::Euler(rnd.Range(-90.0f, 90.0f), rnd.Range(0.0f, 360.0f), 0)); break;
+            case 2: t.SetLocalScale({rnd.Range(0.5f, 2.0f), rnd.Range(0.5f, 2.0f), rnd.Range(0.5f, 2.0f)}); break;
+            case 3: c->transform().SetParent(rnd.Range(0, 2) == 0 ? &other->transform() : &b->transform()); break;
+            case 4: other->transform().SetLocalPosition({rnd.Range(-3.0f, 3.0f), 0, 0}); break;
+        }
+        // Reads of some kind, or none, before the next move.
+        switch (rnd.Range(0, 4)) {
+            case 0: (void)chain[rnd.Range(0, 3)]->transform().worldMatrix(); break;
+            case 1: (void)chain[rnd.Range(0, 3)]->transform().position(); break;
+            default: break;
+        }
+        if (step % 3 != 0) continue;
+        const Vec3 p{0.3f, -0.7f, 1.1f};
+        for (GameObject* g : chain) {
+            Vec3 expected = p;
+            for (const engine::Transform* t = &g->transform(); t; t = t->parent())
+                expected = t->localPosition() + t->localRotation() * Vec3::Scale(t->localScale(), expected);
+            const Vec3 got = mapped(g->transform(), p);
+            ASSERT_NEAR(got.x, expected.x, 1e-3f) << g->name() << " at step " << step;
+            ASSERT_NEAR(got.y, expected.y, 1e-3f) << g->name() << " at step " << step;
+            ASSERT_NEAR(got.z, expected.z, 1e-3f) << g->name() << " at step " << step;
+        }
+    }
+}
