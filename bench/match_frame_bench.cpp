@@ -222,7 +222,11 @@ std::string Describe(const Outcome& o) {
 
 bool SameOutcome(const Outcome& a, const Outcome& b) { return a.soldierFrames == b.soldierFrames && a.checksum == b.checksum; }
 
-[[gnu::noinline]] void TimedTick(Battle& battle) { battle.Tick(); }
+// Its own frame on the stack, so a profile can keep to the timed frames (perf report --parent).
+[[gnu::noinline]] void TimedTick(Battle& battle) {
+    battle.Tick();
+    benchmark::ClobberMemory();
+}
 
 void BM_MatchFrame(benchmark::State& state, const Crowd& crowd) {
     // Before timing: the scene, played untimed, must end as recorded (once per crowd).
