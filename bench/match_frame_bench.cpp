@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -222,7 +223,13 @@ std::string Describe(const Outcome& o) {
 
 bool SameOutcome(const Outcome& a, const Outcome& b) { return a.soldierFrames == b.soldierFrames && a.checksum == b.checksum; }
 
-// Its own frame on the stack, so a profile can keep to the timed frames (perf report --parent).
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Its own frame on the stack, so a profile can pick out the timed frames (by call stack).
 [[gnu::noinline]] void TimedTick(Battle& battle) {
     battle.Tick();
     benchmark::ClobberMemory();
@@ -245,11 +252,13 @@ void BM_MatchFrame(benchmark::State& state, const Crowd& crowd) {
         return;
     }
     Battle battle(crowd.spread);
-    double seconds = 0, totalSeconds = 0;
+    double seconds = 0, totalSeconds = 0, cpuSeconds = 0;
     auto frame = [&] {
+        const double cpuStart = ThreadSeconds();
         auto start = std::chrono::steady_clock::now();
         TimedTick(battle);
         auto end = std::chrono::steady_clock::now();
+        cpuSeconds += ThreadSeconds() - cpuStart;
         seconds = std::chrono::duration<double>(end - start).count();
     };
     Outcome timed;
@@ -274,6 +283,9 @@ void BM_MatchFrame(benchmark::State& state, const Crowd& crowd) {
     state.counters["soldiers"] = benchmark::Counter(static_cast<double>(timed.soldierFrames) / frames);
     // Microseconds per soldier and frame (the time column over the soldiers present).
     state.counters["us_per_soldier"] = benchmark::Counter(totalSeconds * 1e6 / static_cast<double>(timed.soldierFrames));
+    // The same frames on this thread's processor clock: on a shared host the wall time also
+    // holds the time the thread waited for a processor.
+    state.counters["cpu_ms"] = benchmark::Counter(cpuSeconds * 1e3 / frames);
 }
 
 void RegisterCrowds() {

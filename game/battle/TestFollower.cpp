@@ -117,9 +117,7 @@ void TestFollower::FetchAhead() const {
     const auto& list = _map->FollowersWithHoles();
     const std::size_t index = static_cast<std::size_t>(_mapIndex) + kAhead;
     if (index >= list.size() || !list[index]) return;
-    const char* object = reinterpret_cast<const char*>(&list[index]->gameObject());
     const char* transform = reinterpret_cast<const char*>(&list[index]->gameObject().transform());
-    __builtin_prefetch(object);
     __builtin_prefetch(transform);
     __builtin_prefetch(transform + 64);
 }
