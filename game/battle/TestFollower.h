@@ -57,6 +57,8 @@ public:
     int StartEnvironmentId() const { return _startEnvironmentId; }
     int FinishEnvironmentId() const { return _finishEnvironmentId; }
     float LifeTime() const { return _lifeTime; }
+    // Where the route puts the soldier this frame; the soldier eases towards it.
+    engine::Vec3 RoutePoint() const { return _position; }
     // Displacement from the route line in the soldier's own frame (x sideways, z forward).
     engine::Vec3 Offset() const { return _offset; }
     engine::GameObject* Body() const { return _meshTransform.get(); }
