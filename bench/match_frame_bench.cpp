@@ -197,21 +197,16 @@ const Crowd kCrowds[] = {
     {10000, true, {2016000, 0x265b38e273769d5full}},
 };
 
-// Plays the crowd's scene; `frame` runs each timed frame (the plain tick when checking).
+// One frame of the crowd's scene: the map is brought up to the crowd (it thins out as the
+// sides meet), the soldiers present are counted, and `frame` runs the frame itself.
 template <class Frame>
-Outcome Play(Battle& battle, const Crowd& crowd, int frames, Frame&& frame) {
-    Outcome out;
-    for (int i = 0; i < frames; ++i) {
-        // Bring the map up to the crowd (it thins out as the sides meet).
-        for (int guard = 0; battle.Soldiers() < crowd.atLeast && guard < 100000; ++guard) {
-            battle.KeepSending();
-            battle.Tick();
-        }
-        out.soldierFrames += static_cast<long long>(battle.Soldiers());
-        frame();
+void PlayFrame(Battle& battle, const Crowd& crowd, Outcome& out, Frame&& frame) {
+    for (int guard = 0; battle.Soldiers() < crowd.atLeast && guard < 100000; ++guard) {
+        battle.KeepSending();
+        battle.Tick();
     }
-    out.checksum = StateChecksum(battle);
-    return out;
+    out.soldierFrames += static_cast<long long>(battle.Soldiers());
+    frame();
 }
 
 std::string Describe(const Outcome& o) {
@@ -240,7 +235,9 @@ void BM_MatchFrame(benchmark::State& state, const Crowd& crowd) {
     static std::map<const Crowd*, std::string> checked;
     if (!checked.count(&crowd)) {
         Battle check(crowd.spread);
-        const Outcome played = Play(check, crowd, kFrames, [&check] { check.Tick(); });
+        Outcome played;
+        for (int i = 0; i < kFrames; ++i) PlayFrame(check, crowd, played, [&check] { check.Tick(); });
+        played.checksum = StateChecksum(check);
         checked[&crowd] = SameOutcome(played, crowd.recorded)
                               ? std::string()
                               : "the scene played out differently: " + Describe(played) + ", recorded " +
@@ -265,12 +262,7 @@ void BM_MatchFrame(benchmark::State& state, const Crowd& crowd) {
     int frames = 0;
     for (auto _ : state) {
         // One timed frame per iteration; the scene is the checked one, frame for frame.
-        for (int guard = 0; battle.Soldiers() < crowd.atLeast && guard < 100000; ++guard) {
-            battle.KeepSending();
-            battle.Tick();
-        }
-        timed.soldierFrames += static_cast<long long>(battle.Soldiers());
-        frame();
+        PlayFrame(battle, crowd, timed, frame);
         ++frames;
         state.SetIterationTime(seconds);
         totalSeconds += seconds;
