@@ -154,16 +154,24 @@ void Scene::DestroyTrees(const std::vector<GameObject*>& roots) {
         }
 
         // Unhook the trees from their surviving parents: one pass per parent however many
-        // of its children went, so a frame that kills many soldiers stays linear.
+        // of its children went, so a frame that kills many soldiers stays linear. The pass
+        // looks the children up among the roots that went instead of reading each child's
+        // object: a level holds thousands of soldiers that are not in the cache.
         std::vector<Transform*> parents;
+        std::vector<const Transform*> gone;
         for (std::size_t t = 0; t + 1 < treeStart.size(); ++t) {
             Transform& root = objects[treeStart[t]]->transform();
-            if (root._parent && !root._parent->gameObject()._destroyed) parents.push_back(root._parent);
+            if (root._parent && !root._parent->gameObject()._destroyed) {
+                parents.push_back(root._parent);
+                gone.push_back(&root);
+            }
         }
         std::sort(parents.begin(), parents.end());
         parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+        std::sort(gone.begin(), gone.end());
         for (Transform* p : parents)
-            std::erase_if(p->_children, [](const Transform* c) { return c->gameObject()._destroyed; });
+            std::erase_if(p->_children,
+                          [&gone](const Transform* c) { return std::binary_search(gone.begin(), gone.end(), c); });
         for (std::size_t t = 0; t + 1 < treeStart.size(); ++t) objects[treeStart[t]]->transform()._parent = nullptr;
 
         for (GameObject* o : objects) Bury(o);

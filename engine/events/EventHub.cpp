@@ -76,9 +76,9 @@ bool EventHub::Unsubscribe(SubscriptionId id) {
 
 void EventHub::Sweep(Channel& ch) {
     if (ch.publishing > 0 || !ch.hasRemoved) return;
-    // Compacting on every removal would make tearing down thousands of listeners quadratic;
-    // removed entries are skipped until they are a good share of the list.
-    if (ch.removedCount * 4 < ch.handlers.size() && ch.removedCount < 16) return;
+    // Compacting on every removal (or every few) would make tearing down thousands of
+    // listeners quadratic; removed entries are skipped until they are a quarter of the list.
+    if (ch.removedCount * 4 < ch.handlers.size()) return;
     std::erase_if(ch.handlers, [](const Handler& h) { return h.removed; });
     ch.hasRemoved = false;
     ch.removedCount = 0;

@@ -67,6 +67,7 @@ void PhysicsWorld::Rebuild() {
     _nx = std::max(1, static_cast<int>(std::ceil((s.Max.x - s.Min.x) * _invCell)));
     _nz = std::max(1, static_cast<int>(std::ceil((s.Max.y - s.Min.y) * _invCell)));
     _cells.assign(static_cast<std::size_t>(_nx) * static_cast<std::size_t>(_nz), {});
+    _cellLayers.assign(_cells.size(), 0);
     _outside.clear();
     _gridCount = 0;
     _gridMinY = kInfinity;
@@ -170,11 +171,13 @@ void PhysicsWorld::Unlist(std::uint32_t index) {
     if (p.x1 < p.x0) return;
     for (int z = p.z0; z <= p.z1; ++z)
         for (int x = p.x0; x <= p.x1; ++x) {
-            auto& cell = _cells[static_cast<std::size_t>(z) * static_cast<std::size_t>(_nx) + static_cast<std::size_t>(x)];
+            const std::size_t c = static_cast<std::size_t>(z) * static_cast<std::size_t>(_nx) + static_cast<std::size_t>(x);
+            auto& cell = _cells[c];
             auto it = std::find(cell.begin(), cell.end(), index);
             if (it != cell.end()) {
                 *it = cell.back();
                 cell.pop_back();
+                if (cell.empty()) _cellLayers[c] = 0;
             }
         }
     p.x0 = p.z0 = 0;
@@ -187,11 +190,14 @@ void PhysicsWorld::Unlist(std::uint32_t index) {
 
 void PhysicsWorld::Rebin(std::uint32_t index) {
     Proxy& p = _proxies[index];
+    bool layerChanged = false;
     if (p.localDirty) {
         p.localDirty = false;
         p.local = p.collider->Local();
         _warm[index].kind = p.local.kind;
-        _hot[index].layerBit = LayerMask::Bit(p.transform->gameObject().layer());
+        const std::uint32_t bit = LayerMask::Bit(p.transform->gameObject().layer());
+        layerChanged = bit != _hot[index].layerBit;
+        _hot[index].layerBit = bit;
     }
     const ColliderShape shape = Collider::Place(p.local, *p.transform);
     if (shape.Kind == ShapeKind::Sphere) {
@@ -222,14 +228,22 @@ void PhysicsWorld::Rebin(std::uint32_t index) {
     }
     if (!p.outside && p.x0 == x0 && p.x1 == x1 && p.z0 == z0 && p.z1 == z1) {
         // Same cells (the common case for a walking soldier); only the height range may grow.
+        if (layerChanged)
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x)
+                    _cellLayers[static_cast<std::size_t>(z) * static_cast<std::size_t>(_nx) + static_cast<std::size_t>(x)] |=
+                        _hot[index].layerBit;
         _gridMinY = std::min(_gridMinY, b.Min.y);
         _gridMaxY = std::max(_gridMaxY, b.Max.y);
         return;
     }
     Unlist(index);
     for (int z = z0; z <= z1; ++z)
-        for (int x = x0; x <= x1; ++x)
-            _cells[static_cast<std::size_t>(z) * static_cast<std::size_t>(_nx) + static_cast<std::size_t>(x)].push_back(index);
+        for (int x = x0; x <= x1; ++x) {
+            const std::size_t c = static_cast<std::size_t>(z) * static_cast<std::size_t>(_nx) + static_cast<std::size_t>(x);
+            _cells[c].push_back(index);
+            _cellLayers[c] |= _hot[index].layerBit;
+        }
     p.x0 = static_cast<std::int16_t>(x0);
     p.x1 = static_cast<std::int16_t>(x1);
     p.z0 = static_cast<std::int16_t>(z0);
@@ -270,8 +284,11 @@ int PhysicsWorld::CollectOverlaps(const Bounds& q, LayerMask mask, bool boxQuery
         int qx0 = CellX(q.Min.x), qx1 = CellX(q.Max.x);
         int qz0 = CellZ(q.Min.z), qz1 = CellZ(q.Max.z);
         for (int z = qz0; z <= qz1; ++z) {
-            const std::vector<std::uint32_t>* row = &_cells[static_cast<std::size_t>(z) * static_cast<std::size_t>(_nx)];
+            const std::size_t rowStart = static_cast<std::size_t>(z) * static_cast<std::size_t>(_nx);
+            const std::vector<std::uint32_t>* row = &_cells[rowStart];
+            const std::uint32_t* rowLayers = &_cellLayers[rowStart];
             for (int x = qx0; x <= qx1; ++x) {
+                if (!(rowLayers[x] & mask.Value)) continue;
                 for (std::uint32_t index : row[x]) {
                     const Hot& h = _hot[index];
                     // A collider spanning several cells is looked at only in the first cell

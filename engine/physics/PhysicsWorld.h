@@ -87,6 +87,7 @@ public:
     // Brings the grid up to date with every collider that moved. Queries do this themselves.
     void SyncTransforms();
 
+
     // Colliders taking part in queries right now.
     int ColliderCount() const { return _count; }
     // Of those, how many sit on the short list outside the grid (after the last sync).
@@ -156,6 +157,10 @@ private:
     int _nx = 0, _nz = 0;
     float _invCell = 1.0f;
     std::vector<std::vector<std::uint32_t>> _cells;  // z-major: cell (x, z) at z * _nx + x
+    // Same index: every layer bit of what a cell lists, and maybe some of what it listed
+    // (cleared when it empties), so a query skips cells with nothing on its layers (a
+    // building query need not look through the soldiers of a crowded lane).
+    std::vector<std::uint32_t> _cellLayers;
     std::vector<std::uint32_t> _outside;              // colliders not in the grid
     std::vector<Proxy> _proxies;
     std::vector<Hot> _hot;    // same index as _proxies

@@ -1,5 +1,6 @@
 #include "game/battle/TestFollower.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -35,6 +36,9 @@ using Managers::GameplayManager;
 namespace {
 // Frames of the run cycle; the start frame of each soldier is drawn from it.
 constexpr int kRunAnimationFrameRate = 30;
+// The walk's smoothing time: each frame the soldier eases (the tweens' default ease) this long
+// towards its place on the route, starting again from where it stands.
+constexpr float kMoveSmoothing = 0.2f;
 
 // Scratch buffers of the contact checks: the checks never nest, so one set serves all soldiers.
 std::vector<engine::Collider*>& ScratchHits() {
@@ -74,9 +78,9 @@ void TestFollower::Setup(Map* map, int playerId, int capacity, int startEnvironm
     }
 
     engine::Random& random = engine::Random::Shared();
-    _rotationTween = engine::tween::Rotate(transform(), engine::Quat::Identity(), 0.2f + random.Range(0.05f, 0.15f))
-                         .SetAutoKill(false);
-    _moveTween = engine::tween::Move(transform(), _position, 0.2f).SetAutoKill(false);
+    _turnDuration = 0.2f + random.Range(0.05f, 0.15f);
+    _rotationTween = engine::tween::Rotate(transform(), engine::Quat::Identity(), _turnDuration);
+    _moveTween = engine::tween::Move(transform(), _position, kMoveSmoothing).SetAutoKill(false);
     // Soldiers of one line start their run cycle on different frames.
     int frame = random.Range(0, kRunAnimationFrameRate);
     _runAnimationPhase = static_cast<float>(frame) / kRunAnimationFrameRate;
@@ -106,20 +110,15 @@ float TestFollower::FrameTime(const GameplayManager* gm) const {
 
 void TestFollower::FetchAhead() const {
     // Soldiers step in the order they were made, which is the order of the map's list. While
-    // this one steps, ask for the move tween and the transform of one a few places ahead: its
-    // step needs them, and thousands of soldiers do not stay in the cache. Four places: the
-    // routine runner has asked for the soldiers eight ahead, so that one's fields are here.
+    // this one steps, ask for the transform of one a few places ahead: its step moves it, and
+    // thousands of soldiers do not stay in the cache. Four places: the routine runner has
+    // asked for the soldiers eight ahead, so that one's fields are here.
     constexpr int kAhead = 4;
     if (_mapIndex < 0 || !_mapRef) return;
     const auto& list = _map->FollowersWithHoles();
     const std::size_t index = static_cast<std::size_t>(_mapIndex) + kAhead;
     if (index >= list.size() || !list[index]) return;
-    const TestFollower& next = *list[index];
-    if (const char* core = reinterpret_cast<const char*>(next._moveTween.core().get())) {
-        __builtin_prefetch(core);
-        __builtin_prefetch(core + 64);
-    }
-    const char* transform = reinterpret_cast<const char*>(&next.gameObject().transform());
+    const char* transform = reinterpret_cast<const char*>(&list[index]->gameObject().transform());
     __builtin_prefetch(transform);
     __builtin_prefetch(transform + 64);
 }
@@ -130,12 +129,45 @@ void TestFollower::SetHeading(engine::Vec3 heading) {
 }
 
 void TestFollower::FaceHeading() {
+    // A turn under way turns on from where it is; otherwise a new one starts (the last has ended).
     if (_rotationTween.IsActive()) _rotationTween.ChangeEndValue(_facing, true);
+    else _rotationTween = engine::tween::Rotate(transform(), _facing, _turnDuration);
 }
 
 void TestFollower::RetargetMove() {
-    if (_moveTween.IsActive()) _moveTween.ChangeEndValue(_position, true);
-    else transform().SetPosition(_position);
+    // From the second step on the soldier steps itself; the tween that took the first one
+    // stops (it would move the soldier a second time).
+    if (!_ownsMove && _moveRetargeted && _moveTween.IsActive()) {
+        _moveTween.Kill();
+        _ownsMove = true;
+    }
+    _moveRetargeted = true;
+    if (_ownsMove) {
+        _moveStart = transform().position();
+        _moveElapsed = 0;
+        StepMove();
+    } else if (_moveTween.IsActive()) {
+        _moveTween.ChangeEndValue(_position, true);
+    } else {
+        transform().SetPosition(_position);
+    }
+}
+
+// One frame of the smoothing, as a move tween plays it: the time runs on by the frame time
+// (not at all at a standstill), the progress is eased, and the end is reached exactly.
+// Returns false once the end is reached.
+bool TestFollower::StepMove() {
+    const double dt = scene().time().deltaTime;
+    if (dt <= 0) return true;
+    const double duration = kMoveSmoothing;
+    _moveElapsed = std::clamp(_moveElapsed + dt, 0.0, duration);
+    const bool atEnd = _moveElapsed >= duration - engine::TweenCore::kTimeEpsilon;
+    const double local = atEnd ? duration : std::min(_moveElapsed, duration);
+    const float e = engine::EaseValue(engine::kDefaultEase, static_cast<float>(local / duration));
+    auto lerp = [e](float a, float b) { return a * (1.0f - e) + b * e; };
+    transform().SetPosition({lerp(_moveStart.x, _position.x), lerp(_moveStart.y, _position.y),
+                             lerp(_moveStart.z, _position.z)});
+    return !atEnd;
 }
 
 engine::Routine TestFollower::StartMoving(MapNode* startNode, Path currentPath) {
@@ -191,6 +223,9 @@ engine::Routine TestFollower::StartMoving(MapNode* startNode, Path currentPath) 
         from = to;
         ++next;
     }
+    // At the end of the route the last step plays out, as the tween would have.
+    if (_ownsMove)
+        while (!_destroyed && StepMove()) co_await engine::NextFrame{};
 }
 
 void TestFollower::OnUpdate() {
@@ -264,6 +299,7 @@ void TestFollower::CheckContacts(float dt) {
 
 void TestFollower::OnEndMoving(bool withFight) {
     if (_moveTween.IsActive()) _moveTween.Kill();
+    _ownsMove = false;
     if (_rotationTween.IsActive()) _rotationTween.Kill();
     _destroyed = true;
     if (withFight) {

@@ -57,6 +57,8 @@ public:
     int StartEnvironmentId() const { return _startEnvironmentId; }
     int FinishEnvironmentId() const { return _finishEnvironmentId; }
     float LifeTime() const { return _lifeTime; }
+    // Where the route puts the soldier this frame; the soldier eases towards it.
+    engine::Vec3 RoutePoint() const { return _position; }
     // Displacement from the route line in the soldier's own frame (x sideways, z forward).
     engine::Vec3 Offset() const { return _offset; }
     engine::GameObject* Body() const { return _meshTransform.get(); }
@@ -97,6 +99,7 @@ private:
     void FetchAhead() const;
     void FaceHeading();
     void RetargetMove();
+    bool StepMove();
     float FrameTime(const Managers::GameplayManager* gm) const;
     static float UnitSpeed(const Managers::GameplayManager* gm, int playerId);
 
@@ -117,9 +120,19 @@ private:
     engine::Quat _facing = engine::Quat::Identity();  // faces _currentDirection
     engine::Vec3 _offset{};
     engine::Vec3 _position{};
+    // The walk's smoothing: each frame the soldier eases from where it stands towards
+    // `_position`. The first frame goes through `_moveTween` (the soldier may be made in the
+    // middle of the frame's updates, and moves only at its end); from then on the soldier
+    // takes each step itself in its routine, which is the same arithmetic without a tween
+    // to fetch and step for thousands of soldiers.
+    bool _ownsMove = false;
+    bool _moveRetargeted = false;  // the first step has been taken
+    engine::Vec3 _moveStart{};
+    double _moveElapsed = 0;
     engine::Tween _moveTween;
     std::vector<engine::Vec3> _currentRoadPoints;
-    engine::Tween _rotationTween;
+    engine::Tween _rotationTween;  // ends when the turn is done; a new turn makes a new one
+    float _turnDuration = 0.2f;
     Map* _map = nullptr;
     engine::Ref<engine::Component> _mapRef;
     engine::Ref<engine::BoxCollider> _collider;

@@ -2,6 +2,10 @@
 // and the jump.
 #include "MatchTestScene.h"
 
+#include <iterator>
+
+#include "engine/tween/Tweens.h"
+
 namespace match_test {
 namespace {
 
@@ -87,6 +91,38 @@ TEST_F(SoldierTest, LookAheadAndJump) {
     Run(0.3);
     EXPECT_FALSE(f->Jumping()) << "the jump lasts half a second";
     EXPECT_NEAR(f->Body()->transform().localPosition().y, 0.0f, 1e-3f) << "and lands";
+}
+
+// A soldier eases towards its place on the route each frame, stepping the easing itself
+// after its first frame. It must land exactly where a move tween restarted every frame
+// towards the same places would have put it, whatever the frame times: a standstill, frames
+// longer than the easing, odd lengths, and the freeze (the route stops, the easing goes on).
+TEST_F(SoldierTest, WalksExactlyAsAMoveTweenRestartedEveryFrame) {
+    Start(LineLevel({{1, 20}, {2, 20}}, 30.0));
+    ASSERT_TRUE(map->StartFollowers(B(1), B(0)));
+    for (int i = 0; i < 100 && Soldiers().empty(); ++i) Tick();  // its first frame is a tween's
+    ASSERT_FALSE(Soldiers().empty());
+    engine::Ref<TestFollower> soldier = Soldiers().front();
+
+    engine::Scene reference;
+    scene->MakeCurrent();
+    engine::GameObject* shadow = reference.CreateObject("Shadow");
+    shadow->transform().SetPosition(soldier->transform().position());
+    engine::Tween move = engine::tween::Move(shadow->transform(), {}, 0.2f).SetAutoKill(false);
+
+    const float frameTimes[] = {0.02f, 0.0f, 0.016f, 0.25f, 0.02f, 0.2f, 0.033f, 0.001f, 0.02f, 0.02f};
+    int frames = 0;
+    for (; frames < 400 && soldier && !soldier->Destroyed(); ++frames) {
+        if (frames == 60) gameplay->FreezeEnemies();  // the opponent's soldier stands, its easing goes on
+        const float t = frameTimes[static_cast<std::size_t>(frames) % std::size(frameTimes)];
+        scene->Tick(t);
+        if (!soldier || soldier->Destroyed()) break;
+        move.ChangeEndValue(soldier->RoutePoint(), true);
+        reference.Tick(t);
+        scene->MakeCurrent();
+        ASSERT_EQ(shadow->transform().position(), soldier->transform().position()) << "frame " << frames;
+    }
+    EXPECT_GT(frames, 100) << "the soldier walked a while";
 }
 
 }  // namespace
