@@ -2,7 +2,8 @@
 # The same match on every device: builds Siege Roads for Linux aarch64 (phones are ARM64) with
 # Debian's cross compiler, runs every suite under qemu's user-mode emulator and compares the
 # aarch64 build with the native one: the simulator's digest on every shipped level for three
-# seeds (tools/sim_digest.sh) and the demo's screenshots pixel by pixel.
+# seeds (tools/sim_digest.sh), the demo's screenshots pixel by pixel and, when the game has
+# them, replays recorded on one side and played on the other.
 #   tools/cross-check.sh [--jobs N] [--seeds "1 2 3"]
 # Not part of ./test: it adds the arm64 package architecture to the machine. It installs what
 # it needs itself and refuses to go on if apt-get would remove any installed package.
@@ -177,6 +178,28 @@ for name in names:
 print(f"cross-check: screenshots: {len(names)} compared, largest channel difference {largest} (of 255)")
 sys.exit(1 if failed else 0)
 EOF
+
+# --- Replays across the two -----------------------------------------------------------------
+# A replay recorded on one architecture plays again on the other to the same summary and the
+# same hash every second (the binary exits 1 naming the first second that differs).
+if "$NATIVE/siegeroads" --help 2>&1 | grep -q '^ *replay'; then
+  echo "cross-check: replays across the architectures"
+  for level in data/levels/level_10.json data/levels/level_40.json; do
+    for side in x86_64 aarch64; do
+      if [ "$side" = x86_64 ]; then writer=$ROOT/$NATIVE/siegeroads player=$ARM_BIN; else writer=$ARM_BIN player=$ROOT/$NATIVE/siegeroads; fi
+      file=$OUT/$(basename "$level" .json)-$side.replay.json
+      "$writer" sim "$level" --seed 5 --autoplay --record "$file" 2>/dev/null | tail -1 >"$OUT/recorded.txt"
+      if "$player" replay "$file" 2>&1 | tail -1 >"$OUT/replayed.txt" && cmp -s "$OUT/recorded.txt" "$OUT/replayed.txt"; then
+        echo "cross-check: replay of $(basename "$level") recorded on $side: the other plays it to the same summary and hashes"
+      else
+        echo "cross-check: replay of $(basename "$level") recorded on $side DIFFERS on the other: $(cat "$OUT/replayed.txt")"
+        status=1
+      fi
+    done
+  done
+else
+  echo "cross-check: replays: this build has no replay command"
+fi
 
 [ "$status" = 0 ] && echo "cross-check: x86-64 and aarch64 agree" || echo "cross-check: differences found"
 exit "$status"
