@@ -72,7 +72,7 @@ cmake -S . -B "$NATIVE" -DSIEGE_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/de
 cmake --build "$NATIVE" -j"$JOBS" --target siegeroads >/dev/null
 echo "cross-check: aarch64 build ($CROSS)"
 cmake -S . -B "$CROSS" -DCMAKE_TOOLCHAIN_FILE="$ROOT/tools/aarch64-linux-gnu.cmake" -DSIEGE_WERROR=ON \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSIEGE_BUILD_BENCH=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSIEGE_BUILD_TESTS=ON -DSIEGE_BUILD_BENCH=OFF >/dev/null
 cmake --build "$CROSS" -j"$JOBS" >/dev/null
 file -L "$CROSS/siegeroads" | grep -q "ARM aarch64" || { echo "cross-check: $CROSS/siegeroads is not an aarch64 binary" >&2; exit 1; }
 ARM_BIN=$ROOT/$CROSS/siegeroads-emulated  # written by CMake: qemu-aarch64-static siegeroads "$@"
@@ -96,7 +96,7 @@ if with_aarch64_binfmt true 2>/dev/null; then
 else
   echo "cross-check: no binfmt_misc of our own here (it needs Linux 6.7): levels balance cannot start copies of itself"
 fi
-if "${RUN[@]}" ctest --test-dir "$CROSS" -j"$JOBS" --output-on-failure >"$OUT/ctest.log" 2>&1; then
+if "${RUN[@]}" ctest --test-dir "$CROSS" -j"$JOBS" --output-on-failure --no-tests=error >"$OUT/ctest.log" 2>&1; then
   echo "cross-check: suites: $(grep -E 'tests passed' "$OUT/ctest.log")"
 else
   grep -E 'tests passed|Failed|\*\*\*' "$OUT/ctest.log" | tail -20
