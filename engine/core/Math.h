@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Trig.h"
+
 namespace engine {
 
 constexpr float kPi = 3.14159265358979323846f;
@@ -103,8 +105,8 @@ struct Quat {
     static Quat AngleAxis(float degrees, Vec3 axis) {
         Vec3 n = axis.Normalized();
         float h = degrees * kDeg2Rad * 0.5f;
-        float s = std::sin(h);
-        return {n.x * s, n.y * s, n.z * s, std::cos(h)};
+        float s = math::Sin(h);
+        return {n.x * s, n.y * s, n.z * s, math::Cos(h)};
     }
     // Rotation about z, then x, then y, in degrees.
     static Quat Euler(float xDeg, float yDeg, float zDeg) {
@@ -119,7 +121,7 @@ struct Quat {
     static Quat FromToRotation(Vec3 from, Vec3 to);
     static float Angle(Quat a, Quat b) {
         float d = std::min(std::fabs(Dot(a.Normalized(), b.Normalized())), 1.0f);
-        return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(d) * kRad2Deg;
+        return d > 1.0f - 1e-6f ? 0.0f : 2.0f * math::Acos(d) * kRad2Deg;
     }
 };
 

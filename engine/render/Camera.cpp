@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Trig.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ void Camera::SetPixelSize(int width, int height) {
 }
 
 Vec2 Camera::HalfExtent() const {
-    float halfH = orthographic ? orthographicSize : std::tan(fieldOfView * kDeg2Rad * 0.5f);
+    float halfH = orthographic ? orthographicSize : math::Tan(fieldOfView * kDeg2Rad * 0.5f);
     return {halfH * aspect(), halfH};
 }
 

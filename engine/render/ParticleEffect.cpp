@@ -49,8 +49,11 @@ void ParticleEffect::Emit(int count) {
         Particle p;
         Vec3 dir = RandomDirection(_random, settings.direction, settings.spreadAngle);
         p.position = origin;
-        if (settings.startRadius > 0)
-            p.position += RandomDirection(_random, Vec3::Up(), 180) * (settings.startRadius * std::cbrt(_random.Value()));
+        if (settings.startRadius > 0) {
+            // One draw a statement: the order of two draws in one expression is the compiler's.
+            const float radius = settings.startRadius * std::cbrt(_random.Value());
+            p.position += RandomDirection(_random, Vec3::Up(), 180) * radius;
+        }
         p.velocity = dir * _random.Range(settings.speed.x, settings.speed.y);
         p.age = 0;
         p.lifetime = std::max(0.01f, _random.Range(settings.lifetime.x, settings.lifetime.y));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Trig.h"
+
 namespace engine {
 
 bool Tweener::Goto(double pos, bool jump) {
@@ -36,10 +38,10 @@ Quat Lerp(Quat a, Quat b, float t) {
         wa = 1.0f - t;
         wb = t;
     } else {
-        float theta = std::acos(std::min(d, 1.0f));
-        float s = std::sin(theta);
-        wa = std::sin((1.0f - t) * theta) / s;
-        wb = std::sin(t * theta) / s;
+        float theta = math::Acos(std::min(d, 1.0f));
+        float s = math::Sin(theta);
+        wa = math::Sin((1.0f - t) * theta) / s;
+        wb = math::Sin(t * theta) / s;
     }
     return Quat{a.x * wa + c.x * wb, a.y * wa + c.y * wb, a.z * wa + c.z * wb, a.w * wa + c.w * wb}.Normalized();
 }

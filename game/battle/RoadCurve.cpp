@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Trig.h"
+
 namespace Korvane::InGame {
 
 namespace {
@@ -21,7 +23,7 @@ double Len(P2 a) { return std::sqrt(a.x * a.x + a.z * a.z); }
 double AngleDeg(P2 a, P2 b) {
     double cross = a.x * b.z - a.z * b.x;
     double dot = a.x * b.x + a.z * b.z;
-    return std::atan2(std::fabs(cross), dot) * 180.0 / 3.14159265358979323846;
+    return engine::math::Atan2(std::fabs(cross), dot) * 180.0 / 3.14159265358979323846;
 }
 
 double FlatDistance(engine::Vec3 a, engine::Vec3 b) { return Len(Sub(Flat(a), Flat(b))); }

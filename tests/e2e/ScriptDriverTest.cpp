@@ -66,7 +66,7 @@ int Capacity(const json& state, int id) {
 class ScriptDriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("SIEGE_BIN")) GTEST_SKIP() << "SIEGE_BIN is not set (ctest sets it to the siegeroads binary)";
+        ASSERT_NE(std::getenv("SIEGE_BIN"), nullptr) << "SIEGE_BIN is not set (ctest sets it to the siegeroads binary)";
     }
 };
 

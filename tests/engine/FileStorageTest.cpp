@@ -105,9 +105,10 @@ TEST_F(FileStorageTest, WriteFailingHalfwayKeepsTheOldFileWhole) {
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = saved;
     small.rlim_cur = 1024;
+    // Lowering the soft limit below the hard one is always allowed.
     if (::setrlimit(RLIMIT_FSIZE, &small) != 0) {
         std::signal(SIGXFSZ, oldHandler);
-        GTEST_SKIP() << "cannot lower the file size limit here";
+        FAIL() << "cannot lower the file size limit";
     }
     auto result = FileStorage::WriteAtomic(save, std::string(64 * 1024, 'x'));
     ::setrlimit(RLIMIT_FSIZE, &saved);

@@ -99,7 +99,7 @@ TEST(RenderOffscreen, WritingToAMissingFolderSaysWhichFile) {
 // The demo of the real executable renders off screen with SDL's software renderer.
 TEST(RenderOffscreen, DemoWritesOneFramePerSecondOfGameTime) {
     const char* bin = std::getenv("SIEGE_BIN");
-    if (!bin || !std::filesystem::exists(bin)) GTEST_SKIP() << "SIEGE_BIN is not set (run through ctest)";
+    ASSERT_TRUE(bin && std::filesystem::exists(bin)) << "SIEGE_BIN names no binary (ctest sets it)";
     auto dir = TempDir("demo");
     std::string cmd = std::string(bin) + " demo --frames " + dir.string() + " --seconds 2 --window 180x390 > " +
                       (dir / "out.txt").string() + " 2>&1";

@@ -1,5 +1,5 @@
 // The `siegeroads profile` command, run as the built executable (CTest passes its path in
-// SIEGE_BIN; run by hand without it, these tests are skipped).
+// SIEGE_BIN; run by hand, set it to the binary first).
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -48,7 +48,7 @@ protected:
     }
     void SetUp() override {
         SaveFolderTest::SetUp();
-        if (!std::getenv("SIEGE_BIN")) GTEST_SKIP() << "SIEGE_BIN is not set";
+        ASSERT_NE(std::getenv("SIEGE_BIN"), nullptr) << "SIEGE_BIN is not set (ctest sets it)";
     }
 };
 
