@@ -37,8 +37,6 @@ namespace {
 
 using namespace Korvane;
 
-
-
 }  // namespace
 
 bool WriteAdsScreenshots(engine::sdl::App& app, const std::string& dir, const std::string& data, std::uint64_t seed) {
@@ -54,7 +52,8 @@ bool WriteAdsScreenshots(engine::sdl::App& app, const std::string& dir, const st
         settings = std::make_shared<Plumwick::AppLovin::AdsSettings>(
             Plumwick::AppLovin::AdsSettings::LoadFile(data + "/settings/ads.json"));
         const auto level = InGame::LevelFile::Load(data + "/showcase/showcase.json");
-        Managers::GameplayManager::Instance()->StartMap(InGame::LevelBuilder::Build(*scene, level), {}, 1, false, false);
+        Managers::GameplayManager::Instance()->StartMap(InGame::LevelBuilder::Build(*scene, level), {}, 1, false,
+                                                        false);
     } catch (const engine::DataError& e) {
         std::fprintf(stderr, "siegeroads demo: %s\n", e.what());
         return false;

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string>
 
-namespace engine::sdl { class App; }
+namespace engine::sdl {
+class App;
+}
 
 namespace app {
 

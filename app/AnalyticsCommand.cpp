@@ -46,7 +46,8 @@ int Summary(const std::string& file) {
         }
     }
     if (bad > kShownProblems)
-        std::fprintf(stderr, "siegeroads analytics: %s: %d more bad lines left out\n", file.c_str(), bad - kShownProblems);
+        std::fprintf(stderr, "siegeroads analytics: %s: %d more bad lines left out\n", file.c_str(),
+                     bad - kShownProblems);
     std::printf("%s: %d events\n\n%s", file.c_str(), summary.Events(), summary.Format().c_str());
     return bad ? 1 : 0;
 }

@@ -27,10 +27,10 @@
 namespace app {
 namespace {
 
+using engine::RectTransform;
 using Korvane::InGame::UI::ButtonLook;
 using Korvane::InGame::UI::GameIcons;
 using Korvane::InGame::UI::UiKit;
-using engine::RectTransform;
 
 constexpr int kWidth = 1080;
 constexpr float kMargin = 40;
@@ -84,13 +84,14 @@ void HoldPressed(engine::Button* b) {
 }
 
 float Buttons(RectTransform* root, float y) {
-    struct Row { const char* style; const char* caption; const char* icon; };
+    struct Row {
+        const char* style;
+        const char* caption;
+        const char* icon;
+    };
     const Row rows[] = {
-        {"primary", "Play", "Play"},
-        {"secondary", "Shop", "Shop"},
-        {"danger", "Quit", "Close"},
-        {"round", "", "Gear"},
-        {"ghost", "Back", "Back"},
+        {"primary", "Play", "Play"}, {"secondary", "Shop", "Shop"}, {"danger", "Quit", "Close"},
+        {"round", "", "Gear"},       {"ghost", "Back", "Back"},
     };
     const char* states[] = {"normal", "pressed", "disabled"};
     const float col0 = 210, colW = 290, w = 262, h = 112;
@@ -106,7 +107,8 @@ float Buttons(RectTransform* root, float y) {
         name->FontSize = 30;
         Top(RectOf(name), 10, y, 180, h);
         for (int s = 0; s < 3; ++s) {
-            engine::Button* b = UiKit::TextButton(root, std::string(row.style) + states[s], row.style, row.caption, row.icon);
+            engine::Button* b =
+                UiKit::TextButton(root, std::string(row.style) + states[s], row.style, row.caption, row.icon);
             const bool round = std::string_view(row.style) == "round";
             const float bw = round ? 120 : w, bh = round ? 120 : h;
             Top(RectOf(b), col0 + colW * static_cast<float>(s) + (w - bw) * 0.5f, y + (h - bh) * 0.5f, bw, bh);
@@ -195,7 +197,10 @@ float Panels(RectTransform* root, float y) {
 }
 
 float Texts(RectTransform* root, float y) {
-    struct Line { const char* style; const char* text; };
+    struct Line {
+        const char* style;
+        const char* text;
+    };
     const Line lines[] = {
         {"title", "Victory!"},
         {"heading", "Level 12"},
@@ -208,8 +213,8 @@ float Texts(RectTransform* root, float y) {
         {"body", "+50 <sprite name=HC_CoinIconShiny> <i>for watching</i> <b><i>×2</i></b> <sprite name=Star>"},
     };
     const float lineH = 96;
-    RectTransform* panel = Top(UiKit::Panel(root, "TextPanel", "dialog"), kMargin, y,
-                               kWidth - 2 * kMargin, lineH * static_cast<float>(std::size(lines)) + 50);
+    RectTransform* panel = Top(UiKit::Panel(root, "TextPanel", "dialog"), kMargin, y, kWidth - 2 * kMargin,
+                               lineH * static_cast<float>(std::size(lines)) + 50);
     float ly = 25;
     for (const Line& l : lines) {
         engine::Text* name = UiKit::Text(panel, "Style", "caption", l.style);

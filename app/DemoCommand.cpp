@@ -89,9 +89,13 @@ void WatchMatches(engine::sdl::App& app, int matches, int speed) {
         if (!match || !watch->running) return;
         watch->running = false;
         const double wall = std::chrono::duration<double>(Clock::now() - watch->start).count();
-        std::printf("siegeroads demo: match %d: %s after %d frames, %zu orders, buildings %08x, %.2f s of wall time at %dx\n",
-                    ++watch->done, bonus ? "bonus level done" : win ? "won" : "lost", match->MatchFrame(), match->OrderLog().size(),
-                    FinalState(match->CurrentMap()), wall, speed);
+        std::printf(
+            "siegeroads demo: match %d: %s after %d frames, %zu orders, buildings %08x, %.2f s of wall time at %dx\n",
+            ++watch->done,
+            bonus ? "bonus level done"
+            : win ? "won"
+                  : "lost",
+            match->MatchFrame(), match->OrderLog().size(), FinalState(match->CurrentMap()), wall, speed);
         std::fflush(stdout);
         if (watch->done >= matches) app.Quit();
     });
@@ -101,8 +105,8 @@ void WatchMatches(engine::sdl::App& app, int matches, int speed) {
 int RunDemo(const Args& args) {
     LaunchOptions opt;
     std::string error;
-    unsigned flags = kFlagWindow | kFlagSeed | kFlagData | kFlagLang | kFlagFramesDir | kFlagSeconds | kFlagShots | kFlagMarketing |
-                     kFlagSpeed | kFlagMatches;
+    unsigned flags = kFlagWindow | kFlagSeed | kFlagData | kFlagLang | kFlagFramesDir | kFlagSeconds | kFlagShots |
+                     kFlagMarketing | kFlagSpeed | kFlagMatches;
     if (!ParseLaunchOptions(args, flags, opt, error)) return UsageError("demo", error);
     if (opt.help) {
         std::fputs(kDemoUsage, stdout);
@@ -113,13 +117,14 @@ int RunDemo(const Args& args) {
         return tour != 0 ? tour : RunPanelShots(opt);
     }
     bool offscreen = !opt.framesDir.empty();
-    if (offscreen && (opt.speed != 1 || opt.matches > 0)) return UsageError("demo", "--speed and --matches are for the window, not --frames");
+    if (offscreen && (opt.speed != 1 || opt.matches > 0))
+        return UsageError("demo", "--speed and --matches are for the window, not --frames");
     if (offscreen) {
         std::error_code ec;
         std::filesystem::create_directories(opt.framesDir, ec);
         if (ec || !std::filesystem::is_directory(opt.framesDir)) {
-            std::fprintf(stderr, "siegeroads demo: %s: cannot create the folder for the frames (%s)\n", opt.framesDir.c_str(),
-                         ec ? ec.message().c_str() : "not a folder");
+            std::fprintf(stderr, "siegeroads demo: %s: cannot create the folder for the frames (%s)\n",
+                         opt.framesDir.c_str(), ec ? ec.message().c_str() : "not a folder");
             return 1;
         }
     }
@@ -131,7 +136,9 @@ int RunDemo(const Args& args) {
     engine::sdl::App app(ao);
     if (!app.Open()) {
         if (offscreen) std::fprintf(stderr, "siegeroads demo: %s\n", app.error().c_str());
-        else std::fprintf(stderr, "siegeroads demo: %s; with --frames DIR the demo renders off screen\n", app.error().c_str());
+        else
+            std::fprintf(stderr, "siegeroads demo: %s; with --frames DIR the demo renders off screen\n",
+                         app.error().c_str());
         return 1;
     }
 
@@ -174,18 +181,19 @@ int RunDemo(const Args& args) {
                 return 1;
             }
         }
-        std::printf("siegeroads demo: %d frames of %dx%d written to %s (%.1f s of game time, %d frames ticked)\n", written,
-                    app.window().width(), app.window().height(), opt.framesDir.c_str(), static_cast<double>(opt.seconds),
-                    totalFrames);
+        std::printf("siegeroads demo: %d frames of %dx%d written to %s (%.1f s of game time, %d frames ticked)\n",
+                    written, app.window().width(), app.window().height(), opt.framesDir.c_str(),
+                    static_cast<double>(opt.seconds), totalFrames);
     }
     // What the demo's player got done, read from its own profile.
     const auto& profile = Korvane::Data::PlayerData::Instance();
-    std::printf("siegeroads demo: tutorial %s, %d levels won, %d coins\n", profile.TutorialCompleted ? "done" : "not done",
-                profile.LevelNumber - 1, profile.Money);
+    std::printf("siegeroads demo: tutorial %s, %d levels won, %d coins\n",
+                profile.TutorialCompleted ? "done" : "not done", profile.LevelNumber - 1, profile.Money);
     const std::string replays = Korvane::Data::PlayerData::SaveFolder() + "/replays";
     std::error_code ec;
     if (std::filesystem::is_directory(replays, ec))
-        std::printf("siegeroads demo: replays of its decided matches in %s (siegeroads replay FILE)\n", replays.c_str());
+        std::printf("siegeroads demo: replays of its decided matches in %s (siegeroads replay FILE)\n",
+                    replays.c_str());
     return 0;
 }
 

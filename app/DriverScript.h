@@ -24,11 +24,11 @@ namespace app {
 struct ScriptLine {
     enum class Kind { Wait, Until, TapName, TapPoint, Drag, Send, Back, Autoplay, Shot, State };
     Kind kind = Kind::Wait;
-    std::string word;             // the panel, button name or file
-    std::vector<float> numbers;   // seconds, timeout, points (x, y pairs), building ids
-    bool on = false;              // autoplay on|off
+    std::string word;            // the panel, button name or file
+    std::vector<float> numbers;  // seconds, timeout, points (x, y pairs), building ids
+    bool on = false;             // autoplay on|off
     int lineNumber = 0;
-    std::string text;             // the line as written, for messages
+    std::string text;  // the line as written, for messages
 };
 
 class DriverScript {

@@ -33,8 +33,8 @@ bool ParseLaunchOptions(const Args& args, unsigned allowed, LaunchOptions& out, 
             if (!v) return false;
             std::size_t x = v->find('x');
             long long w = 0, h = 0;
-            if (x == std::string::npos || !ParseInt(v->substr(0, x), w) || !ParseInt(v->substr(x + 1), h) || w < 64 || h < 64 ||
-                w > 16384 || h > 16384) {
+            if (x == std::string::npos || !ParseInt(v->substr(0, x), w) || !ParseInt(v->substr(x + 1), h) || w < 64 ||
+                h < 64 || w > 16384 || h > 16384) {
                 error = "--window: '" + *v + "' is not a size like 540x1170 (64 to 16384 per side)";
                 return false;
             }
@@ -102,7 +102,8 @@ bool ParseLaunchOptions(const Args& args, unsigned allowed, LaunchOptions& out, 
             const std::string* v = value("an ads mode");
             if (!v) return false;
             if (!engine::ParseAdForcedMode(*v)) {
-                error = "--ads: '" + *v + "' is not an ads mode (none, always_fill, never_fill, fail_to_display, close_early)";
+                error = "--ads: '" + *v +
+                        "' is not an ads mode (none, always_fill, never_fill, fail_to_display, close_early)";
                 return false;
             }
             out.adsMode = *v;

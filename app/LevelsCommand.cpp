@@ -109,10 +109,11 @@ int RunCheck(const Args& args) {
         levels = 1;
         try {
             auto level = Korvane::InGame::LevelFile::Load(target);
-            LevelChecker::Role role = structure                                             ? LevelChecker::Role::Draft
-                                      : fs::path(target).filename() == LevelChecker::TutorialFile ? LevelChecker::Role::Tutorial
-                                      : level.BonusLevel                                    ? LevelChecker::Role::Bonus
-                                                                                            : LevelChecker::Role::Normal;
+            LevelChecker::Role role = structure ? LevelChecker::Role::Draft
+                                      : fs::path(target).filename() == LevelChecker::TutorialFile
+                                          ? LevelChecker::Role::Tutorial
+                                      : level.BonusLevel ? LevelChecker::Role::Bonus
+                                                         : LevelChecker::Role::Normal;
             problems = LevelChecker::CheckLevel(level, target, role, options);
         } catch (const engine::DataError& e) {
             problems.push_back(e.what());
@@ -193,12 +194,15 @@ Outcome Parse(const Running& run, int status) {
     std::size_t end = run.stdoutText.find_last_not_of('\n');
     if (end != std::string::npos) {
         std::size_t begin = run.stdoutText.rfind('\n', end);
-        last = run.stdoutText.substr(begin == std::string::npos ? 0 : begin + 1, end - (begin == std::string::npos ? 0 : begin + 1) + 1);
+        last = run.stdoutText.substr(begin == std::string::npos ? 0 : begin + 1,
+                                     end - (begin == std::string::npos ? 0 : begin + 1) + 1);
     }
     auto failed = [&](const std::string& why) {
         std::string text = run.stderrText;
         while (!text.empty() && text.back() == '\n') text.pop_back();
-        o.failure = why + (text.empty() ? "" : ": " + text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1));
+        o.failure =
+            why +
+            (text.empty() ? "" : ": " + text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1));
         return o;
     };
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
@@ -222,7 +226,8 @@ std::vector<Outcome> PlayAll(const std::vector<Match>& matches, int jobs) {
         while (nextMatch < matches.size() && static_cast<int>(running.size()) < jobs) {
             Running run;
             run.match = nextMatch;
-            if (!Spawn(matches[nextMatch], run)) outcomes[nextMatch].failure = std::string("cannot start: ") + std::strerror(errno);
+            if (!Spawn(matches[nextMatch], run))
+                outcomes[nextMatch].failure = std::string("cannot start: ") + std::strerror(errno);
             else running.push_back(std::move(run));
             ++nextMatch;
         }
@@ -240,7 +245,9 @@ std::vector<Outcome> PlayAll(const std::vector<Match>& matches, int jobs) {
                 int& fd = which == 0 ? running[i].out : running[i].err;
                 if (fd < 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
                 ssize_t n = read(fd, buffer, sizeof buffer);
-                if (n > 0) (which == 0 ? running[i].stdoutText : running[i].stderrText).append(buffer, static_cast<std::size_t>(n));
+                if (n > 0)
+                    (which == 0 ? running[i].stdoutText : running[i].stderrText)
+                        .append(buffer, static_cast<std::size_t>(n));
                 else if (n == 0 || errno != EINTR) {
                     close(fd);
                     fd = -1;
@@ -273,7 +280,6 @@ std::string CsvField(const std::string& text) {
     for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
     return out + "\"";
 }
-
 
 // ---- campaign balance ----------------------------------------------------------------------
 
@@ -331,7 +337,8 @@ int RunCampaign(const std::string& folder, long seeds, long jobs) {
     Korvane::Data::TowerUpgradesSettings tables;
     const fs::path data = (fs::path(folder) / "..").lexically_normal();
     try {
-        MapsList list = MapsList::LoadFile((fs::path(folder) / LevelChecker::NormalCatalogue).string(), MapsList::Kind::Normal);
+        MapsList list =
+            MapsList::LoadFile((fs::path(folder) / LevelChecker::NormalCatalogue).string(), MapsList::Kind::Normal);
         levels = list.Maps();
         tables = Korvane::Data::TowerUpgradesSettings::LoadFile((data / "settings" / "tower_upgrades.json").string());
     } catch (const engine::DataError& e) {
@@ -341,7 +348,8 @@ int RunCampaign(const std::string& folder, long seeds, long jobs) {
     std::sort(levels.begin(), levels.end(), [](const auto& a, const auto& b) { return a.LevelNumber < b.LevelNumber; });
     const fs::path scratch = fs::temp_directory_path() / ("siegeroads-campaign-" + std::to_string(getpid()));
     std::vector<CampaignPlayer> players(static_cast<std::size_t>(seeds));
-    std::printf("%-6s %-6s %-22s %9s %6s %7s %-18s\n", "level", "kind", "name", "first win", "tries", "coins", "upgrades B/T/M/C/S");
+    std::printf("%-6s %-6s %-22s %9s %6s %7s %-18s\n", "level", "kind", "name", "first win", "tries", "coins",
+                "upgrades B/T/M/C/S");
     int failures = 0;
     for (const auto& entry : levels) {
         std::vector<double> coins(players.size()), held[5];
@@ -363,8 +371,10 @@ int RunCampaign(const std::string& folder, long seeds, long jobs) {
                     return 1;
                 }
                 const int seed = static_cast<int>(i + 1) * 100 + attempt;
-                matches.push_back({0, seed, {"siegeroads", "sim", entry.File, "--autoplay", "--seed", std::to_string(seed),
-                                             "--save-dir", dir, "--data", data.string()}});
+                matches.push_back({0,
+                                   seed,
+                                   {"siegeroads", "sim", entry.File, "--autoplay", "--seed", std::to_string(seed),
+                                    "--save-dir", dir, "--data", data.string()}});
                 who.push_back(i);
             }
             if (matches.empty()) break;
@@ -374,7 +384,8 @@ int RunCampaign(const std::string& folder, long seeds, long jobs) {
                 ++p.tries;
                 if (outcomes[m].result.empty()) {
                     ++failures;
-                    std::fprintf(stderr, "%s seed %d: %s\n", entry.File.c_str(), matches[m].seed, outcomes[m].failure.c_str());
+                    std::fprintf(stderr, "%s seed %d: %s\n", entry.File.c_str(), matches[m].seed,
+                                 outcomes[m].failure.c_str());
                 }
                 if (outcomes[m].result == "win") {
                     p.done = true;
@@ -394,10 +405,11 @@ int RunCampaign(const std::string& folder, long seeds, long jobs) {
             }
         }
         char upgrades[64];
-        std::snprintf(upgrades, sizeof upgrades, "%.1f/%.1f/%.1f/%.1f/%.1f", Median(held[0]), Median(held[1]), Median(held[2]),
-                      Median(held[3]), Median(held[4]));
-        std::printf("%-6d %-6s %-22s %8.0f%% %6.2f %7.0f %-18s\n", entry.LevelNumber, entry.BossLevel ? "boss" : "normal",
-                    entry.MapName.substr(0, 22).c_str(), 100.0 * firstWins / static_cast<double>(players.size()),
+        std::snprintf(upgrades, sizeof upgrades, "%.1f/%.1f/%.1f/%.1f/%.1f", Median(held[0]), Median(held[1]),
+                      Median(held[2]), Median(held[3]), Median(held[4]));
+        std::printf("%-6d %-6s %-22s %8.0f%% %6.2f %7.0f %-18s\n", entry.LevelNumber,
+                    entry.BossLevel ? "boss" : "normal", entry.MapName.substr(0, 22).c_str(),
+                    100.0 * firstWins / static_cast<double>(players.size()),
                     tries / static_cast<double>(players.size()), Median(coins), upgrades);
         std::fflush(stdout);
     }
@@ -463,9 +475,11 @@ int RunBalance(const Args& args) {
         }
     const std::vector<Outcome> outcomes = PlayAll(matches, static_cast<int>(jobs));
 
-    if (csv) std::printf("level,kind,name,matches,wins,win_rate,median_seconds,median_soldiers_sent,undecided,failed\n");
-    else std::printf("%-6s %-6s %-22s %5s %9s %11s %9s %6s\n", "level", "kind", "name", "win", "median s", "median sent",
-                     "undecided", "failed");
+    if (csv)
+        std::printf("level,kind,name,matches,wins,win_rate,median_seconds,median_soldiers_sent,undecided,failed\n");
+    else
+        std::printf("%-6s %-6s %-22s %5s %9s %11s %9s %6s\n", "level", "kind", "name", "win", "median s", "median sent",
+                    "undecided", "failed");
     int failures = 0;
     std::vector<std::string> failureLines;
     for (std::size_t l = 0; l < levels.size(); ++l) {
@@ -490,11 +504,12 @@ int RunBalance(const Args& args) {
         const std::string label = (kinds[l] == "bonus" ? "B" : "") + std::to_string(levels[l].LevelNumber);
         if (csv)
             std::printf("%s,%s,%s,%d,%d,%.1f,%.1f,%.0f,%d,%d\n", label.c_str(), kinds[l].c_str(),
-                        CsvField(levels[l].MapName).c_str(), played, wins, rate, Median(seconds), Median(sent), undecided,
-                        failed);
+                        CsvField(levels[l].MapName).c_str(), played, wins, rate, Median(seconds), Median(sent),
+                        undecided, failed);
         else
             std::printf("%-6s %-6s %-22s %4.0f%% %9.1f %11.0f %9d %6d\n", label.c_str(), kinds[l].c_str(),
-                        levels[l].MapName.substr(0, 22).c_str(), rate, Median(seconds), Median(sent), undecided, failed);
+                        levels[l].MapName.substr(0, 22).c_str(), rate, Median(seconds), Median(sent), undecided,
+                        failed);
     }
     std::fflush(stdout);
     for (const auto& line : failureLines) std::fprintf(stderr, "%s\n", line.c_str());
@@ -528,8 +543,8 @@ int RunGenerate(const Args& args) {
                 name = *v;
             }
         } else {
-            return UsageError("levels", "unknown " + std::string(!a.empty() && a[0] == '-' ? "option " : "argument ") + a +
-                                            " for generate");
+            return UsageError("levels", "unknown " + std::string(!a.empty() && a[0] == '-' ? "option " : "argument ") +
+                                            a + " for generate");
         }
     }
     if (nodes == 0) return UsageError("levels", "generate needs --nodes N");
@@ -538,8 +553,8 @@ int RunGenerate(const Args& args) {
     auto pairs = LevelGenerator::ParseConnections(connections, static_cast<int>(nodes), &error);
     if (pairs.empty()) return UsageError("levels", "--connections: " + error);
 
-    const std::string text =
-        LevelGenerator::ToText(LevelGenerator::Generate(static_cast<int>(nodes), pairs, static_cast<int>(number), name));
+    const std::string text = LevelGenerator::ToText(
+        LevelGenerator::Generate(static_cast<int>(nodes), pairs, static_cast<int>(number), name));
     if (out.empty()) {
         std::fputs(text.c_str(), stdout);
         return 0;

@@ -76,8 +76,8 @@ bool Open(PanelScene& s, engine::sdl::App& app, const std::string& data, const L
     UiKit::RegisterIcons();
     // Until the game's icon set is in, a plain coin stands in for it.
     if (!engine::SpriteTable::Instance().Contains("HC_CoinIconShiny"))
-        engine::SpriteTable::Instance().Register("HC_CoinIconShiny",
-                                                 engine::Sprite::Coin({1.0f, 0.80f, 0.20f, 1}, {0.80f, 0.50f, 0.08f, 1}));
+        engine::SpriteTable::Instance().Register(
+            "HC_CoinIconShiny", engine::Sprite::Coin({1.0f, 0.80f, 0.20f, 1}, {0.80f, 0.50f, 0.08f, 1}));
     engine::Canvas* canvas = UiKit::CreateCanvas(*s.scene, "Interface", 0);
     engine::RectTransform* root = canvas->rectTransform();
     s.levels = InGame::UI::LevelProgressionUI::Create(root);
@@ -91,8 +91,6 @@ bool Open(PanelScene& s, engine::sdl::App& app, const std::string& data, const L
     app.SetScene(s.scene.get());
     return true;
 }
-
-
 
 // The main menu of a profile at `level` (1-based) in the biome `skinId`.
 bool MainMenu(PanelScene& s, engine::sdl::App& app, const std::string& data, const LaunchOptions& opt, int level,
@@ -159,7 +157,8 @@ int RunPanelShots(const LaunchOptions& opt) {
     shots::Advance(app, 1.0f);
     auto send = [&](int from, int to) {
         const int owner = s.map->Environments()[static_cast<std::size_t>(from)].EnvironmentBase->PlayerId();
-        Managers::GameplayManager::Instance()->Issue(InGame::Order::Send(owner, {from}, to), InGame::OrderStep::BeforeFrame);
+        Managers::GameplayManager::Instance()->Issue(InGame::Order::Send(owner, {from}, to),
+                                                     InGame::OrderStep::BeforeFrame);
     };
     send(0, 3);
     send(1, 4);

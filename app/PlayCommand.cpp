@@ -118,17 +118,20 @@ int RunHeadless(const LaunchOptions& opt) {
 int RunPlay(const Args& args) {
     LaunchOptions opt;
     std::string error;
-    unsigned flags = kFlagWindow | kFlagSeed | kFlagData | kFlagSaveDir | kFlagLang | kFlagScreenshot | kFlagFrameCount |
-                     kFlagHeadless | kFlagScript | kFlagAds | kFlagAnalytics | kFlagReplay | kFlagMsaa;
+    unsigned flags = kFlagWindow | kFlagSeed | kFlagData | kFlagSaveDir | kFlagLang | kFlagScreenshot |
+                     kFlagFrameCount | kFlagHeadless | kFlagScript | kFlagAds | kFlagAnalytics | kFlagReplay |
+                     kFlagMsaa;
     if (!ParseLaunchOptions(args, flags, opt, error)) return UsageError("play", error);
     if (opt.help) {
         std::fputs(kPlayUsage, stdout);
         return 0;
     }
-    if (opt.headless && opt.script.empty()) return UsageError("play", "--headless needs --script FILE (- for standard input)");
+    if (opt.headless && opt.script.empty())
+        return UsageError("play", "--headless needs --script FILE (- for standard input)");
     if (!opt.headless && !opt.script.empty()) return UsageError("play", "--script needs --headless");
     if (opt.headless && (!opt.screenshot.empty() || opt.frames > 0))
-        return UsageError("play", "--screenshot and --frames are for the window; a script takes its pictures with shot");
+        return UsageError("play",
+                          "--screenshot and --frames are for the window; a script takes its pictures with shot");
     // What the desktop's ads do and where the event log goes, before the game installs them.
     Plumwick::AppLovin::DesktopAdsServices::SetForcedModeOverride(
         opt.adsMode.empty() ? std::nullopt : engine::ParseAdForcedMode(opt.adsMode));
@@ -144,10 +147,10 @@ int RunPlay(const Args& args) {
     engine::sdl::App app(ao);
     if (!app.Open()) {
         if (!HaveDisplay())
-            std::fprintf(stderr, "siegeroads play: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); "
-                                 "try siegeroads demo --frames DIR\n");
-        else
-            std::fprintf(stderr, "siegeroads play: %s\n", app.error().c_str());
+            std::fprintf(stderr,
+                         "siegeroads play: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+                         "try siegeroads demo --frames DIR\n");
+        else std::fprintf(stderr, "siegeroads play: %s\n", app.error().c_str());
         return 1;
     }
 

@@ -35,7 +35,8 @@ int Failure(const std::string& message) {
 }
 
 // The record's header, then the saved fields.
-nlohmann::ordered_json ToJson(const PlayerData& p, const std::string& file, std::int32_t formatVersion, std::size_t bytes) {
+nlohmann::ordered_json ToJson(const PlayerData& p, const std::string& file, std::int32_t formatVersion,
+                              std::size_t bytes) {
     nlohmann::ordered_json j;
     j["SaveFile"] = file;
     j["FormatVersion"] = formatVersion;
@@ -59,7 +60,8 @@ int Show(const std::string& file) {
     }
     // ProcessPlayerData has checked that the version is there.
     std::int32_t version = 0;
-    for (int i = 0; i < 4; ++i) version |= static_cast<std::int32_t>(static_cast<std::uint32_t>(read.bytes[i]) << (8 * i));
+    for (int i = 0; i < 4; ++i)
+        version |= static_cast<std::int32_t>(static_cast<std::uint32_t>(read.bytes[i]) << (8 * i));
     Print(ToJson(profile, file, version, read.bytes.size()));
     return 0;
 }
@@ -88,7 +90,8 @@ int RunProfile(const Args& args) {
     if (words.empty()) return BadUsage("missing show or new");
     const std::string& action = words[0];
     if (action != "show" && action != "new") return BadUsage("unknown action '" + action + "' (show or new)");
-    if (words.size() < 2) return BadUsage("missing SAVE, the save file to " + std::string(action == "show" ? "read" : "write"));
+    if (words.size() < 2)
+        return BadUsage("missing SAVE, the save file to " + std::string(action == "show" ? "read" : "write"));
     if (words.size() > 2) return BadUsage("unexpected argument '" + words[2] + "'");
     return action == "show" ? Show(words[1]) : New(words[1]);
 }

@@ -41,7 +41,8 @@ struct Controls {
     // The button under a point, or -1.
     int At(engine::Vec2 p) const {
         for (int i = 0; i < 4; ++i)
-            if (p.x >= buttons[i].x && p.x <= buttons[i].x + buttons[i].width && p.y >= buttons[i].y && p.y <= buttons[i].y + buttons[i].height)
+            if (p.x >= buttons[i].x && p.x <= buttons[i].x + buttons[i].width && p.y >= buttons[i].y &&
+                p.y <= buttons[i].y + buttons[i].height)
                 return i;
         return -1;
     }
@@ -128,7 +129,8 @@ int RunReplayWindow(const LaunchOptions& opt) {
             for (int k = 0; !paused && k < speed; ++k) player.Step();
             if (player.Finished() && !told) {
                 told = true;
-                if (player.Difference().empty()) std::printf("siegeroads play: the replay played to its recorded end\n");
+                if (player.Difference().empty())
+                    std::printf("siegeroads play: the replay played to its recorded end\n");
                 else std::printf("siegeroads play: %s: %s\n", opt.replay.c_str(), player.Difference().c_str());
             }
             ++frames;

@@ -17,7 +17,7 @@ struct SceneOptions {
     std::string dataDir;
     std::string saveDir;
     std::string lang = "en";
-    bool demo = false;  // the scene plays itself
+    bool demo = false;       // the scene plays itself
     bool marketing = false;  // the demo films the princess level
 };
 

@@ -90,14 +90,14 @@ void Run(engine::sdl::App& app, Showcase& s, float seconds) {
     }
 }
 
-
 }  // namespace
 
 int RunScreenshotTour(const LaunchOptions& opt) {
     std::error_code ec;
     std::filesystem::create_directories(opt.shotsDir, ec);
     if (ec || !std::filesystem::is_directory(opt.shotsDir)) {
-        std::fprintf(stderr, "siegeroads demo: %s: cannot create the folder for the screenshots\n", opt.shotsDir.c_str());
+        std::fprintf(stderr, "siegeroads demo: %s: cannot create the folder for the screenshots\n",
+                     opt.shotsDir.c_str());
         return 1;
     }
     const std::string data = opt.dataDir.empty() ? Sim::MatchSimulator::DefaultDataDir() : opt.dataDir;
@@ -123,9 +123,8 @@ int RunScreenshotTour(const LaunchOptions& opt) {
 
     // 2. A crowded battle: both sides attack, the towers fire.
     if (!open()) return 1;
-    s.autoplayer = std::make_unique<InGame::SimpleAI>(InGame::HumanPlayerId,
-                                                     Managers::GameplayManager::Instance()->DefaultAiSettings(), 1, 1, 1,
-                                                     1, 1);
+    s.autoplayer = std::make_unique<InGame::SimpleAI>(
+        InGame::HumanPlayerId, Managers::GameplayManager::Instance()->DefaultAiSettings(), 1, 1, 1, 1, 1);
     s.autoplayer->PlayAsHuman([](const InGame::Order& order) {
         Managers::GameplayManager::Instance()->Issue(order, InGame::OrderStep::BeforeFrame);
     });

@@ -159,7 +159,8 @@ int ScriptDriver::Until(const ScriptLine& line) {
         if (i >= limit) {
             char seconds[32];
             std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(line.numbers[0]));
-            return Fail(line, "until " + line.word + ": not shown within " + seconds + " s; shown panels: " + Joined(shown));
+            return Fail(line,
+                        "until " + line.word + ": not shown within " + seconds + " s; shown panels: " + Joined(shown));
         }
         if (!Frame()) return GameQuit(line);
     }
@@ -176,8 +177,8 @@ int ScriptDriver::TapName(const ScriptLine& line) {
     if (auto* ui = _scene.FindSystem<engine::UiSystem>()) ui->SetScreenSize(_app.screenSize());
     const auto target = ScreenState::FindTappable(_scene, _app.screenSize(), line.word);
     if (!target)
-        return Fail(line, "tap " + line.word + ": no visible, interactable element of that name; tappable: " +
-                              Joined(TappableNames()));
+        return Fail(line, "tap " + line.word +
+                              ": no visible, interactable element of that name; tappable: " + Joined(TappableNames()));
     if (!Drag({target->Centre, target->Centre})) return GameQuit(line);
     return kContinue;
 }
@@ -190,12 +191,15 @@ std::optional<engine::Vec2> ScriptDriver::ScreenOfBuilding(int id, std::string& 
         return std::nullopt;
     }
     const auto& buildings = map->Environments();
-    if (id < 0 || static_cast<std::size_t>(id) >= buildings.size() || !buildings[static_cast<std::size_t>(id)].EnvironmentBase) {
-        error = "no building " + std::to_string(id) + " on this level (0.." + std::to_string(buildings.size() - 1) + ")";
+    if (id < 0 || static_cast<std::size_t>(id) >= buildings.size() ||
+        !buildings[static_cast<std::size_t>(id)].EnvironmentBase) {
+        error =
+            "no building " + std::to_string(id) + " on this level (0.." + std::to_string(buildings.size() - 1) + ")";
         return std::nullopt;
     }
     engine::Camera* camera = nullptr;
-    if (auto* cameras = Korvane::Managers::CameraManager::Exists() ? Korvane::Managers::CameraManager::Instance() : nullptr)
+    if (auto* cameras = Korvane::Managers::CameraManager::Exists() ? Korvane::Managers::CameraManager::Instance()
+                                                                   : nullptr)
         camera = cameras->MainCamera();
     if (!camera) camera = engine::Camera::Main(_scene);
     if (!camera) {
@@ -216,9 +220,11 @@ int ScriptDriver::Send(const ScriptLine& line) {
         if (!at) return Fail(line, line.text + ": " + error);
         points.push_back(*at);
     }
-    const int owner = Gameplay()->CurrentMap()->Environments()[static_cast<std::size_t>(from)].EnvironmentBase->PlayerId();
+    const int owner =
+        Gameplay()->CurrentMap()->Environments()[static_cast<std::size_t>(from)].EnvironmentBase->PlayerId();
     if (owner != Korvane::InGame::HumanPlayerId)
-        std::fprintf(stderr, "siegeroads play: %s:%d: building %d is not the player's (owner %d); the drag sends nothing\n",
+        std::fprintf(stderr,
+                     "siegeroads play: %s:%d: building %d is not the player's (owner %d); the drag sends nothing\n",
                      _scriptName.c_str(), line.lineNumber, from, owner);
     if (!Drag(points)) return GameQuit(line);
     return kContinue;
@@ -242,7 +248,8 @@ bool ScriptDriver::Drag(const std::vector<engine::Vec2>& points) {
     const float step = kDragStep * _app.screenSize().y / ReferenceScreen.y;
     for (std::size_t i = 1; i < points.size(); ++i) {
         const engine::Vec2 from = points[i - 1], to = points[i];
-        const int steps = std::max(1, static_cast<int>(std::ceil(engine::Vec2::Distance(from, to) / std::max(step, 1.0f))));
+        const int steps =
+            std::max(1, static_cast<int>(std::ceil(engine::Vec2::Distance(from, to) / std::max(step, 1.0f))));
         for (int k = 1; k <= steps; ++k) {
             const float t = static_cast<float>(k) / static_cast<float>(steps);
             input.PointerMove(from + (to - from) * t);
@@ -266,7 +273,7 @@ nlohmann::ordered_json ScriptDriver::State() {
     j["panels"] = ScreenState::ShownPanels(_scene);
     j["tappable"] = TappableNames();
     const GameManager* game = Game();
-    j["flowState"] = !game ? nullptr
+    j["flowState"] = !game                                                          ? nullptr
                      : game->FlowState() == Korvane::Managers::GameFlowState::Pause ? nlohmann::ordered_json("Pause")
                                                                                     : nlohmann::ordered_json("Update");
     const GameplayManager* gameplay = Gameplay();

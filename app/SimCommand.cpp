@@ -94,7 +94,8 @@ int RunSim(const Args& args) {
         // A replay plays the shipped match constants with the opponents thinking; the
         // autoplayer's orders are worked out again, so they cannot be mixed with a script's.
         if (!options.gameplayFile.empty() || options.noAi)
-            return UsageError("sim", "--record plays the shipped match constants with the opponents on (no --gameplay, --no-ai)");
+            return UsageError(
+                "sim", "--record plays the shipped match constants with the opponents on (no --gameplay, --no-ai)");
         if (options.autoplay && !options.scriptPath.empty())
             return UsageError("sim", "--record takes --autoplay or --script, not both");
         options.record = true;

@@ -63,10 +63,11 @@ nlohmann::json LanesLevel(bool spread) {
         nodes.push_back({{"position", {x, 14.0 * longer}}, {"connections", {2 * lane}}});
         roads.push_back({{"node1", 2 * lane}, {"node2", 2 * lane + 1}});
         envs.push_back({{"type", "Castle"}, {"node", 2 * lane}, {"playerIdOnStart", 1}, {"capacityOnStart", 1000000}});
-        envs.push_back({{"type", "Castle"}, {"node", 2 * lane + 1}, {"playerIdOnStart", 2}, {"capacityOnStart", 1000000}});
+        envs.push_back(
+            {{"type", "Castle"}, {"node", 2 * lane + 1}, {"playerIdOnStart", 2}, {"capacityOnStart", 1000000}});
     }
-    return {{"format", 1}, {"levelNumber", 1}, {"mapName", "Lanes"}, {"nodes", nodes}, {"roads", roads},
-            {"environments", envs}};
+    return {{"format", 1},    {"levelNumber", 1}, {"mapName", "Lanes"},
+            {"nodes", nodes}, {"roads", roads},   {"environments", envs}};
 }
 
 struct Battle {
@@ -189,12 +190,9 @@ struct Crowd {
 // differently and the times are not comparable with earlier ones.
 // (The same with SIEGE_BENCH_EFFECTS or any SIEGE_BENCH_CELL: sparks and the grid change no result.)
 const Crowd kCrowds[] = {
-    {1000, false, {285840, 0xe969cd51fb566b10ull}},
-    {4000, false, {860050, 0x89788a9e155fde85ull}},
-    {10000, false, {2024414, 0x4316836a9d01a5d1ull}},
-    {1000, true, {285840, 0xbb067c6f401604b5ull}},
-    {4000, true, {862920, 0x89db3260a0f31e44ull}},
-    {10000, true, {2016000, 0x265b38e273769d5full}},
+    {1000, false, {285840, 0xe969cd51fb566b10ull}},   {4000, false, {860050, 0x89788a9e155fde85ull}},
+    {10000, false, {2024414, 0x4316836a9d01a5d1ull}}, {1000, true, {285840, 0xbb067c6f401604b5ull}},
+    {4000, true, {862920, 0x89db3260a0f31e44ull}},    {10000, true, {2016000, 0x265b38e273769d5full}},
 };
 
 // One frame of the crowd's scene: the map is brought up to the crowd (it thins out as the
@@ -216,7 +214,9 @@ std::string Describe(const Outcome& o) {
     return text;
 }
 
-bool SameOutcome(const Outcome& a, const Outcome& b) { return a.soldierFrames == b.soldierFrames && a.checksum == b.checksum; }
+bool SameOutcome(const Outcome& a, const Outcome& b) {
+    return a.soldierFrames == b.soldierFrames && a.checksum == b.checksum;
+}
 
 double ThreadSeconds() {
     timespec t{};
@@ -238,10 +238,10 @@ void BM_MatchFrame(benchmark::State& state, const Crowd& crowd) {
         Outcome played;
         for (int i = 0; i < kFrames; ++i) PlayFrame(check, crowd, played, [&check] { check.Tick(); });
         played.checksum = StateChecksum(check);
-        checked[&crowd] = SameOutcome(played, crowd.recorded)
-                              ? std::string()
-                              : "the scene played out differently: " + Describe(played) + ", recorded " +
-                                    Describe(crowd.recorded);
+        checked[&crowd] =
+            SameOutcome(played, crowd.recorded)
+                ? std::string()
+                : "the scene played out differently: " + Describe(played) + ", recorded " + Describe(crowd.recorded);
         if (!checked[&crowd].empty()) std::fprintf(stderr, "%s\n", checked[&crowd].c_str());
     }
     if (!checked[&crowd].empty()) {
@@ -274,7 +274,8 @@ void BM_MatchFrame(benchmark::State& state, const Crowd& crowd) {
     }
     state.counters["soldiers"] = benchmark::Counter(static_cast<double>(timed.soldierFrames) / frames);
     // Microseconds per soldier and frame (the time column over the soldiers present).
-    state.counters["us_per_soldier"] = benchmark::Counter(totalSeconds * 1e6 / static_cast<double>(timed.soldierFrames));
+    state.counters["us_per_soldier"] =
+        benchmark::Counter(totalSeconds * 1e6 / static_cast<double>(timed.soldierFrames));
     // The same frames on this thread's processor clock: on a shared host the wall time also
     // holds the time the thread waited for a processor.
     state.counters["cpu_ms"] = benchmark::Counter(cpuSeconds * 1e3 / frames);
@@ -283,9 +284,12 @@ void BM_MatchFrame(benchmark::State& state, const Crowd& crowd) {
 void RegisterCrowds() {
     for (const Crowd& crowd : kCrowds) {
         const long long soldiers = (crowd.recorded.soldierFrames + kFrames / 2) / kFrames;
-        const std::string name = "BM_MatchFrame/soldiers:" + std::to_string(soldiers) + (crowd.spread ? "/spread" : "/tight");
+        const std::string name =
+            "BM_MatchFrame/soldiers:" + std::to_string(soldiers) + (crowd.spread ? "/spread" : "/tight");
         benchmark::RegisterBenchmark(name.c_str(), BM_MatchFrame, std::cref(crowd))
-            ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(kFrames);
     }
 }
 

@@ -64,7 +64,8 @@ struct Battlefield {
         for (int i = 0; i < count; ++i) {
             engine::GameObject* o = scene.CreateObject("Soldier");
             o->SetLayer(kUnitsLayer);
-            o->transform().SetPosition({place.Range(-kHalfGround, kHalfGround), 0, place.Range(-kHalfGround, kHalfGround)});
+            o->transform().SetPosition(
+                {place.Range(-kHalfGround, kHalfGround), 0, place.Range(-kHalfGround, kHalfGround)});
             auto* box = o->AddComponent<BoxCollider>();
             box->SetSize(kSoldierSize);
             box->SetCenter(kSoldierCenter);
@@ -118,8 +119,8 @@ void BM_FrameGrid(benchmark::State& state) {
     Frame<true>(b);  // grows the cells and the result vector to their working sizes
     for (auto _ : state) found = Frame<true>(b);
     state.counters["overlaps_per_frame"] = static_cast<double>(found);
-    state.counters["queries"] = benchmark::Counter(static_cast<double>(b.soldiers.size()) * static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["queries"] = benchmark::Counter(
+        static_cast<double>(b.soldiers.size()) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_FrameBruteForce(benchmark::State& state) {
@@ -127,8 +128,8 @@ void BM_FrameBruteForce(benchmark::State& state) {
     long long found = 0;
     for (auto _ : state) found = Frame<false>(b);
     state.counters["overlaps_per_frame"] = static_cast<double>(found);
-    state.counters["queries"] = benchmark::Counter(static_cast<double>(b.soldiers.size()) * static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["queries"] = benchmark::Counter(
+        static_cast<double>(b.soldiers.size()) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // The walk alone, to show what the queries add to a frame.
@@ -165,7 +166,12 @@ void BM_TouchPick(benchmark::State& state) {
     state.counters["picked"] = static_cast<double>(picked);
 }
 
-BENCHMARK(BM_FrameGrid)->Args({5000, 5})->Args({5000, 10})->Args({5000, 20})->Args({10000, 10})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameGrid)
+    ->Args({5000, 5})
+    ->Args({5000, 10})
+    ->Args({5000, 20})
+    ->Args({10000, 10})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameBruteForce)->Args({5000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameWalkOnly)->Args({5000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TouchPick)->Unit(benchmark::kMicrosecond);
@@ -230,18 +236,20 @@ int main(int argc, char** argv) {
         long long queries = g_allocations.load() - before;
         before = g_allocations.load();
         for (int i = 0; i < 100; ++i) Frame<true>(b);
-        std::printf("heap allocations: %lld in 50,000 queries; %lld in 100 frames of moves and queries after 300 "
-                    "warm-up frames (cells reaching a new peak)\n",
-                    queries, g_allocations.load() - before);
+        std::printf(
+            "heap allocations: %lld in 50,000 queries; %lld in 100 frames of moves and queries after 300 "
+            "warm-up frames (cells reaching a new peak)\n",
+            queries, g_allocations.load() - before);
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto grid = reporter.times.find("BM_FrameGrid/5000/10");
     auto plain = reporter.times.find("BM_FrameBruteForce/5000");
     if (grid != reporter.times.end() && plain != reporter.times.end() && grid->second > 0) {
-        std::printf("\n5,000 soldiers, one step and one box overlap each: grid (cell 1.0) %.3f ms a frame, "
-                    "plain scan %.3f ms a frame, grid %.0fx faster\n",
-                    grid->second, plain->second, plain->second / grid->second);
+        std::printf(
+            "\n5,000 soldiers, one step and one box overlap each: grid (cell 1.0) %.3f ms a frame, "
+            "plain scan %.3f ms a frame, grid %.0fx faster\n",
+            grid->second, plain->second, plain->second / grid->second);
     }
     benchmark::Shutdown();
     return 0;

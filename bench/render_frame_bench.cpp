@@ -76,10 +76,11 @@ nlohmann::json LanesLevel() {
         nodes.push_back({{"position", {x, 12.0}}, {"connections", {2 * lane}}});
         roads.push_back({{"node1", 2 * lane}, {"node2", 2 * lane + 1}});
         envs.push_back({{"type", "Castle"}, {"node", 2 * lane}, {"playerIdOnStart", 1}, {"capacityOnStart", 1000000}});
-        envs.push_back({{"type", "Castle"}, {"node", 2 * lane + 1}, {"playerIdOnStart", 2}, {"capacityOnStart", 1000000}});
+        envs.push_back(
+            {{"type", "Castle"}, {"node", 2 * lane + 1}, {"playerIdOnStart", 2}, {"capacityOnStart", 1000000}});
     }
-    return {{"format", 1}, {"levelNumber", 1}, {"mapName", "Lanes"}, {"nodes", nodes}, {"roads", roads},
-            {"environments", envs}};
+    return {{"format", 1},    {"levelNumber", 1}, {"mapName", "Lanes"},
+            {"nodes", nodes}, {"roads", roads},   {"environments", envs}};
 }
 
 // A match kept at about the wanted number of soldiers.
@@ -173,9 +174,10 @@ Difference Compare(const DrawList& a, const DrawList& b) {
     for (std::size_t i = 0; i < a.indices().size(); ++i) {
         const engine::DrawVertex& va = a.vertices()[static_cast<std::size_t>(a.indices()[i])];
         const engine::DrawVertex& vb = b.vertices()[static_cast<std::size_t>(b.indices()[i])];
-        d.corner = std::max({d.corner, std::fabs(va.position.x - vb.position.x), std::fabs(va.position.y - vb.position.y)});
-        d.colour = std::max({d.colour, step(va.color.r, vb.color.r), step(va.color.g, vb.color.g), step(va.color.b, vb.color.b),
-                             step(va.color.a, vb.color.a)});
+        d.corner =
+            std::max({d.corner, std::fabs(va.position.x - vb.position.x), std::fabs(va.position.y - vb.position.y)});
+        d.colour = std::max({d.colour, step(va.color.r, vb.color.r), step(va.color.g, vb.color.g),
+                             step(va.color.b, vb.color.b), step(va.color.a, vb.color.a)});
     }
     // Same up to float rounding: corners within a thousandth of a pixel, colours within a step.
     if (d.corner > 1e-3f) d.why = "corners differ by " + std::to_string(d.corner) + " px";
@@ -189,8 +191,8 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-void Report(benchmark::State& state, const Battle& b, std::vector<double>& times, double soldiers, std::size_t triangles,
-            int drawn) {
+void Report(benchmark::State& state, const Battle& b, std::vector<double>& times, double soldiers,
+            std::size_t triangles, int drawn) {
     const double n = static_cast<double>(std::max<std::size_t>(1, times.size()));
     state.counters["soldiers"] = soldiers / n;
     state.counters["triangles"] = static_cast<double>(triangles);
@@ -236,8 +238,22 @@ void BuildBench(benchmark::State& state, bool plain) {
 
 void BM_Build(benchmark::State& state) { BuildBench(state, false); }
 void BM_Plain(benchmark::State& state) { BuildBench(state, true); }
-BENCHMARK(BM_Build)->Name("DrawList/Build")->Arg(560)->Arg(2000)->Arg(5000)->Iterations(120)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Plain)->Name("DrawList/Plain")->Arg(560)->Arg(2000)->Arg(5000)->Iterations(120)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Build)
+    ->Name("DrawList/Build")
+    ->Arg(560)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Iterations(120)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plain)
+    ->Name("DrawList/Plain")
+    ->Arg(560)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Iterations(120)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // One frame's draw list of the crowd, drawn over and over.
 struct Frame {
@@ -277,7 +293,12 @@ void BM_SoftwareRasterizer(benchmark::State& state) {
     engine::Image image(kWidth, kHeight);
     TimeDraws(state, f, [&] { raster.Draw(f.list, image); });
 }
-BENCHMARK(BM_SoftwareRasterizer)->Name("SoftwareRasterizer")->ArgsProduct({{560, 2000}, {0, 1}})->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareRasterizer)
+    ->Name("SoftwareRasterizer")
+    ->ArgsProduct({{560, 2000}, {0, 1}})
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The frame as it used to be filled: the background cleared under the ground plane, every
 // triangle blended, smoothing by 2x2 supersampling. The same triangles as `list`.
@@ -326,14 +347,24 @@ void BM_SdlWindow(benchmark::State& state) {
     if (mode == 4) window.SetSmoothing(false);
     if (mode == 2 || mode == 3) {
         const engine::Camera* cam = BattleOf(static_cast<std::size_t>(state.range(0))).camera;
-        f.list = AsBefore(f.list, engine::Color8::From(cam->backgroundColor.WithAlpha(1)), window.width(), window.height());
+        f.list =
+            AsBefore(f.list, engine::Color8::From(cam->backgroundColor.WithAlpha(1)), window.width(), window.height());
     }
     window.Present(f.list);
     TimeDraws(state, f, [&] { window.Present(f.list); });
-    state.SetLabel(window.rendererName() + " " + std::to_string(window.width()) + "x" + std::to_string(window.height()) + " " +
-                   (mode == 2 || mode == 3 ? "as before: " : mode == 4 ? "switched: " : "") + window.smoothingName());
+    state.SetLabel(window.rendererName() + " " + std::to_string(window.width()) + "x" +
+                   std::to_string(window.height()) + " " +
+                   (mode == 2 || mode == 3 ? "as before: "
+                    : mode == 4            ? "switched: "
+                                           : "") +
+                   window.smoothingName());
 }
-BENCHMARK(BM_SdlWindow)->Name("SdlWindow")->ArgsProduct({{560, 2000}, {0, 1, 2, 3, 4}})->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SdlWindow)
+    ->Name("SdlWindow")
+    ->ArgsProduct({{560, 2000}, {0, 1, 2, 3, 4}})
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -95,11 +95,11 @@ std::unique_ptr<Level> Grid(bool blocked) {
 // a few cross links and two bent roads, the human at the bottom, two opponents at the top.
 std::unique_ptr<Level> TypicalLevel() {
     auto level = std::make_unique<Level>();
-    const float spots[12][2] = {{0, -7},  {-3, -5}, {3, -5}, {-1.5f, -2.5f}, {1.5f, -2.5f}, {-3.5f, 0},
-                                {3.5f, 0}, {0, 0},  {-1.5f, 2.5f}, {1.5f, 2.5f}, {-3, 5}, {3, 6}};
+    const float spots[12][2] = {{0, -7},   {-3, -5}, {3, -5},       {-1.5f, -2.5f}, {1.5f, -2.5f}, {-3.5f, 0},
+                                {3.5f, 0}, {0, 0},   {-1.5f, 2.5f}, {1.5f, 2.5f},   {-3, 5},       {3, 6}};
     for (const auto& s : spots) level->Node(s[0], s[1]);
-    const int links[][2] = {{0, 1},  {0, 2},  {1, 3},  {2, 4},  {3, 4},  {1, 5}, {2, 6},  {3, 7}, {4, 7},
-                            {5, 8},  {6, 9},  {7, 8},  {7, 9},  {8, 9},  {8, 10}, {9, 11}, {10, 11}, {5, 10}};
+    const int links[][2] = {{0, 1}, {0, 2}, {1, 3}, {2, 4}, {3, 4}, {1, 5},  {2, 6},  {3, 7},   {4, 7},
+                            {5, 8}, {6, 9}, {7, 8}, {7, 9}, {8, 9}, {8, 10}, {9, 11}, {10, 11}, {5, 10}};
     for (const auto& l : links) level->Link(l[0], l[1]);
     level->Link(6, 11, engine::Vec2{4.0f, 3.5f});
     level->Link(0, 5, engine::Vec2{-3.8f, -4.0f});
@@ -178,7 +178,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration) times[run.run_name.function_name] =
+            if (run.run_type == Run::RT_Iteration)
+                times[run.run_name.function_name] =
                     run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
         ConsoleReporter::ReportRuns(runs);
     }
@@ -193,9 +194,9 @@ int main(int argc, char** argv) {
         CheckIdentical(s.name, *s.level);
         const Level* level = s.level.get();
         bool bigReference = std::string(s.name).rfind("Grid", 0) == 0;
-        benchmark::RegisterBenchmark((std::string("Pruned/") + s.name).c_str(),
-                                     [level](benchmark::State& st) { Run(st, *level, &RouteChoice::FindRoute); })
-            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((std::string("Pruned/") + s.name).c_str(), [level](benchmark::State& st) {
+            Run(st, *level, &RouteChoice::FindRoute);
+        })->Unit(benchmark::kMicrosecond);
         auto* reference = benchmark::RegisterBenchmark(
             (std::string("Reference/") + s.name).c_str(),
             [level](benchmark::State& st) { Run(st, *level, &RouteChoice::FindRouteReference); });

@@ -16,7 +16,8 @@ namespace SiegeFuzz {
 inline const std::string& ScratchFile(const char* name) {
     static const std::string path = [name] {
         const char* tmp = std::getenv("TMPDIR");
-        std::string p = std::string(tmp && *tmp ? tmp : "/tmp") + "/siege-fuzz-" + std::to_string(::getpid()) + "-" + name;
+        std::string p =
+            std::string(tmp && *tmp ? tmp : "/tmp") + "/siege-fuzz-" + std::to_string(::getpid()) + "-" + name;
         std::atexit([] { std::remove(ScratchFile(nullptr).c_str()); });
         return p;
     }();

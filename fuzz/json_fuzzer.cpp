@@ -12,8 +12,7 @@ void Walk(const engine::JsonView& v, int depth) {
     auto tryIt = [](auto&& f) {
         try {
             f();
-        } catch (const engine::DataError&) {
-        }
+        } catch (const engine::DataError&) {}
     };
     tryIt([&] { (void)v.Int(); });
     tryIt([&] { (void)v.Float(); });
@@ -38,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         nlohmann::json json = engine::JsonView::ParseFile(file);
         Walk(engine::JsonView(json, file), 0);
-    } catch (const engine::DataError&) {
-    }
+    } catch (const engine::DataError&) {}
     return 0;
 }

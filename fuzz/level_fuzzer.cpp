@@ -27,7 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sim.Load();
         std::ostringstream out;
         sim.Run(out);
-    } catch (const engine::DataError&) {
-    }
+    } catch (const engine::DataError&) {}
     return 0;
 }

@@ -16,7 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // What was read is written back in the current format and reads the same again.
         const auto again = Korvane::Data::PlayerData::ProcessPlayerData(p.GetBinaryData());
         if (again.GetBinaryData() != p.GetBinaryData()) __builtin_trap();
-    } catch (const Korvane::Data::PlayerDataError&) {
-    }
+    } catch (const Korvane::Data::PlayerDataError&) {}
     return 0;
 }

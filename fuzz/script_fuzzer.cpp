@@ -16,7 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const Korvane::Sim::SimScript script = Korvane::Sim::SimScript::Parse(text, "fuzz.txt");
         script.Validate(12, "fuzz.txt");
-    } catch (const engine::DataError&) {
-    }
+    } catch (const engine::DataError&) {}
     return 0;
 }

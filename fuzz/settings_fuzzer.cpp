@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto tryIt = [](auto&& f) {
         try {
             f();
-        } catch (const engine::DataError&) {
-        }
+        } catch (const engine::DataError&) {}
     };
     tryIt([&] { (void)Korvane::Data::GameplaySettings::LoadFile(file); });
     tryIt([&] { (void)Korvane::Data::SimpleAiSettings::LoadFile(file); });

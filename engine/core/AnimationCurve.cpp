@@ -50,8 +50,8 @@ AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1)
 }
 
 void AnimationCurve::AddKey(Keyframe key) {
-    auto at = std::upper_bound(_keys.begin(), _keys.end(), key.time,
-                               [](float t, const Keyframe& k) { return t < k.time; });
+    auto at =
+        std::upper_bound(_keys.begin(), _keys.end(), key.time, [](float t, const Keyframe& k) { return t < k.time; });
     _keys.insert(at, key);
     Resolve();
 }
@@ -111,7 +111,8 @@ AnimationCurve AnimationCurve::FromJson(const JsonView& view) {
             key.Fail("expected a key [time, value] or {\"time\": ..., \"value\": ...}");
         }
         if (!keys.empty() && !(k.time > keys.back().time))
-            key.Fail("key time " + Number(k.time) + " does not come after the previous key's " + Number(keys.back().time));
+            key.Fail("key time " + Number(k.time) + " does not come after the previous key's " +
+                     Number(keys.back().time));
         keys.push_back(k);
     }
     return AnimationCurve(std::move(keys));

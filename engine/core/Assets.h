@@ -33,8 +33,14 @@ public:
         return out;
     }
     template <class T>
-    static void Remove() { Store().erase(typeid(T)); ++VersionCounter(); }
-    static void Clear() { Store().clear(); ++VersionCounter(); }
+    static void Remove() {
+        Store().erase(typeid(T));
+        ++VersionCounter();
+    }
+    static void Clear() {
+        Store().clear();
+        ++VersionCounter();
+    }
     // True while this asset is loaded.
     template <class T>
     static bool Contains(const T* asset) {

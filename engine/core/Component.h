@@ -39,7 +39,8 @@ public:
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
 
-    template <class T> T* GetComponent() const;
+    template <class T>
+    T* GetComponent() const;
 
 protected:
     virtual void Awake() {}

@@ -12,7 +12,8 @@ namespace {
 constexpr double kSnapSeconds = 0.0002;
 }  // namespace
 
-FixedStepClock::FixedStepClock(double step, int maxCatchUp) : _step(step > 0 ? step : 1.0 / 60.0), _maxCatchUp(std::max(1, maxCatchUp)) {}
+FixedStepClock::FixedStepClock(double step, int maxCatchUp)
+    : _step(step > 0 ? step : 1.0 / 60.0), _maxCatchUp(std::max(1, maxCatchUp)) {}
 
 int FixedStepClock::Advance(double wallSeconds, int speed) {
     if (!(wallSeconds > 0)) wallSeconds = 0;  // a clock that went backwards (or NaN) owes nothing

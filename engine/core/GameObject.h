@@ -33,13 +33,19 @@ public:
     // Marked for destruction at the end of the frame, or already being destroyed.
     bool IsDestroying() const { return _destroyPending || _destroyed; }
 
-    template <class T, class... Args> T* AddComponent(Args&&... args);
-    template <class T> T* GetComponent() const;
-    template <class T> std::vector<T*> GetComponents() const;
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args);
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
     // Depth-first over this object and its descendants.
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
     // Every component, in the order added. Destroyed ones may remain listed until the end of
     // the frame; check IsDestroying() (GetComponent and friends skip them already).
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
@@ -52,7 +58,8 @@ private:
     void NotifyTransformChanged();
     void OnParentChanged();
     void RefreshActiveInHierarchy();
-    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
     Scene& _scene;
     std::string _name;
@@ -142,6 +149,8 @@ T* GameObject::GetComponentInParent() const {
 }
 
 template <class T>
-T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
+T* Component::GetComponent() const {
+    return _gameObject->GetComponent<T>();
+}
 
 }  // namespace engine

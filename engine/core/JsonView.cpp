@@ -94,7 +94,8 @@ int JsonView::Int() const {
         Fail("expected an integer");
     }
     // Large unsigned values would wrap when read as signed.
-    if (_node->is_number_unsigned() && _node->get<unsigned long long>() > 2147483647ULL) Fail("integer is out of range");
+    if (_node->is_number_unsigned() && _node->get<unsigned long long>() > 2147483647ULL)
+        Fail("integer is out of range");
     auto v = _node->get<long long>();
     if (v < -2147483648LL || v > 2147483647LL) Fail("integer is out of range");
     return static_cast<int>(v);
@@ -138,7 +139,8 @@ int JsonView::Int(std::string_view key, int fallback, const NumberRange& range) 
 }
 
 std::pair<float, float> JsonView::FloatMinMax(const NumberRange& each, std::string_view unit) const {
-    if (!IsArray() || Size() != 2) Fail(unit.empty() ? "expected [min, max]" : "expected [min, max] in " + std::string(unit));
+    if (!IsArray() || Size() != 2)
+        Fail(unit.empty() ? "expected [min, max]" : "expected [min, max] in " + std::string(unit));
     const float lo = At(0).Float(each);
     const float hi = At(1).Float(each);
     if (lo > hi) Fail("min " + NumberRange::Format(lo) + " is above max " + NumberRange::Format(hi));

@@ -51,7 +51,10 @@ Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
 Quat Quat::Slerp(Quat a, Quat b, float t) {
     t = math::Clamp01(t);
     float d = Dot(a, b);
-    if (d < 0) { b = {-b.x, -b.y, -b.z, -b.w}; d = -d; }
+    if (d < 0) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        d = -d;
+    }
     if (d > 0.9995f) {
         return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
             .Normalized();
@@ -90,7 +93,10 @@ Vec3 Quat::EulerAngles() const {
         ey = math::Atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)) * kRad2Deg;
         ez = math::Atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z)) * kRad2Deg;
     }
-    auto wrap = [](float a) { a = std::fmod(a, 360.0f); return a < 0 ? a + 360.0f : a; };
+    auto wrap = [](float a) {
+        a = std::fmod(a, 360.0f);
+        return a < 0 ? a + 360.0f : a;
+    };
     return {wrap(ex), wrap(ey), wrap(ez)};
 }
 

@@ -21,8 +21,7 @@ std::string NumberRange::Format(double value) {
     char buffer[32];
     if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
         std::snprintf(buffer, sizeof buffer, "%.0f", value);
-    else
-        std::snprintf(buffer, sizeof buffer, "%g", value);
+    else std::snprintf(buffer, sizeof buffer, "%g", value);
     return buffer;
 }
 

@@ -80,7 +80,10 @@ public:
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
-    void Reset() { _ptr = nullptr; _life = {}; }
+    void Reset() {
+        _ptr = nullptr;
+        _life = {};
+    }
 
     // Two references are equal when they name the same live target (dead ones equal nullptr).
     bool operator==(const Ref& o) const { return get() == o.get(); }

@@ -26,8 +26,8 @@ void Free(void* block, std::size_t) noexcept { ::operator delete(block); }
 
 namespace {
 
-constexpr std::size_t kGranule = 16;          // every block is this aligned
-constexpr std::size_t kLargest = 2048;        // bigger blocks come from the heap
+constexpr std::size_t kGranule = 16;    // every block is this aligned
+constexpr std::size_t kLargest = 2048;  // bigger blocks come from the heap
 constexpr std::size_t kClasses = kLargest / kGranule;
 constexpr std::size_t kChunk = 2 * 1024 * 1024;  // one large page
 

@@ -41,7 +41,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
     // Rejection keeps the draw unbiased.
     std::uint64_t limit = (0x100000000ull / span) * span;
     std::uint64_t v;
-    do { v = NextU32(); } while (v >= limit);
+    do {
+        v = NextU32();
+    } while (v >= limit);
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(v % span));
 }
 

@@ -24,10 +24,18 @@ namespace engine {
 class Scene;
 
 struct NextFrame {};
-struct WaitForSeconds { float seconds; };          // game clock
-struct WaitForSecondsRealtime { float seconds; };  // unscaled clock
-struct WaitUntil { std::function<bool()> condition; };
-struct WaitWhile { std::function<bool()> condition; };
+struct WaitForSeconds {
+    float seconds;
+};  // game clock
+struct WaitForSecondsRealtime {
+    float seconds;
+};  // unscaled clock
+struct WaitUntil {
+    std::function<bool()> condition;
+};
+struct WaitWhile {
+    std::function<bool()> condition;
+};
 
 class Routine {
 public:
@@ -50,7 +58,9 @@ public:
         promise_type(const promise_type&) = delete;
         promise_type& operator=(const promise_type&) = delete;
         // A child handed over by co_await but never picked up by the runner dies with its parent.
-        ~promise_type() { if (child) child.destroy(); }
+        ~promise_type() {
+            if (child) child.destroy();
+        }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -71,7 +81,10 @@ public:
     Routine() = default;
     Routine(Routine&& o) noexcept : _handle(std::exchange(o._handle, {})) {}
     Routine& operator=(Routine&& o) noexcept {
-        if (this != &o) { Reset(); _handle = std::exchange(o._handle, {}); }
+        if (this != &o) {
+            Reset();
+            _handle = std::exchange(o._handle, {});
+        }
         return *this;
     }
     ~Routine() { Reset(); }
@@ -81,7 +94,12 @@ public:
 
 private:
     explicit Routine(Handle h) : _handle(h) {}
-    void Reset() { if (_handle) { _handle.destroy(); _handle = {}; } }
+    void Reset() {
+        if (_handle) {
+            _handle.destroy();
+            _handle = {};
+        }
+    }
     Handle _handle;
 };
 

@@ -66,7 +66,8 @@ void RoutineRunner::DestroyStack(Entry& e) {
 }
 
 RoutineRunner::Entry* RoutineRunner::FindEntry(RoutineId id) {
-    auto it = std::lower_bound(_entries.begin(), _entries.end(), id, [](const Entry& e, RoutineId v) { return e.id < v; });
+    auto it =
+        std::lower_bound(_entries.begin(), _entries.end(), id, [](const Entry& e, RoutineId v) { return e.id < v; });
     return it != _entries.end() && it->id == id ? &*it : nullptr;
 }
 
@@ -167,7 +168,10 @@ void RoutineRunner::Step(std::size_t index) {
         if (top.promise().wait == Routine::WaitKind::Child) {
             Routine::Handle child = top.promise().child;
             top.promise().child = {};
-            if (!child) { top.promise().wait = Routine::WaitKind::None; continue; }
+            if (!child) {
+                top.promise().wait = Routine::WaitKind::None;
+                continue;
+            }
             child.promise().scene = &_scene;
             e.stack.push_back(child);
             continue;  // the child runs at once, up to its first wait

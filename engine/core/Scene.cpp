@@ -15,9 +15,7 @@ struct DepthGuard {
     DepthGuard& operator=(const DepthGuard&) = delete;
 };
 
-bool LaterDelayed(const auto& a, const auto& b) {
-    return a.time != b.time ? a.time > b.time : a.order > b.order;
-}
+bool LaterDelayed(const auto& a, const auto& b) { return a.time != b.time ? a.time > b.time : a.order > b.order; }
 }  // namespace
 
 Scene::Scene(std::uint64_t seed) : _random(seed), _routines(*this) { g_current = this; }
@@ -225,7 +223,8 @@ void Scene::DestroyImmediate(Component* c) {
         _components[c->_sceneIndex] = nullptr;
         ++_holes;
     }
-    if (c->_updateIndex < _updatables.size() && _updatables[c->_updateIndex] == c) _updatables[c->_updateIndex] = nullptr;
+    if (c->_updateIndex < _updatables.size() && _updatables[c->_updateIndex] == c)
+        _updatables[c->_updateIndex] = nullptr;
     if (c->_lateUpdateIndex < _lateUpdatables.size() && _lateUpdatables[c->_lateUpdateIndex] == c)
         _lateUpdatables[c->_lateUpdateIndex] = nullptr;
     c->MarkDead();

@@ -69,18 +69,25 @@ public:
     std::vector<GameObject*> Objects() const;
     std::vector<GameObject*> RootObjects() const;
     GameObject* Find(std::string_view name) const;
-    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
-    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
     std::size_t ObjectCount() const { return _liveObjects; }
 
-    template <class T> T& System();
-    template <class T> T* FindSystem() const;
+    template <class T>
+    T& System();
+    template <class T>
+    T* FindSystem() const;
 
 private:
     friend class GameObject;
     friend class Component;
     void Register(Component* c);
-    void QueueStart(Component* c) { _pendingStart.push_back(c->LifeToken()); _pendingStartPtr.push_back(c); }
+    void QueueStart(Component* c) {
+        _pendingStart.push_back(c->LifeToken());
+        _pendingStartPtr.push_back(c);
+    }
     void RunStage(FrameStage stage);
     void DestroyTrees(const std::vector<GameObject*>& roots);
     static void CollectTree(GameObject* object, std::vector<GameObject*>& out);
@@ -105,7 +112,11 @@ private:
     std::vector<Ref<GameObject>> _pendingDestroy;
     std::vector<Ref<Component>> _pendingComponentDestroy;
     // Delayed destroys as a min-heap on (time, order asked).
-    struct Delayed { double time; std::uint64_t order; Ref<GameObject> object; };
+    struct Delayed {
+        double time;
+        std::uint64_t order;
+        Ref<GameObject> object;
+    };
     std::vector<Delayed> _delayed;
     std::uint64_t _delayedOrder = 0;
     // Asked for from inside a teardown; run once the outermost teardown is done.

@@ -5,9 +5,9 @@ namespace engine {
 class Scene;
 
 enum class FrameStage {
-    BeforeUpdate,  // after Start, before any Update
-    AfterRoutines, // after Updates and routines, before LateUpdate
-    EndOfFrame,    // after LateUpdate, before destroyed objects are freed
+    BeforeUpdate,   // after Start, before any Update
+    AfterRoutines,  // after Updates and routines, before LateUpdate
+    EndOfFrame,     // after LateUpdate, before destroyed objects are freed
 };
 
 class SceneSystem {

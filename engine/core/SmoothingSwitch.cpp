@@ -5,10 +5,10 @@
 namespace engine {
 
 namespace {
-constexpr int kRatioFrames = 10;     // plain frames averaged to measure what smoothing cost
-constexpr double kMinRatio = 1.5;    // a noisy measure never promises smoothing nearly free
+constexpr int kRatioFrames = 10;   // plain frames averaged to measure what smoothing cost
+constexpr double kMinRatio = 1.5;  // a noisy measure never promises smoothing nearly free
 constexpr double kMaxRatio = 8.0;
-constexpr double kAverage = 0.1;     // weight of a new frame in the running average
+constexpr double kAverage = 0.1;  // weight of a new frame in the running average
 }  // namespace
 
 SmoothingSwitch::SmoothingSwitch(SmoothingSwitchOptions options)
@@ -28,7 +28,8 @@ bool SmoothingSwitch::SmoothFrame(double drawMs) {
     _streak = drawMs > _options.slowMs ? _streak + 1 : 0;
     if (_streak < _options.slowFrames) return true;
     // Off. Turned on not long ago and already too slow again: wait longer next time.
-    if (_onSince >= 0 && _frame - _onSince < 2LL * _calm) _calm = std::min(_calm * 2, std::max(_options.maxCalmFrames, 1));
+    if (_onSince >= 0 && _frame - _onSince < 2LL * _calm)
+        _calm = std::min(_calm * 2, std::max(_options.maxCalmFrames, 1));
     _needed = _calm;
     _smoothAtOff = _smoothMs;
     _plainSum = 0;

@@ -13,13 +13,13 @@
 namespace engine {
 
 struct SmoothingSwitchOptions {
-    double slowMs = 14.0;     // smooth frames over this, `slowFrames` in a row, turn smoothing off
+    double slowMs = 14.0;  // smooth frames over this, `slowFrames` in a row, turn smoothing off
     int slowFrames = 45;
-    double headroom = 0.6;    // on again when smooth frames would take under this share of slowMs
-    int calmFrames = 180;     // ... for this many plain frames in a row
-    int maxCalmFrames = 3600; // the longest wait after repeated flips
-    int firstCalmFrames = 30; // the wait of a window that starts plain
-    double assumedRatio = 4;  // smooth over plain before anything was measured (four times the pixels)
+    double headroom = 0.6;     // on again when smooth frames would take under this share of slowMs
+    int calmFrames = 180;      // ... for this many plain frames in a row
+    int maxCalmFrames = 3600;  // the longest wait after repeated flips
+    int firstCalmFrames = 30;  // the wait of a window that starts plain
+    double assumedRatio = 4;   // smooth over plain before anything was measured (four times the pixels)
 };
 
 class SmoothingSwitch {
@@ -40,8 +40,8 @@ private:
     bool PlainFrame(double drawMs);
 
     SmoothingSwitchOptions _options;
-    int _calm;                // the wait after a switch off (doubles after quick flips)
-    int _needed;              // calm frames the next return needs
+    int _calm;    // the wait after a switch off (doubles after quick flips)
+    int _needed;  // calm frames the next return needs
     long long _frame = 0;
     long long _onSince = -1;  // frame smoothing was last turned back on (-1: never turned off)
     int _streak = 0;          // slow smooth frames, or calm plain frames, in a row

@@ -4,9 +4,9 @@
 namespace engine {
 
 struct Time {
-    double time = 0;           // game clock, seconds
-    double unscaledTime = 0;   // unscaled clock, seconds
-    float deltaTime = 0;       // game frame time of the current frame
+    double time = 0;          // game clock, seconds
+    double unscaledTime = 0;  // unscaled clock, seconds
+    float deltaTime = 0;      // game frame time of the current frame
     float unscaledDeltaTime = 0;
     float timeScale = 1;
     int frameCount = 0;

@@ -27,7 +27,8 @@ void Transform::UpdateWorld() const {
         _parent->_childrenDirty = false;  // this child is clean now: the next move must visit it
         _worldRotation = _parent->_worldRotation * _localRotation;
         _worldScale = Vec3::Scale(_parent->_worldScale, _localScale);
-        _worldPosition = _parent->_worldPosition + _parent->_worldRotation * Vec3::Scale(_parent->_worldScale, _localPosition);
+        _worldPosition =
+            _parent->_worldPosition + _parent->_worldRotation * Vec3::Scale(_parent->_worldScale, _localPosition);
     } else {
         if (_parent) _parent->_childrenDirty = false;
         _worldRotation = _localRotation;
@@ -60,13 +61,31 @@ const Transform::Matrix& Transform::worldMatrix() const {
     return _worldMatrix;
 }
 
-void Transform::SetLocalPosition(Vec3 p) { _localPosition = p; MarkDirty(); }
-void Transform::SetLocalRotation(Quat r) { _localRotation = r; MarkDirty(); }
-void Transform::SetLocalScale(Vec3 s) { _localScale = s; MarkDirty(); }
+void Transform::SetLocalPosition(Vec3 p) {
+    _localPosition = p;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(Quat r) {
+    _localRotation = r;
+    MarkDirty();
+}
+void Transform::SetLocalScale(Vec3 s) {
+    _localScale = s;
+    MarkDirty();
+}
 
-Vec3 Transform::position() const { UpdateWorld(); return _worldPosition; }
-Quat Transform::rotation() const { UpdateWorld(); return _worldRotation; }
-Vec3 Transform::lossyScale() const { UpdateWorld(); return _worldScale; }
+Vec3 Transform::position() const {
+    UpdateWorld();
+    return _worldPosition;
+}
+Quat Transform::rotation() const {
+    UpdateWorld();
+    return _worldRotation;
+}
+Vec3 Transform::lossyScale() const {
+    UpdateWorld();
+    return _worldScale;
+}
 
 namespace {
 Vec3 SafeDivide(Vec3 a, Vec3 b) {
@@ -113,7 +132,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent && parent->IsChildOf(this)) return;  // would make a cycle
     // A tree being destroyed keeps its shape until it is gone: nothing moves in or out.
     if (_gameObject._destroyed || (parent && parent->_gameObject._destroyed)) {
-        Log::Error("Cannot set the parent of '" + _gameObject.name() + "' while it or its new parent is being destroyed");
+        Log::Error("Cannot set the parent of '" + _gameObject.name() +
+                   "' while it or its new parent is being destroyed");
         return;
     }
     Vec3 wp = position();

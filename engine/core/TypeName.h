@@ -29,6 +29,8 @@ inline std::string ShortTypeName(const char* mangled) {
 inline std::string ShortTypeName(const std::type_info& info) { return ShortTypeName(info.name()); }
 
 template <class T>
-std::string ShortTypeName() { return ShortTypeName(typeid(T)); }
+std::string ShortTypeName() {
+    return ShortTypeName(typeid(T));
+}
 
 }  // namespace engine

@@ -36,8 +36,8 @@ std::shared_ptr<EventHub::Channel> EventHub::ChannelFor(std::string_view name, c
         return ch;
     }
     if (it->second->signature != sig) {
-        Log::Error("Event \"" + std::string(name) + "\" carries " + TypeList(it->second->signature) + " but the " + who +
-                   " uses " + TypeList(sig) + "; refused");
+        Log::Error("Event \"" + std::string(name) + "\" carries " + TypeList(it->second->signature) + " but the " +
+                   who + " uses " + TypeList(sig) + "; refused");
         return nullptr;
     }
     return it->second;

@@ -51,7 +51,8 @@ public:
     // Returns false (and logs the error) when the types do not match the event.
     template <class... Args>
     bool Publish(std::string_view name, const Args&... args) {
-        return PublishTyped<typename Normalize<Args>::type...>(name, static_cast<typename Normalize<Args>::type>(args)...);
+        return PublishTyped<typename Normalize<Args>::type...>(name,
+                                                               static_cast<typename Normalize<Args>::type>(args)...);
     }
 
     // Called for every accepted publish, before the handlers.
@@ -95,7 +96,10 @@ private:
     struct PublishScope {
         std::shared_ptr<Channel> ch;
         explicit PublishScope(std::shared_ptr<Channel> c) : ch(std::move(c)) { ++ch->publishing; }
-        ~PublishScope() { --ch->publishing; Sweep(*ch); }
+        ~PublishScope() {
+            --ch->publishing;
+            Sweep(*ch);
+        }
         PublishScope(const PublishScope&) = delete;
         PublishScope& operator=(const PublishScope&) = delete;
     };
@@ -134,7 +138,8 @@ private:
     }
 
     bool CheckSignature(std::string_view name, const std::vector<std::type_index>& sig, const char* who);
-    std::shared_ptr<Channel> ChannelFor(std::string_view name, const std::vector<std::type_index>& sig, const char* who);
+    std::shared_ptr<Channel> ChannelFor(std::string_view name, const std::vector<std::type_index>& sig,
+                                        const char* who);
     SubscriptionId AddHandler(std::string_view name, std::shared_ptr<void> fn);
     void NotifyObservers(std::string_view name, const std::vector<EventValue>& args);
     static void Sweep(Channel& ch);

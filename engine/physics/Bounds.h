@@ -22,8 +22,8 @@ struct Bounds {
 
     // Touching counts: boxes that share only a face, edge or corner intersect.
     constexpr bool Intersects(const Bounds& o) const {
-        return Min.x <= o.Max.x && o.Min.x <= Max.x && Min.y <= o.Max.y && o.Min.y <= Max.y &&
-               Min.z <= o.Max.z && o.Min.z <= Max.z;
+        return Min.x <= o.Max.x && o.Min.x <= Max.x && Min.y <= o.Max.y && o.Min.y <= Max.y && Min.z <= o.Max.z &&
+               o.Min.z <= Max.z;
     }
     constexpr bool Contains(Vec3 p) const {
         return p.x >= Min.x && p.x <= Max.x && p.y >= Min.y && p.y <= Max.y && p.z >= Min.z && p.z <= Max.z;

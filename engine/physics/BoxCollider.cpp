@@ -16,5 +16,4 @@ void BoxCollider::SetSize(Vec3 size) {
     ShapeChanged();
 }
 
-
 }  // namespace engine

@@ -12,9 +12,9 @@ enum class ShapeKind : std::uint8_t { Box, Sphere };
 
 struct ColliderShape {
     ShapeKind Kind = ShapeKind::Box;
-    Bounds Box;         // the box itself, or the sphere's bounding box
-    Vec3 Center;        // centre of the box or sphere
-    float Radius = 0;   // sphere radius (0 for a box)
+    Bounds Box;        // the box itself, or the sphere's bounding box
+    Vec3 Center;       // centre of the box or sphere
+    float Radius = 0;  // sphere radius (0 for a box)
 
     static ColliderShape MakeBox(Vec3 center, Vec3 halfExtents);
     static ColliderShape MakeSphere(Vec3 center, float radius);

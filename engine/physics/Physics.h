@@ -35,9 +35,8 @@ inline std::vector<RaycastHit> SphereCast(Scene& scene, const Ray& ray, float ra
                                           LayerMask mask = LayerMask::Everything()) {
     return World(scene).SphereCast(ray, radius, maxDistance, mask);
 }
-inline int SphereCastNonAlloc(Scene& scene, Vec3 origin, float radius, Vec3 direction,
-                              std::vector<RaycastHit>& results, float maxDistance = kInfinity,
-                              LayerMask mask = LayerMask::Everything()) {
+inline int SphereCastNonAlloc(Scene& scene, Vec3 origin, float radius, Vec3 direction, std::vector<RaycastHit>& results,
+                              float maxDistance = kInfinity, LayerMask mask = LayerMask::Everything()) {
     return World(scene).SphereCastNonAlloc(origin, radius, direction, results, maxDistance, mask);
 }
 inline std::optional<RaycastHit> Raycast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance = kInfinity,

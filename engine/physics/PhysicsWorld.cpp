@@ -171,7 +171,8 @@ void PhysicsWorld::Unlist(std::uint32_t index) {
     if (p.x1 < p.x0) return;
     for (int z = p.z0; z <= p.z1; ++z)
         for (int x = p.x0; x <= p.x1; ++x) {
-            const std::size_t c = static_cast<std::size_t>(z) * static_cast<std::size_t>(_nx) + static_cast<std::size_t>(x);
+            const std::size_t c =
+                static_cast<std::size_t>(z) * static_cast<std::size_t>(_nx) + static_cast<std::size_t>(x);
             auto& cell = _cells[c];
             auto it = std::find(cell.begin(), cell.end(), index);
             if (it != cell.end()) {
@@ -231,8 +232,8 @@ void PhysicsWorld::Rebin(std::uint32_t index) {
         if (layerChanged)
             for (int z = z0; z <= z1; ++z)
                 for (int x = x0; x <= x1; ++x)
-                    _cellLayers[static_cast<std::size_t>(z) * static_cast<std::size_t>(_nx) + static_cast<std::size_t>(x)] |=
-                        _hot[index].layerBit;
+                    _cellLayers[static_cast<std::size_t>(z) * static_cast<std::size_t>(_nx) +
+                                static_cast<std::size_t>(x)] |= _hot[index].layerBit;
         _gridMinY = std::min(_gridMinY, b.Min.y);
         _gridMaxY = std::max(_gridMaxY, b.Max.y);
         return;
@@ -240,7 +241,8 @@ void PhysicsWorld::Rebin(std::uint32_t index) {
     Unlist(index);
     for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x) {
-            const std::size_t c = static_cast<std::size_t>(z) * static_cast<std::size_t>(_nx) + static_cast<std::size_t>(x);
+            const std::size_t c =
+                static_cast<std::size_t>(z) * static_cast<std::size_t>(_nx) + static_cast<std::size_t>(x);
             _cells[c].push_back(index);
             _cellLayers[c] |= _hot[index].layerBit;
         }
@@ -294,7 +296,8 @@ int PhysicsWorld::CollectOverlaps(const Bounds& q, LayerMask mask, bool boxQuery
                     // A collider spanning several cells is looked at only in the first cell
                     // the query and the collider share.
                     if (!(h.layerBit & mask.Value)) continue;
-                    if (std::max<int>(h.x0, qx0) != x || std::max<int>(h.z0, qz0) != z || !h.box.Intersects(q)) continue;
+                    if (std::max<int>(h.x0, qx0) != x || std::max<int>(h.z0, qz0) != z || !h.box.Intersects(q))
+                        continue;
                     const Warm& w = _warm[index];
                     if (!(boxQuery && w.kind == ShapeKind::Box) && !exact(ShapeOf(index))) continue;
                     _found.push_back({w.order, w.collider});
@@ -315,7 +318,8 @@ int PhysicsWorld::CollectOverlaps(const Bounds& q, LayerMask mask, bool boxQuery
 
 int PhysicsWorld::OverlapBoxNonAlloc(Vec3 center, Vec3 halfExtents, std::vector<Collider*>& results, LayerMask mask) {
     Bounds q = Bounds::FromCenterExtents(center, halfExtents);
-    return CollectOverlaps(q, mask, true, [&q](const ColliderShape& s) { return s.OverlapsBox(q); }, results);
+    return CollectOverlaps(
+        q, mask, true, [&q](const ColliderShape& s) { return s.OverlapsBox(q); }, results);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, LayerMask mask) {
@@ -327,7 +331,8 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, L
 int PhysicsWorld::OverlapSphereNonAlloc(Vec3 center, float radius, std::vector<Collider*>& results, LayerMask mask) {
     radius = std::fabs(radius);
     Bounds q = Bounds::FromCenterExtents(center, {radius, radius, radius});
-    return CollectOverlaps(q, mask, false, [&](const ColliderShape& s) { return s.OverlapsSphere(center, radius); }, results);
+    return CollectOverlaps(
+        q, mask, false, [&](const ColliderShape& s) { return s.OverlapsSphere(center, radius); }, results);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask) {
@@ -342,7 +347,8 @@ template <class Visit>
 void PhysicsWorld::TraverseGrid(Vec3 o, Vec3 d, float radius, float maxDistance, const float* best, Visit&& visit) {
     if (_gridCount == 0) return;
     auto visitCell = [&](int x, int z) {
-        for (std::uint32_t index : _cells[static_cast<std::size_t>(z) * static_cast<std::size_t>(_nx) + static_cast<std::size_t>(x)])
+        for (std::uint32_t index :
+             _cells[static_cast<std::size_t>(z) * static_cast<std::size_t>(_nx) + static_cast<std::size_t>(x)])
             visit(index);
     };
     // A sphere wider than the grid: every cell.
@@ -428,8 +434,7 @@ void PhysicsWorld::CollectCasts(Vec3 origin, float radius, Vec3 direction, float
                                 bool nearestOnly, std::vector<RaycastHit>& out) {
     out.clear();
     Vec3 d = direction.Normalized();
-    if (mask.Value == 0 || _count == 0 || d.SqrLength() == 0.0f || !(maxDistance >= 0.0f) || std::isnan(radius))
-        return;
+    if (mask.Value == 0 || _count == 0 || d.SqrLength() == 0.0f || !(maxDistance >= 0.0f) || std::isnan(radius)) return;
     if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return;
     radius = std::fabs(radius);
     SyncTransforms();
@@ -446,7 +451,8 @@ void PhysicsWorld::CollectCasts(Vec3 origin, float radius, Vec3 direction, float
         p.stamp = _stamp;
         if (!(_hot[index].layerBit & mask.Value)) return;
         RaycastHit hit;
-        if (!ShapeOf(index).Sweep(origin, d, radius, nearestOnly ? std::min(maxDistance, best) : maxDistance, hit)) return;
+        if (!ShapeOf(index).Sweep(origin, d, radius, nearestOnly ? std::min(maxDistance, best) : maxDistance, hit))
+            return;
         hit.Collider = p.collider;
         if (nearestOnly) {
             if (hit.Distance > best || (hit.Distance == best && p.order > bestOrder)) return;

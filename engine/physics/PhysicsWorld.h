@@ -35,8 +35,8 @@ class GameObject;
 class PhysicsWorld final : public SceneSystem {
 public:
     struct Settings {
-        float CellSize = 1.0f;   // world units
-        Vec2 Min{-64, -64};      // x-z corner of the rectangle the grid covers
+        float CellSize = 1.0f;  // world units
+        Vec2 Min{-64, -64};     // x-z corner of the rectangle the grid covers
         Vec2 Max{64, 64};
         int MaxCellsPerCollider = 64;
     };
@@ -81,12 +81,11 @@ public:
                                        LayerMask mask = LayerMask::Everything());
     std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
                                        LayerMask mask = LayerMask::Everything());
-    int RaycastNonAlloc(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& results,
-                        float maxDistance = kInfinity, LayerMask mask = LayerMask::Everything());
+    int RaycastNonAlloc(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& results, float maxDistance = kInfinity,
+                        LayerMask mask = LayerMask::Everything());
 
     // Brings the grid up to date with every collider that moved. Queries do this themselves.
     void SyncTransforms();
-
 
     // Colliders taking part in queries right now.
     int ColliderCount() const { return _count; }
@@ -99,17 +98,17 @@ private:
     // of a moved collider reads and writes, so thousands of walkers cost a line each.
     struct alignas(64) Proxy {
         const Transform* transform = nullptr;
-        Collider::LocalShape local;     // as of the last sync
+        Collider::LocalShape local;                     // as of the last sync
         std::int16_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // grid cells it is listed in (empty: none)
         bool alive = false;
-        bool localDirty = false;        // shape fields or layer changed: read them again
-        bool outside = false;           // on the short list instead of the grid
-        Vec3 sphereCenter{};            // a sphere's world centre and radius as of the last sync
-        float sphereRadius = 0;         // (a box is all in its bounds, kept in Hot)
+        bool localDirty = false;  // shape fields or layer changed: read them again
+        bool outside = false;     // on the short list instead of the grid
+        Vec3 sphereCenter{};      // a sphere's world centre and radius as of the last sync
+        float sphereRadius = 0;   // (a box is all in its bounds, kept in Hot)
         // Below: what only casts read.
         Collider* collider = nullptr;
-        std::uint64_t order = 0;        // creation order of the collider
-        std::uint32_t stamp = 0;        // last cast that looked at it
+        std::uint64_t order = 0;  // creation order of the collider
+        std::uint32_t stamp = 0;  // last cast that looked at it
     };
     // What an overlap scan reads of every candidate, packed two to a cache line...
     struct Hot {
@@ -123,8 +122,15 @@ private:
         std::uint64_t order = 0;
         ShapeKind kind = ShapeKind::Box;
     };
-    struct Found { std::uint64_t order; Collider* collider; };
-    struct FoundHit { float distance; std::uint64_t order; RaycastHit hit; };
+    struct Found {
+        std::uint64_t order;
+        Collider* collider;
+    };
+    struct FoundHit {
+        float distance;
+        std::uint64_t order;
+        RaycastHit hit;
+    };
 
     void Register(Collider* c);
     void Unregister(Collider* c);
@@ -161,13 +167,13 @@ private:
     // (cleared when it empties), so a query skips cells with nothing on its layers (a
     // building query need not look through the soldiers of a crowded lane).
     std::vector<std::uint32_t> _cellLayers;
-    std::vector<std::uint32_t> _outside;              // colliders not in the grid
+    std::vector<std::uint32_t> _outside;  // colliders not in the grid
     std::vector<Proxy> _proxies;
     std::vector<Hot> _hot;    // same index as _proxies
     std::vector<Warm> _warm;  // same index as _proxies
     std::vector<std::uint32_t> _freeProxies;
-    std::vector<std::uint32_t> _dirty;         // slots to re-bin before the next query
-    std::vector<std::uint8_t> _dirtyFlag;      // same index as _proxies: listed in _dirty
+    std::vector<std::uint32_t> _dirty;     // slots to re-bin before the next query
+    std::vector<std::uint8_t> _dirtyFlag;  // same index as _proxies: listed in _dirty
     int _count = 0;
     int _gridCount = 0;
     float _gridMinY = kInfinity, _gridMaxY = -kInfinity;  // height range of the grid's colliders (only grows)

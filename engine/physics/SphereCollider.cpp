@@ -16,5 +16,4 @@ void SphereCollider::SetRadius(float radius) {
     ShapeChanged();
 }
 
-
 }  // namespace engine

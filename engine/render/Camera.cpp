@@ -35,7 +35,8 @@ Vec3 Camera::ViewToScreen(Vec3 v) const {
         nx = v.x / (z * half.x);
         ny = v.y / (z * half.y);
     }
-    return {(nx + 1.0f) * 0.5f * static_cast<float>(_pixelWidth), (1.0f - ny) * 0.5f * static_cast<float>(_pixelHeight), v.z};
+    return {(nx + 1.0f) * 0.5f * static_cast<float>(_pixelWidth), (1.0f - ny) * 0.5f * static_cast<float>(_pixelHeight),
+            v.z};
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewToScreen(WorldToView(world)); }
@@ -56,7 +57,8 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
-    return ScreenToWorldPoint({viewport.x * static_cast<float>(_pixelWidth), viewport.y * static_cast<float>(_pixelHeight), viewport.z});
+    return ScreenToWorldPoint(
+        {viewport.x * static_cast<float>(_pixelWidth), viewport.y * static_cast<float>(_pixelHeight), viewport.z});
 }
 
 Ray Camera::ScreenPointToRay(Vec2 screen) const {
@@ -66,7 +68,8 @@ Ray Camera::ScreenPointToRay(Vec2 screen) const {
 }
 
 Ray Camera::ViewportPointToRay(Vec2 viewport) const {
-    return ScreenPointToRay(Vec2{viewport.x * static_cast<float>(_pixelWidth), viewport.y * static_cast<float>(_pixelHeight)});
+    return ScreenPointToRay(
+        Vec2{viewport.x * static_cast<float>(_pixelWidth), viewport.y * static_cast<float>(_pixelHeight)});
 }
 
 void Camera::OnEnable() { scene().System<RenderRegistry>().AddCamera(this); }
@@ -82,7 +85,8 @@ Camera* Camera::Main(Scene& scene) {
     if (!reg) return nullptr;
     Camera* best = nullptr;
     for (Camera* c : reg->cameras())
-        if (!best || c->priority > best->priority || (c->priority == best->priority && c->InstanceId() < best->InstanceId()))
+        if (!best || c->priority > best->priority ||
+            (c->priority == best->priority && c->InstanceId() < best->InstanceId()))
             best = c;
     return best;
 }

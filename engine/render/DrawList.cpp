@@ -20,7 +20,9 @@ void DrawList::Clear() {
 }
 
 void DrawList::StartTriangles() {
-    if (!_commands.empty() && _commands.back().kind == DrawCommand::Kind::Triangles && _commands.back().opaque == _opaque) return;
+    if (!_commands.empty() && _commands.back().kind == DrawCommand::Kind::Triangles &&
+        _commands.back().opaque == _opaque)
+        return;
     DrawCommand cmd;
     cmd.kind = DrawCommand::Kind::Triangles;
     cmd.first = static_cast<std::uint32_t>(_indices.size());
@@ -100,7 +102,8 @@ void DrawList::AddConvexPolygon(const Vec2* points, int count, Color8 color, flo
     float h = feather * 0.5f;
     Color8 clear = color.WithAlpha(0);
     for (int i = 0; i < count; ++i) {
-        Vec2 dm = MitreAt(_scratch[static_cast<std::size_t>((i + count - 1) % count)], _scratch[static_cast<std::size_t>(i)]);
+        Vec2 dm =
+            MitreAt(_scratch[static_cast<std::size_t>((i + count - 1) % count)], _scratch[static_cast<std::size_t>(i)]);
         AddVertex(points[i] - dm * h, color);
         AddVertex(points[i] + dm * h, clear);
     }
@@ -147,8 +150,10 @@ void DrawList::AddRoundedRect(const RectF& r, float radius, Color8 color, float 
     int steps = std::clamp(static_cast<int>(radius * 0.5f), 3, 16);
     std::vector<Vec2> pts;
     pts.reserve(static_cast<std::size_t>(steps + 1) * 4);
-    const Vec2 centers[4] = {{r.xMax() - radius, r.y + radius}, {r.xMax() - radius, r.yMax() - radius},
-                             {r.x + radius, r.yMax() - radius}, {r.x + radius, r.y + radius}};
+    const Vec2 centers[4] = {{r.xMax() - radius, r.y + radius},
+                             {r.xMax() - radius, r.yMax() - radius},
+                             {r.x + radius, r.yMax() - radius},
+                             {r.x + radius, r.y + radius}};
     for (int c = 0; c < 4; ++c) {
         float start = -kPi * 0.5f + c * kPi * 0.5f;
         for (int s = 0; s <= steps; ++s) {
@@ -223,7 +228,8 @@ void DrawList::AddPolyline(const Vec2* points, int count, float width, Color8 co
     for (int i = 0; i < count; ++i) {
         Vec2 n;
         if (closed) {
-            n = MitreAt(normals[static_cast<std::size_t>((i + segs - 1) % segs)], normals[static_cast<std::size_t>(i % segs)]);
+            n = MitreAt(normals[static_cast<std::size_t>((i + segs - 1) % segs)],
+                        normals[static_cast<std::size_t>(i % segs)]);
         } else if (i == 0) {
             n = normals.front();
         } else if (i == count - 1) {

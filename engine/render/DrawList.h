@@ -19,7 +19,8 @@ namespace engine {
 struct Color8 {
     std::uint8_t r = 255, g = 255, b = 255, a = 255;
     constexpr Color8() = default;
-    constexpr Color8(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_ = 255) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr Color8(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_ = 255)
+        : r(r_), g(g_), b(b_), a(a_) {}
     constexpr bool operator==(const Color8&) const = default;
     static Color8 From(Color c) {
         auto q = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -49,22 +50,28 @@ struct RectF {
 
 // Where a text item's position sits on its box.
 enum class TextAnchor : std::uint8_t {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 struct TextItem {
-    std::string text;            // UTF-8; '\n' starts a new line
-    Vec2 position;               // the anchor point, screen pixels
-    float pixelSize = 16;        // font size in pixels
+    std::string text;      // UTF-8; '\n' starts a new line
+    Vec2 position;         // the anchor point, screen pixels
+    float pixelSize = 16;  // font size in pixels
     Color8 color;
     TextAnchor anchor = TextAnchor::MiddleCenter;
     bool bold = false;
-    bool italic = false;         // slanted (rich-text <i>)
-    float outlineWidth = 0;      // pixels; 0 draws no outline
+    bool italic = false;     // slanted (rich-text <i>)
+    float outlineWidth = 0;  // pixels; 0 draws no outline
     Color8 outlineColor{0, 0, 0, 255};
-    float wrapWidth = 0;         // pixels; 0 never wraps
+    float wrapWidth = 0;  // pixels; 0 never wraps
 };
 
 struct DrawCommand {

@@ -20,13 +20,15 @@ Image::Image(int w, int h, Color8 fill) : width(std::max(0, w)), height(std::max
 
 Color8 Image::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
-    const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+    const std::uint8_t* p =
+        &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
 void Image::Set(int x, int y, Color8 c) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+    std::uint8_t* p =
+        &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
     p[0] = c.r;
     p[1] = c.g;
     p[2] = c.b;
@@ -60,7 +62,9 @@ bool Image::WritePng(const std::string& path, std::string* error) const {
     }
     errno = 0;
     if (!stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4)) {
-        if (error) *error = path + ": cannot write PNG" + (errno ? std::string(" (") + std::strerror(errno) + ")" : std::string());
+        if (error)
+            *error =
+                path + ": cannot write PNG" + (errno ? std::string(" (") + std::strerror(errno) + ")" : std::string());
         return false;
     }
     return true;

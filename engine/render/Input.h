@@ -23,11 +23,11 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 struct Touch {
     int fingerId = 0;
     TouchPhase phase = TouchPhase::Began;
-    Vec2 startPosition;   // where the finger went down
-    Vec2 position;        // where it is this frame
-    Vec2 deltaPosition;   // moved since the last frame
-    Vec2 velocity;        // recent swipe velocity, pixels per second
-    float duration = 0;   // seconds since it went down
+    Vec2 startPosition;  // where the finger went down
+    Vec2 position;       // where it is this frame
+    Vec2 deltaPosition;  // moved since the last frame
+    Vec2 velocity;       // recent swipe velocity, pixels per second
+    float duration = 0;  // seconds since it went down
 };
 
 class Input {
@@ -55,7 +55,10 @@ public:
     void PointerUp(Vec2 position);
     // The pointer left the window or focus was lost: a touch in progress is canceled.
     void PointerCancel();
-    void PointerLeft() { _pendingPointer = false; PointerCancel(); }
+    void PointerLeft() {
+        _pendingPointer = false;
+        PointerCancel();
+    }
     void KeyDown(std::string key);
     void BackDown() { _pendingBack = true; }
 
@@ -70,11 +73,14 @@ public:
 
 private:
     enum class EventKind { Down, Move, Up, Cancel };
-    struct Event { EventKind kind; Vec2 position; };
+    struct Event {
+        EventKind kind;
+        Vec2 position;
+    };
 
     std::deque<Event> _events;
     bool _hasTouch = false;
-    bool _down = false;          // the finger is down as far as the processed events go
+    bool _down = false;  // the finger is down as far as the processed events go
     Touch _touch;
     bool _hasPointer = false;
     bool _pendingPointer = false;

@@ -60,8 +60,10 @@ void ParticleEffect::Emit(int count) {
         p.size = _random.Range(settings.startSize.x, settings.startSize.y);
         p.rotation = _random.Range(0.0f, 360.0f);
         p.angularSpeed = _random.Range(settings.angularSpeed.x, settings.angularSpeed.y);
-        p.color = settings.palette.empty() ? Color{1, 1, 1, 1}
-                                           : settings.palette[static_cast<std::size_t>(_random.Index(static_cast<int>(settings.palette.size())))];
+        p.color =
+            settings.palette.empty()
+                ? Color{1, 1, 1, 1}
+                : settings.palette[static_cast<std::size_t>(_random.Index(static_cast<int>(settings.palette.size())))];
         _particles.push_back(p);
     }
 }
@@ -110,7 +112,9 @@ GameObject* ParticleEffect::Spawn(Scene& scene, const ParticleSettings& settings
 Template ParticleEffect::MakeTemplate(std::string name, ParticleSettings settings) {
     Template t;
     t.name = std::move(name);
-    t.build = [settings = std::move(settings)](GameObject& root) { root.AddComponent<ParticleEffect>()->settings = settings; };
+    t.build = [settings = std::move(settings)](GameObject& root) {
+        root.AddComponent<ParticleEffect>()->settings = settings;
+    };
     return t;
 }
 
@@ -140,7 +144,8 @@ ParticleSettings ParticleEffect::Flags(std::vector<Color> colors) {
     s.spreadAngle = 35;
     s.gravity = {0, -7.0f, 0};
     s.drag = 1.2f;
-    s.palette = colors.empty() ? std::vector<Color>{{0.25f, 0.5f, 1.0f, 1}, {1, 0.85f, 0.2f, 1}, {1, 1, 1, 1}} : std::move(colors);
+    s.palette = colors.empty() ? std::vector<Color>{{0.25f, 0.5f, 1.0f, 1}, {1, 0.85f, 0.2f, 1}, {1, 1, 1, 1}}
+                               : std::move(colors);
     s.startColor = {1, 1, 1, 1};
     s.endColor = {1, 1, 1, 0};
     s.startSize = {0.22f, 0.34f};

@@ -25,14 +25,14 @@ class Transform;
 enum class ParticleShape : std::uint8_t { Circle, Square, Star, Spark };
 
 struct ParticleSettings {
-    int burstCount = 20;           // particles emitted at once when the effect starts
-    float emissionRate = 0;        // particles per second after the burst, for `duration` seconds
+    int burstCount = 20;     // particles emitted at once when the effect starts
+    float emissionRate = 0;  // particles per second after the burst, for `duration` seconds
     float duration = 0;
-    Vec2 lifetime{0.6f, 1.0f};     // seconds, random in the range
-    Vec2 speed{2.0f, 4.0f};        // world units per second, random in the range
-    Vec3 direction{0, 1, 0};       // main direction of flight
-    float spreadAngle = 180;       // degrees away from the direction a particle may fly (180: any)
-    float startRadius = 0;         // particles start within this distance of the effect
+    Vec2 lifetime{0.6f, 1.0f};  // seconds, random in the range
+    Vec2 speed{2.0f, 4.0f};     // world units per second, random in the range
+    Vec3 direction{0, 1, 0};    // main direction of flight
+    float spreadAngle = 180;    // degrees away from the direction a particle may fly (180: any)
+    float startRadius = 0;      // particles start within this distance of the effect
     Vec3 gravity{0, -9.8f, 0};
     float drag = 0;                // share of the velocity lost per second
     std::vector<Color> palette;    // each particle picks one at random (empty: white)...
@@ -42,7 +42,7 @@ struct ParticleSettings {
     float endSizeFactor = 0.0f;    // size at the end of life as a share of the start size
     Vec2 angularSpeed{-360, 360};  // degrees per second (squares and stars spin)
     ParticleShape shape = ParticleShape::Circle;
-    bool destroyWhenDone = true;   // destroy the object when nothing is left to draw
+    bool destroyWhenDone = true;  // destroy the object when nothing is left to draw
 };
 
 class ParticleEffect : public Renderer {
@@ -50,7 +50,7 @@ public:
     ParticleEffect() : Renderer(RendererKind::Particles, SortingLayer::Effects) { _receivesUpdates = true; }
 
     ParticleSettings settings;
-    bool playOnAwake = true;       // starts on its first frame
+    bool playOnAwake = true;  // starts on its first frame
 
     // Seeds the effect's own generator, so it takes no draw from the scene's random source
     // (effects that must leave a seeded match exactly as it would run without them).
@@ -58,8 +58,8 @@ public:
         _random.Seed(seed);
         _seeded = true;
     }
-    void Play();   // (re)starts emission: the burst, then the rate for the duration
-    void Stop();   // no more emission; the living particles finish their lives
+    void Play();  // (re)starts emission: the burst, then the rate for the duration
+    void Stop();  // no more emission; the living particles finish their lives
     bool IsEmitting() const { return _emitting; }
     // Emitting or any particle alive.
     bool IsAlive() const { return _emitting || !_particles.empty(); }
@@ -77,7 +77,8 @@ public:
     float SizeOf(const Particle& p) const;
 
     // A fresh object at `position` playing the effect.
-    static GameObject* Spawn(Scene& scene, const ParticleSettings& settings, Vec3 position, Transform* parent = nullptr);
+    static GameObject* Spawn(Scene& scene, const ParticleSettings& settings, Vec3 position,
+                             Transform* parent = nullptr);
     static Template MakeTemplate(std::string name, ParticleSettings settings);
 
     // Ready-made looks.

@@ -23,7 +23,8 @@ public:
     }
     void Face(std::initializer_list<std::uint16_t> corners) { Face(std::vector<std::uint16_t>(corners)); }
     void Face(const std::vector<std::uint16_t>& corners) {
-        PrimitiveMesh::Face f{static_cast<std::uint16_t>(_mesh.indices.size()), static_cast<std::uint16_t>(corners.size())};
+        PrimitiveMesh::Face f{static_cast<std::uint16_t>(_mesh.indices.size()),
+                              static_cast<std::uint16_t>(corners.size())};
         _mesh.indices.insert(_mesh.indices.end(), corners.begin(), corners.end());
         _mesh.faces.push_back(f);
     }
@@ -64,7 +65,8 @@ Vec3 OnCircle(int i, int n, float radius, float y) {
 PrimitiveMesh Cube() {
     Builder b;
     std::uint16_t v[8];
-    for (int i = 0; i < 8; ++i) v[i] = b.Vertex({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
+    for (int i = 0; i < 8; ++i)
+        v[i] = b.Vertex({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
     b.Face({v[0], v[1], v[3], v[2]});  // -z
     b.Face({v[4], v[5], v[7], v[6]});  // +z
     b.Face({v[0], v[2], v[6], v[4]});  // -x
@@ -102,8 +104,8 @@ PrimitiveMesh Cone(int n) {
 
 PrimitiveMesh Pyramid() {
     Builder b;
-    std::uint16_t c[4] = {b.Vertex({-0.5f, -0.5f, -0.5f}), b.Vertex({0.5f, -0.5f, -0.5f}), b.Vertex({0.5f, -0.5f, 0.5f}),
-                          b.Vertex({-0.5f, -0.5f, 0.5f})};
+    std::uint16_t c[4] = {b.Vertex({-0.5f, -0.5f, -0.5f}), b.Vertex({0.5f, -0.5f, -0.5f}),
+                          b.Vertex({0.5f, -0.5f, 0.5f}), b.Vertex({-0.5f, -0.5f, 0.5f})};
     std::uint16_t apex = b.Vertex({0, 0.5f, 0});
     for (int i = 0; i < 4; ++i) b.Face({c[i], c[(i + 1) % 4], apex});
     b.Face({c[0], c[1], c[2], c[3]});
@@ -129,8 +131,8 @@ PrimitiveMesh Disc(int n) {
 // Icosphere of diameter 1: the icosahedron, each triangle split `levels` times.
 PrimitiveMesh Sphere(int levels) {
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
-    std::vector<Vec3> pts = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                             {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    std::vector<Vec3> pts = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                             {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
     for (Vec3& p : pts) p = p.Normalized() * 0.5f;
     std::vector<std::array<int, 3>> tris = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
                                             {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
@@ -142,7 +144,8 @@ PrimitiveMesh Sphere(int levels) {
             auto key = std::minmax(a, b);
             auto it = mid.find(key);
             if (it != mid.end()) return it->second;
-            pts.push_back(((pts[static_cast<std::size_t>(a)] + pts[static_cast<std::size_t>(b)]) * 0.5f).Normalized() * 0.5f);
+            pts.push_back(((pts[static_cast<std::size_t>(a)] + pts[static_cast<std::size_t>(b)]) * 0.5f).Normalized() *
+                          0.5f);
             int idx = static_cast<int>(pts.size() - 1);
             mid[key] = idx;
             return idx;
@@ -160,7 +163,8 @@ PrimitiveMesh Sphere(int levels) {
     Builder b;
     for (const Vec3& p : pts) b.Vertex(p);
     for (auto& tri : tris)
-        b.Face({static_cast<std::uint16_t>(tri[0]), static_cast<std::uint16_t>(tri[1]), static_cast<std::uint16_t>(tri[2])});
+        b.Face({static_cast<std::uint16_t>(tri[0]), static_cast<std::uint16_t>(tri[1]),
+                static_cast<std::uint16_t>(tri[2])});
     return b.Finish(false);
 }
 
@@ -173,13 +177,15 @@ PrimitiveMesh Capsule(int n, int rings) {
     for (int k = 1; k <= rings; ++k) {
         float phi = -kPi * 0.5f + kPi * 0.5f * static_cast<float>(k) / static_cast<float>(rings);
         std::vector<std::uint16_t> loop;
-        for (int i = 0; i < n; ++i) loop.push_back(b.Vertex(OnCircle(i, n, r * std::cos(phi), -0.25f + r * std::sin(phi))));
+        for (int i = 0; i < n; ++i)
+            loop.push_back(b.Vertex(OnCircle(i, n, r * std::cos(phi), -0.25f + r * std::sin(phi))));
         loops.push_back(loop);
     }
     for (int k = 0; k < rings; ++k) {
         float phi = kPi * 0.5f * static_cast<float>(k) / static_cast<float>(rings);
         std::vector<std::uint16_t> loop;
-        for (int i = 0; i < n; ++i) loop.push_back(b.Vertex(OnCircle(i, n, r * std::cos(phi), 0.25f + r * std::sin(phi))));
+        for (int i = 0; i < n; ++i)
+            loop.push_back(b.Vertex(OnCircle(i, n, r * std::cos(phi), 0.25f + r * std::sin(phi))));
         loops.push_back(loop);
     }
     std::uint16_t bottom = b.Vertex({0, -0.5f, 0}), top = b.Vertex({0, 0.5f, 0});
@@ -188,8 +194,8 @@ PrimitiveMesh Capsule(int n, int rings) {
         b.Face({bottom, loops.front()[static_cast<std::size_t>(j)], loops.front()[static_cast<std::size_t>(i)]});
         b.Face({top, loops.back()[static_cast<std::size_t>(i)], loops.back()[static_cast<std::size_t>(j)]});
         for (std::size_t k = 0; k + 1 < loops.size(); ++k)
-            b.Face({loops[k][static_cast<std::size_t>(i)], loops[k][static_cast<std::size_t>(j)], loops[k + 1][static_cast<std::size_t>(j)],
-                    loops[k + 1][static_cast<std::size_t>(i)]});
+            b.Face({loops[k][static_cast<std::size_t>(i)], loops[k][static_cast<std::size_t>(j)],
+                    loops[k + 1][static_cast<std::size_t>(j)], loops[k + 1][static_cast<std::size_t>(i)]});
     }
     return b.Finish(false);
 }
@@ -206,7 +212,8 @@ PrimitiveMesh Build(PrimitiveShape shape, int detail) {
         case PrimitiveShape::Pyramid: return Pyramid();
         case PrimitiveShape::Plane: return Plane();
         case PrimitiveShape::Disc: return Disc(sides * 2);
-        case PrimitiveShape::Capsule: return Capsule(detail >= 2 ? 12 : detail == 1 ? 8 : 6, detail >= 2 ? 3 : detail == 1 ? 2 : 1);
+        case PrimitiveShape::Capsule:
+            return Capsule(detail >= 2 ? 12 : detail == 1 ? 8 : 6, detail >= 2 ? 3 : detail == 1 ? 2 : 1);
     }
     return Cube();
 }
@@ -215,10 +222,11 @@ PrimitiveMesh Build(PrimitiveShape shape, int detail) {
 
 const PrimitiveMesh& PrimitiveMesh::Get(PrimitiveShape shape, int detail) {
     constexpr int kShapes = 8;
-    static const std::array<PrimitiveMesh, kShapes * kDetails> meshes = [] {
+    static const std::array<PrimitiveMesh, kShapes* kDetails> meshes = [] {
         std::array<PrimitiveMesh, kShapes * kDetails> all;
         for (int s = 0; s < kShapes; ++s)
-            for (int d = 0; d < kDetails; ++d) all[static_cast<std::size_t>(s * kDetails + d)] = Build(static_cast<PrimitiveShape>(s), d);
+            for (int d = 0; d < kDetails; ++d)
+                all[static_cast<std::size_t>(s * kDetails + d)] = Build(static_cast<PrimitiveShape>(s), d);
         return all;
     }();
     int s = std::clamp(static_cast<int>(shape), 0, kShapes - 1);

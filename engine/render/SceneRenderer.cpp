@@ -26,7 +26,9 @@ enum ItemKind : std::uint8_t { kMesh, kSprite, kLine, kParticles, kShadow };
 
 Vec3 Apply(const Xform& x, Vec3 v) { return x.c0 * v.x + x.c1 * v.y + x.c2 * v.z + x.t; }
 Vec3 ApplyDir(const Xform& x, Vec3 v) { return x.c0 * v.x + x.c1 * v.y + x.c2 * v.z; }
-Xform Compose(const Xform& a, const Xform& b) { return {ApplyDir(a, b.c0), ApplyDir(a, b.c1), ApplyDir(a, b.c2), Apply(a, b.t)}; }
+Xform Compose(const Xform& a, const Xform& b) {
+    return {ApplyDir(a, b.c0), ApplyDir(a, b.c1), ApplyDir(a, b.c2), Apply(a, b.t)};
+}
 Xform TRS(Vec3 p, Quat q, Vec3 s) { return {q * Vec3{s.x, 0, 0}, q * Vec3{0, s.y, 0}, q * Vec3{0, 0, s.z}, p}; }
 float Det(const Xform& x) { return Vec3::Dot(x.c0, Vec3::Cross(x.c1, x.c2)); }
 
@@ -67,9 +69,18 @@ struct FaceShader {
     Color8 flat;
     bool unlit;
     FaceShader(const MeshPaint& p, Color lightColor, Vec3 lightView, float ambient_, float diffuse_)
-        : er(p.emission.r * p.emission.a), eg(p.emission.g * p.emission.a), eb(p.emission.b * p.emission.a),
-          lr(p.base.r * lightColor.r), lg(p.base.g * lightColor.g), lb(p.base.b * lightColor.b), alpha(p.base.a),
-          ambient(ambient_), diffuse(diffuse_), light(lightView), flat(Color8::From(p.base)), unlit(p.unlit) {}
+        : er(p.emission.r * p.emission.a),
+          eg(p.emission.g * p.emission.a),
+          eb(p.emission.b * p.emission.a),
+          lr(p.base.r * lightColor.r),
+          lg(p.base.g * lightColor.g),
+          lb(p.base.b * lightColor.b),
+          alpha(p.base.a),
+          ambient(ambient_),
+          diffuse(diffuse_),
+          light(lightView),
+          flat(Color8::From(p.base)),
+          unlit(p.unlit) {}
     Color8 operator()(Vec3 nrm, float len2) const {
         if (unlit) return flat;
         float lambert = std::max(0.0f, -Vec3::Dot(nrm, light)) / std::sqrt(len2);
@@ -84,7 +95,7 @@ struct SceneRenderer::Frame {
     const Camera* camera = nullptr;
     bool ortho = true;
     Xform worldToView;
-    Vec2 half;      // half extent of the view (at depth 1 for perspective)
+    Vec2 half;  // half extent of the view (at depth 1 for perspective)
     float cx = 0, cy = 0, ax = 0, ay = 0;
     float nearZ = 0.3f, farZ = 1000;
     Vec3 lightView;  // direction of travel, view space
@@ -296,7 +307,8 @@ void SceneRenderer::SortItems() {
     for (std::size_t i = 0; i < n; ++i) {
         const Item& it = _items[i];
         std::uint64_t g = group(it);
-        std::uint64_t rank = static_cast<std::uint64_t>(std::lower_bound(_groups.begin(), _groups.end(), g) - _groups.begin());
+        std::uint64_t rank =
+            static_cast<std::uint64_t>(std::lower_bound(_groups.begin(), _groups.end(), g) - _groups.begin());
         _keys[i] = (rank << 32) | ~OrderedBits(it.depth);
         _order[i] = static_cast<std::uint32_t>(i);
         all |= _keys[i];
@@ -420,8 +432,8 @@ void SceneRenderer::Collect(Frame& f, Renderer* r) {
             Xform view = Compose(f.worldToView, world);
             float radius = PrimitiveMesh::Get(mr->shape).boundingRadius * MaxAxis(view);
             if (!f.Visible(view.t, radius)) return;
-            if (!_groundCovers && r->sortingLayer == SortingLayer::Ground && mr->shape == PrimitiveShape::Plane && alpha >= 1.0f &&
-                Color8::From(Color{0, 0, 0, alpha}).a == 255)
+            if (!_groundCovers && r->sortingLayer == SortingLayer::Ground && mr->shape == PrimitiveShape::Plane &&
+                alpha >= 1.0f && Color8::From(Color{0, 0, 0, alpha}).a == 255)
                 _groundCovers = f.Covers(view);
             float pixelRadius = radius * f.PixelsPerUnit(view.t.z);
             // Half the height of the shape's world-space box.
@@ -442,14 +454,15 @@ void SceneRenderer::Collect(Frame& f, Renderer* r) {
                 // Looked up now, while the renderer is at hand: drawing goes in depth order.
                 const MeshPaint paint = PaintOf(*mr);
                 const PrimitiveMesh* mesh = &PrimitiveMesh::Get(mr->shape, DetailOf(pixelRadius));
-                entry.look = LookOf(f, *mr, LookKey{mesh, view.c0, view.c1, view.c2, paint.base, paint.emission, paint.unlit}, view);
+                entry.look = LookOf(
+                    f, *mr, LookKey{mesh, view.c0, view.c1, view.c2, paint.base, paint.emission, paint.unlit}, view);
                 entry.opaque = Color8::From(paint.base).a == 255;
             }
             _meshes.push_back(entry);
             _items.push_back(item);
             ++_stats.drawn;
-            if (shadows && mr->castShadow && r->sortingLayer == SortingLayer::Objects && mr->shape != PrimitiveShape::Plane &&
-                mr->shape != PrimitiveShape::Disc) {
+            if (shadows && mr->castShadow && r->sortingLayer == SortingLayer::Objects &&
+                mr->shape != PrimitiveShape::Plane && mr->shape != PrimitiveShape::Disc) {
                 // Shadows only for shapes standing on the ground.
                 float bottom = world.t.y - ey, top = world.t.y + ey;
                 if (bottom <= shadowPlaneHeight + 0.08f && top > shadowPlaneHeight + 0.05f) {
@@ -458,7 +471,8 @@ void SceneRenderer::Collect(Frame& f, Renderer* r) {
                     float height = top - shadowPlaneHeight;
                     float lift = std::max(0.2f, std::fabs(f.lightWorld.y));
                     float shift = std::min(height * 0.22f, std::max(ex, ez) * 0.6f);
-                    Vec3 c{world.t.x + f.lightWorld.x / lift * shift, shadowPlaneHeight, world.t.z + f.lightWorld.z / lift * shift};
+                    Vec3 c{world.t.x + f.lightWorld.x / lift * shift, shadowPlaneHeight,
+                           world.t.z + f.lightWorld.z / lift * shift};
                     Item s = item;
                     s.kind = kShadow;
                     s.layer = static_cast<std::uint8_t>(SortingLayer::Objects);
@@ -475,7 +489,8 @@ void SceneRenderer::Collect(Frame& f, Renderer* r) {
         case RendererKind::Sprite: {
             auto* sr = static_cast<const SpriteRenderer*>(r);
             if (sr->color.a <= 0.002f) return;
-            Xform view = Compose(f.worldToView, plain ? WorldOf(go.transform()) : FromMatrix(go.transform().worldMatrix()));
+            Xform view =
+                Compose(f.worldToView, plain ? WorldOf(go.transform()) : FromMatrix(go.transform().worldMatrix()));
             float radius = 0.5f * std::max(std::fabs(sr->size.x), std::fabs(sr->size.y)) * 1.42f * MaxAxis(view);
             if (!f.Visible(view.t, radius)) return;
             item.kind = kSprite;
@@ -531,7 +546,9 @@ void SceneRenderer::EmitMesh(Frame& f, const MeshEntry& e, DrawList& out) {
         const int first = out.NextVertex();
         const DrawVertex* lv = look.vertices.data();
         out.AddVertices(look.vertices.size(), [&](std::size_t i) {
-            return DrawVertex{{cx + (lv[i].position.x + t.x) * ax, cy - (lv[i].position.y + t.y) * ay}, lv[i].color, {}};
+            return DrawVertex{{cx + (lv[i].position.x + t.x) * ax, cy - (lv[i].position.y + t.y) * ay},
+                              lv[i].color,
+                              {}};
         });
         int* ix = out.AppendIndices(look.indices.size());
         for (int li : look.indices) *ix++ = li + first;
@@ -600,7 +617,8 @@ void SceneRenderer::BuildLook(Frame& f, const LookKey& key, const Xform& x, Look
     _view.resize(n);
     for (std::size_t i = 0; i < n; ++i) _view[i] = ApplyDir(x, mesh.positions[i]);
     const float handed = Det(x) < 0 ? -1.0f : 1.0f;
-    const FaceShader shade(MeshPaint{key.base, key.emission, key.unlit}, f.lightColor, f.lightView, f.ambient, f.diffuse);
+    const FaceShader shade(MeshPaint{key.base, key.emission, key.unlit}, f.lightColor, f.lightView, f.ambient,
+                           f.diffuse);
     const std::uint16_t* idx = mesh.indices.data();
     for (const PrimitiveMesh::Face& face : mesh.faces) {
         const std::uint16_t* corner = idx + face.first;
@@ -641,7 +659,8 @@ void SpriteOutline(SpriteShape shape, int segments, std::vector<Vec2>& pts) {
         case SpriteShape::Square: pts = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}; break;
         case SpriteShape::Arrow:
             // Shaft then head, pointing along +y.
-            pts = {{-0.16f, -0.5f}, {0.16f, -0.5f}, {0.16f, 0.05f}, {-0.16f, 0.05f}, {-0.42f, 0.05f}, {0.42f, 0.05f}, {0.0f, 0.5f}};
+            pts = {{-0.16f, -0.5f}, {0.16f, -0.5f}, {0.16f, 0.05f}, {-0.16f, 0.05f},
+                   {-0.42f, 0.05f}, {0.42f, 0.05f}, {0.0f, 0.5f}};
             break;
         case SpriteShape::Star:
             for (int i = 0; i < 10; ++i) {
@@ -668,7 +687,9 @@ void SceneRenderer::EmitSprite(Frame& f, const SpriteRenderer& sr, const Xform& 
         across = x.c0 * sr.size.x;
         along = x.c2 * sr.size.y;
     }
-    auto project = [&](Vec2 p, float scale = 1.0f) { return f.Project(x.t + across * (p.x * scale) + along * (p.y * scale)); };
+    auto project = [&](Vec2 p, float scale = 1.0f) {
+        return f.Project(x.t + across * (p.x * scale) + along * (p.y * scale));
+    };
     _screen.resize(outline.size());
     for (std::size_t i = 0; i < outline.size(); ++i) _screen[i] = project(outline[i]);
     switch (sr.shape) {
@@ -709,7 +730,8 @@ void SceneRenderer::EmitSprite(Frame& f, const SpriteRenderer& sr, const Xform& 
 void SceneRenderer::EmitLine(Frame& f, const LineRenderer& lr, DrawList& out) {
     const std::size_t n = lr.points.size();
     _world.resize(n);
-    for (std::size_t i = 0; i < n; ++i) _world[i] = lr.useWorldSpace ? lr.points[i] : lr.gameObject().transform().TransformPoint(lr.points[i]);
+    for (std::size_t i = 0; i < n; ++i)
+        _world[i] = lr.useWorldSpace ? lr.points[i] : lr.gameObject().transform().TransformPoint(lr.points[i]);
     // Drop repeated points: they have no direction.
     std::size_t m = 1;
     for (std::size_t i = 1; i < n; ++i)

@@ -45,9 +45,9 @@ public:
     // Draws through the given camera at its current pixel size. Appends to `out`.
     void Render(Scene& scene, Camera& camera, DrawList& out);
 
-    bool clearBackground = true;      // fill the output with the camera's background colour first
+    bool clearBackground = true;  // fill the output with the camera's background colour first
     bool shadows = true;
-    float shadowPlaneHeight = 0.0f;   // the ground the blob shadows lie on
+    float shadowPlaneHeight = 0.0f;  // the ground the blob shadows lie on
     float shadowOpacity = 0.22f;
     // Shapes whose radius on screen is smaller than these use coarser meshes.
     float tinyBelowPixels = 6.0f;
@@ -63,14 +63,14 @@ public:
     // Internal: one thing to draw, with its sort key.
     struct Item {
         std::uint8_t layer;
-        std::uint8_t pass;   // 0 shadows, 1 everything else
+        std::uint8_t pass;  // 0 shadows, 1 everything else
         int order;
         float depth;
         std::uint64_t seq;
         std::uint32_t data;  // index into the per-kind buffers
         std::uint8_t kind;
     };
-    struct Xform {           // object-to-view affine map: columns and translation
+    struct Xform {  // object-to-view affine map: columns and translation
         Vec3 c0, c1, c2, t;
     };
 
@@ -81,8 +81,8 @@ public:
         Color base, emission;
         bool unlit;
         bool operator==(const LookKey& o) const {
-            return mesh == o.mesh && c0 == o.c0 && c1 == o.c1 && c2 == o.c2 && base == o.base && emission == o.emission &&
-                   unlit == o.unlit;
+            return mesh == o.mesh && c0 == o.c0 && c1 == o.c1 && c2 == o.c2 && base == o.base &&
+                   emission == o.emission && unlit == o.unlit;
         }
     };
 
@@ -130,8 +130,15 @@ private:
     void EmitParticles(Frame& f, const ParticleEffect& pe, DrawList& out);
     void EmitShadow(Frame& f, std::uint32_t index, DrawList& out);
 
-    struct SpriteEntry { const SpriteRenderer* renderer; Xform x; float pixelRadius; };
-    struct ShadowEntry { Vec3 center; float rx, rz; };
+    struct SpriteEntry {
+        const SpriteRenderer* renderer;
+        Xform x;
+        float pixelRadius;
+    };
+    struct ShadowEntry {
+        Vec3 center;
+        float rx, rz;
+    };
 
     std::vector<Item> _items;
     std::vector<MeshEntry> _meshes;
@@ -143,7 +150,10 @@ private:
     std::vector<Vec2> _screen;
     std::vector<Vec3> _world;
     std::vector<Vec2> _outline;
-    struct VisibleFace { std::uint32_t face; Color8 color; };
+    struct VisibleFace {
+        std::uint32_t face;
+        Color8 color;
+    };
     std::vector<VisibleFace> _faces;
     RenderStats _stats;
     bool _groundCovers = false;  // an opaque ground plane hides the whole output: no clear needed

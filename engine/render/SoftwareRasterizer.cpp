@@ -26,7 +26,8 @@ void SoftwareRasterizer::Draw(const DrawList& list, Image& target) {
         for (int y = 0; y < _work.height; ++y)
             for (int x = 0; x < _work.width; ++x)
                 dst[static_cast<std::size_t>(y) * static_cast<std::size_t>(_work.width) + static_cast<std::size_t>(x)] =
-                    src[static_cast<std::size_t>(y / 2) * static_cast<std::size_t>(target.width) + static_cast<std::size_t>(x / 2)];
+                    src[static_cast<std::size_t>(y / 2) * static_cast<std::size_t>(target.width) +
+                        static_cast<std::size_t>(x / 2)];
     }
     int cx0 = 0, cy0 = 0, cx1 = _work.width, cy1 = _work.height;
     const auto& v = list.vertices();
@@ -48,7 +49,8 @@ void SoftwareRasterizer::Draw(const DrawList& list, Image& target) {
             case DrawCommand::Kind::Triangles:
                 for (std::uint32_t i = cmd.first; i + 2 < cmd.first + cmd.count; i += 3)
                     FillTriangle(v[static_cast<std::size_t>(idx[i])], v[static_cast<std::size_t>(idx[i + 1])],
-                                 v[static_cast<std::size_t>(idx[i + 2])], static_cast<float>(s), cx0, cy0, cx1, cy1, cmd.opaque);
+                                 v[static_cast<std::size_t>(idx[i + 2])], static_cast<float>(s), cx0, cy0, cx1, cy1,
+                                 cmd.opaque);
                 break;
             case DrawCommand::Kind::Text: break;
         }
@@ -57,8 +59,8 @@ void SoftwareRasterizer::Draw(const DrawList& list, Image& target) {
     else target = _work;
 }
 
-void SoftwareRasterizer::FillTriangle(const DrawVertex& va, const DrawVertex& vb, const DrawVertex& vc, float scale, int x0,
-                                      int y0, int x1, int y1, bool opaque) {
+void SoftwareRasterizer::FillTriangle(const DrawVertex& va, const DrawVertex& vb, const DrawVertex& vc, float scale,
+                                      int x0, int y0, int x1, int y1, bool opaque) {
     Vec2 a = va.position * scale, b = vb.position * scale, c = vc.position * scale;
     Color ca = va.color.ToColor(), cb = vb.color.ToColor(), cc = vc.color.ToColor();
     float area = Edge(a, b, c);
@@ -90,7 +92,8 @@ void SoftwareRasterizer::FillTriangle(const DrawVertex& va, const DrawVertex& vb
         std::uint8_t* px = base + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(minX) * 4;
         bool entered = false;
         for (int x = minX; x <= maxX; ++x, w0 += dx0, w1 += dx1, w2 += dx2, px += 4) {
-            bool inside = w0 >= 0 && w1 >= 0 && w2 >= 0 && !(w0 == 0 && !tl0) && !(w1 == 0 && !tl1) && !(w2 == 0 && !tl2);
+            bool inside = w0 >= 0 && w1 >= 0 && w2 >= 0 && !(w0 == 0 && !tl0) && !(w1 == 0 && !tl1) &&
+                          !(w2 == 0 && !tl2);
             if (!inside) {
                 if (entered) break;  // a triangle's row is one span
                 continue;

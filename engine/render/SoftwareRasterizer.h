@@ -16,8 +16,8 @@ public:
     void Draw(const DrawList& list, Image& target);
 
 private:
-    void FillTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, float scale, int x0, int y0, int x1, int y1,
-                      bool opaque);
+    void FillTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, float scale, int x0, int y0,
+                      int x1, int y1, bool opaque);
     Image _work;
 };
 

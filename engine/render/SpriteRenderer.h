@@ -15,12 +15,12 @@ class SpriteRenderer : public Renderer {
 public:
     SpriteRenderer() : Renderer(RendererKind::Sprite, SortingLayer::Roads) {}
 
-    std::string sprite;             // a named sprite, when the backend has pictures
+    std::string sprite;  // a named sprite, when the backend has pictures
     SpriteShape shape = SpriteShape::Circle;
     Color color{1, 1, 1, 1};
-    Vec2 size{1, 1};                // world units before the object's scale (x, z)
-    float ringThickness = 0.12f;    // Ring: the band's width as a share of the size
-    bool faceCamera = false;        // stands up facing the camera instead of lying flat
+    Vec2 size{1, 1};              // world units before the object's scale (x, z)
+    float ringThickness = 0.12f;  // Ring: the band's width as a share of the size
+    bool faceCamera = false;      // stands up facing the camera instead of lying flat
 };
 
 }  // namespace engine

@@ -84,10 +84,10 @@ struct WorldLabelPlacement {
     float Scale = 1;       // output pixels per reference pixel
     float Depth = 0;       // view depth of the anchor
     float FontPixels = 0;
-    RectF Card;            // the background (or the text box without one)
-    RectF Mark;            // the mark's box; empty when there is none
-    Vec2 TextCenter;       // where the text is centred
-    RectF Bar;             // empty when there is no bar
+    RectF Card;       // the background (or the text box without one)
+    RectF Mark;       // the mark's box; empty when there is none
+    Vec2 TextCenter;  // where the text is centred
+    RectF Bar;        // empty when there is no bar
 };
 
 // The enabled labels of a scene (Scene::System<WorldLabelRegistry>()), in enabling order.

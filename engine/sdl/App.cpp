@@ -30,7 +30,9 @@ private:
     FontLibrary& _fonts;
 };
 
-double Seconds(Uint64 from, Uint64 to) { return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+double Seconds(Uint64 from, Uint64 to) {
+    return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 // Taken while the program starts (before main), so the first frame's time counts everything
 // the player waits for.
@@ -51,7 +53,8 @@ AudioManager& App::audio() { return Services::Audio(); }
 bool App::Open() {
     if (!_window.Open(&_error)) return false;
     _opened = true;
-    if (_window.fonts().available()) _previousMeasurer = TextMetrics::SetMeasurer(std::make_shared<BorrowedMeasurer>(_window.fonts()));
+    if (_window.fonts().available())
+        _previousMeasurer = TextMetrics::SetMeasurer(std::make_shared<BorrowedMeasurer>(_window.fonts()));
     // Off screen (tests, the script driver) nothing outside the program is touched.
     if (!_window.offscreen()) {
         Services::SetPlatform(std::make_unique<SdlPlatform>());
@@ -70,9 +73,7 @@ void App::PumpEvents() {
     float rx = _window.pixelRatioX(), ry = _window.pixelRatioY();
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT:
-                _quit = true;
-                break;
+            case SDL_QUIT: _quit = true; break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -111,7 +112,8 @@ void App::PumpEvents() {
                 Vec2 p{static_cast<float>(e.motion.x) * rx, static_cast<float>(e.motion.y) * ry};
                 // SDL keeps reporting a dragging mouse outside the window; for the game the
                 // finger has left the screen.
-                bool outside = p.x < 0 || p.y < 0 || p.x >= static_cast<float>(_window.width()) || p.y >= static_cast<float>(_window.height());
+                bool outside = p.x < 0 || p.y < 0 || p.x >= static_cast<float>(_window.width()) ||
+                               p.y >= static_cast<float>(_window.height());
                 if (outside) {
                     if (!_pointerOutside) in.PointerLeft();
                     _pointerOutside = true;
@@ -131,7 +133,8 @@ void App::PumpEvents() {
                 } else if (!_fingerDown || e.tfinger.fingerId != _finger) {
                     break;
                 }
-                Vec2 p{e.tfinger.x * static_cast<float>(_window.width()), e.tfinger.y * static_cast<float>(_window.height())};
+                Vec2 p{e.tfinger.x * static_cast<float>(_window.width()),
+                       e.tfinger.y * static_cast<float>(_window.height())};
                 if (e.type == SDL_FINGERDOWN) {
                     in.PointerDown(p);
                 } else if (e.type == SDL_FINGERMOTION) {
@@ -158,7 +161,8 @@ void App::Draw(bool capture, Image* shot, bool timeDrawing) {
     _list.Clear();
     int w = _window.width(), h = _window.height();
     if (_scene) {
-        if (!_sceneRenderer.Render(*_scene, w, h, _list)) _list.AddRect({0, 0, static_cast<float>(w), static_cast<float>(h)}, {0, 0, 0, 255});
+        if (!_sceneRenderer.Render(*_scene, w, h, _list))
+            _list.AddRect({0, 0, static_cast<float>(w), static_cast<float>(h)}, {0, 0, 0, 255});
         // Labels over the world come after the scene and before the interface.
         else if (_scene->FindSystem<WorldLabelRegistry>()) WorldLabelRenderer::Draw(*_scene, _list);
     }
@@ -213,7 +217,8 @@ int App::Run(int maxFrames) {
     // Smoothing is the switch's to decide in a visible window; screenshots keep what the
     // window opened with. A window that can smooth starts plain and smooths once it has seen
     // that the machine affords it, so a slow machine never pays for it, not even at first.
-    const bool switching = _options.smoothing.slowMs > 0 && _shotFrames < 0 && !_window.offscreen() && _window.smoothing();
+    const bool switching = _options.smoothing.slowMs > 0 && _shotFrames < 0 && !_window.offscreen() &&
+                           _window.smoothing();
     SmoothingSwitch smoothing(_options.smoothing);
     if (switching) _window.SetSmoothing(false);
     Uint64 last = SDL_GetPerformanceCounter();
@@ -234,8 +239,10 @@ int App::Run(int maxFrames) {
         Draw(wantShot, wantShot ? &shot : nullptr, switching);
         ++frames;
         if (frames == 1) {
-            _firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count();
-            Log::Info("Window: first frame shown " + std::to_string(static_cast<int>(_firstFrameMs)) + " ms after start");
+            _firstFrameMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count();
+            Log::Info("Window: first frame shown " + std::to_string(static_cast<int>(_firstFrameMs)) +
+                      " ms after start");
         }
         if (wantShot) {
             std::string why;
@@ -251,7 +258,8 @@ int App::Run(int maxFrames) {
             const bool next = smoothing.Frame(_drawMs, was);
             if (next != was) {
                 Log::Info(next ? "Window: drawing has room again; edges are smoothed"
-                               : "Window: drawing takes " + std::to_string(static_cast<int>(_drawMs)) + " ms a frame; edges are no longer smoothed");
+                               : "Window: drawing takes " + std::to_string(static_cast<int>(_drawMs)) +
+                                     " ms a frame; edges are no longer smoothed");
                 _window.SetSmoothing(next);
             }
         }

@@ -33,9 +33,9 @@ namespace engine::sdl {
 
 struct AppOptions {
     WindowOptions window;
-    bool audio = true;                  // installs the mixer as the sound service; never off screen
-    double fixedStep = 1.0 / 60.0;      // seconds of game time one tick of the window's loop plays
-    int maxCatchUpSteps = 3;            // after a stall, at most this many steps of wall time are caught up
+    bool audio = true;              // installs the mixer as the sound service; never off screen
+    double fixedStep = 1.0 / 60.0;  // seconds of game time one tick of the window's loop plays
+    int maxCatchUpSteps = 3;        // after a stall, at most this many steps of wall time are caught up
     // Smooth edges while the machine affords them: a window whose smooth drawing keeps taking
     // longer than `smoothing.slowMs` (typical of software OpenGL) goes over to plain drawing
     // and back when there is room again; 0 slowMs keeps the window as it opened.
@@ -59,11 +59,11 @@ public:
     Scene* scene() const { return _scene; }
 
     // --- hooks for the game -------------------------------------------------------------
-    std::function<void(float frameTime)> onFrame;                 // before each tick of the scene, after its input
+    std::function<void(float frameTime)> onFrame;                    // before each tick of the scene, after its input
     std::function<void(DrawList& list, Vec2 screenSize)> onOverlay;  // after the scene is drawn
-    std::function<void(bool focused)> onFocusChanged;             // the window gained or lost focus
-    std::function<void(bool paused)> onPause;                     // minimised / restored
-    std::function<void()> onQuit;                                 // the window is closing
+    std::function<void(bool focused)> onFocusChanged;                // the window gained or lost focus
+    std::function<void(bool paused)> onPause;                        // minimised / restored
+    std::function<void()> onQuit;                                    // the window is closing
 
     // Frames until the window closes (or `maxFrames` frames when > 0); returns the exit status.
     int Run(int maxFrames = 0);
@@ -80,7 +80,10 @@ public:
     // Draws the current frame now and saves it as a PNG.
     bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
     // After `frames` frames Run saves a screenshot to `path` and stops.
-    void ScreenshotAfter(int frames, std::string path) { _shotFrames = frames; _shotPath = std::move(path); }
+    void ScreenshotAfter(int frames, std::string path) {
+        _shotFrames = frames;
+        _shotPath = std::move(path);
+    }
 
     Vec2 screenSize() const { return {static_cast<float>(_window.width()), static_cast<float>(_window.height())}; }
     Window& window() { return _window; }
@@ -90,8 +93,8 @@ public:
     AudioManager& audio();
     SceneRenderer& sceneRenderer() { return _sceneRenderer; }
     const DrawList& drawList() const { return _list; }
-    double lastSceneMs() const { return _sceneMs; }  // building the scene's draw list
-    double lastDrawMs() const { return _drawMs; }    // drawing it (in Run: up to the finished picture)
+    double lastSceneMs() const { return _sceneMs; }      // building the scene's draw list
+    double lastDrawMs() const { return _drawMs; }        // drawing it (in Run: up to the finished picture)
     double lastPresentMs() const { return _presentMs; }  // presenting it, waits for the display included
     // Milliseconds from the start of the program to the first frame Run showed (0 before).
     double firstFrameMs() const { return _firstFrameMs; }

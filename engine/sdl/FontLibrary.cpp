@@ -43,7 +43,8 @@ std::string FontLibrary::FindFontFile(bool bold, bool italic) {
                 if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
                     std::string path = reinterpret_cast<const char*>(file);
                     // Only scalable faces SDL_ttf can open.
-                    if (path.size() > 4 && (path.ends_with(".ttf") || path.ends_with(".otf") || path.ends_with(".TTF")) && Exists(path))
+                    if (path.size() > 4 &&
+                        (path.ends_with(".ttf") || path.ends_with(".otf") || path.ends_with(".TTF")) && Exists(path))
                         found = path;
                 }
                 FcPatternDestroy(match);
@@ -204,8 +205,16 @@ FontLibrary::Cached* FontLibrary::Get(const TextItem& item, int px, int outlineP
     int align = static_cast<int>(item.anchor) % 3;  // 0 left, 1 centre, 2 right
     Key key;
     key.reserve(item.text.size() + 24);
-    key.append(std::to_string(px)).append(item.bold ? "b" : "r").append(item.italic ? "i" : "").append(std::to_string(outlinePx)).append("w")
-        .append(std::to_string(wrapPx)).append("a").append(std::to_string(align)).append("|").append(item.text);
+    key.append(std::to_string(px))
+        .append(item.bold ? "b" : "r")
+        .append(item.italic ? "i" : "")
+        .append(std::to_string(outlinePx))
+        .append("w")
+        .append(std::to_string(wrapPx))
+        .append("a")
+        .append(std::to_string(align))
+        .append("|")
+        .append(item.text);
     auto it = _cache.find(key);
     if (it != _cache.end()) {
         _lru.splice(_lru.begin(), _lru, it->second.second);
@@ -222,7 +231,9 @@ FontLibrary::Cached* FontLibrary::Get(const TextItem& item, int px, int outlineP
     }
     const SDL_Color white{255, 255, 255, 255};
     auto render = [&](TTF_Font* f) -> SDL_Texture* {
-        TTF_SetFontWrappedAlign(f, align == 0 ? TTF_WRAPPED_ALIGN_LEFT : align == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
+        TTF_SetFontWrappedAlign(f, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                   : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                : TTF_WRAPPED_ALIGN_RIGHT);
         SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, 0);
         if (!s) return nullptr;
         SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, s);
@@ -291,7 +302,8 @@ void FontLibrary::Draw(const TextItem& item, float scale) {
         SDL_QueryTexture(c->outline, nullptr, nullptr, &ow, &oh);
         SDL_SetTextureColorMod(c->outline, item.outlineColor.r, item.outlineColor.g, item.outlineColor.b);
         SDL_SetTextureAlphaMod(c->outline, static_cast<Uint8>(item.outlineColor.a * item.color.a / 255));
-        SDL_FRect dst{x - static_cast<float>(c->outlinePx), y - static_cast<float>(c->outlinePx), static_cast<float>(ow), static_cast<float>(oh)};
+        SDL_FRect dst{x - static_cast<float>(c->outlinePx), y - static_cast<float>(c->outlinePx),
+                      static_cast<float>(ow), static_cast<float>(oh)};
         SDL_RenderCopyF(_renderer, c->outline, nullptr, &dst);
     }
     SDL_SetTextureColorMod(c->fill, item.color.r, item.color.g, item.color.b);

@@ -57,10 +57,10 @@ private:
     struct Cached {
         SDL_Texture* fill = nullptr;
         SDL_Texture* outline = nullptr;
-        int width = 0, height = 0;   // of the fill
+        int width = 0, height = 0;  // of the fill
         int outlinePx = 0;
-        std::size_t bytes = 0;       // fill and outline, four bytes a pixel
-        unsigned frame = 0;          // last frame that drew it
+        std::size_t bytes = 0;  // fill and outline, four bytes a pixel
+        unsigned frame = 0;     // last frame that drew it
     };
     using Key = std::string;
     TTF_Font* Font(int px, bool bold, bool italic, int outline);

@@ -54,21 +54,26 @@ bool MixerAudioManager::Load() {
     for (const std::string& name : SoundSynth::Names())
         if (name != SoundSynth::MusicName) order.push_back(name);
     order.push_back(SoundSynth::MusicName);
-    _bank = std::make_unique<SoundBank>(std::move(order), [freq, format, channels](const std::string& name) {
-        std::vector<float> mono = SoundSynth::Render(name, freq);
-        SoundBank::Data pcm;
-        SDL_AudioCVT cvt;
-        if (mono.empty() || SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, freq, format, static_cast<Uint8>(channels), freq) < 0) return pcm;
-        std::size_t bytes = mono.size() * sizeof(float);
-        pcm.resize(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
-        std::memcpy(pcm.data(), mono.data(), bytes);
-        cvt.buf = pcm.data();
-        cvt.len = static_cast<int>(bytes);
-        if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return SoundBank::Data{};
-        pcm.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
-        pcm.shrink_to_fit();  // the conversion's room is not kept for the life of the game
-        return pcm;
-    }, true, [] { SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW); });
+    _bank = std::make_unique<SoundBank>(
+        std::move(order),
+        [freq, format, channels](const std::string& name) {
+            std::vector<float> mono = SoundSynth::Render(name, freq);
+            SoundBank::Data pcm;
+            SDL_AudioCVT cvt;
+            if (mono.empty() ||
+                SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, freq, format, static_cast<Uint8>(channels), freq) < 0)
+                return pcm;
+            std::size_t bytes = mono.size() * sizeof(float);
+            pcm.resize(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+            std::memcpy(pcm.data(), mono.data(), bytes);
+            cvt.buf = pcm.data();
+            cvt.len = static_cast<int>(bytes);
+            if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return SoundBank::Data{};
+            pcm.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+            pcm.shrink_to_fit();  // the conversion's room is not kept for the life of the game
+            return pcm;
+        },
+        true, [] { SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW); });
     return true;
 }
 
@@ -76,7 +81,8 @@ Mix_Chunk* MixerAudioManager::Chunk(std::string_view name) {
     auto it = _chunks.find(name);
     if (it != _chunks.end()) return it->second;
     Mix_Chunk* chunk = nullptr;
-    if (const SoundBank::Data* pcm = _bank->Get(name)) chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(pcm->data()), static_cast<Uint32>(pcm->size()));
+    if (const SoundBank::Data* pcm = _bank->Get(name))
+        chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(pcm->data()), static_cast<Uint32>(pcm->size()));
     _chunks.emplace(std::string(name), chunk);
     return chunk;
 }
@@ -95,7 +101,8 @@ void MixerAudioManager::Play(std::string_view name, float volume) {
     if (name != kMusic && IsBusMuted(kEffects)) return;  // nothing to make or wait for
     Mix_Chunk* chunk = Chunk(name);
     if (!chunk) {
-        if (_warned.insert(std::string(name)).second) Log::Warning("Audio: no sound named \"" + std::string(name) + "\"");
+        if (_warned.insert(std::string(name)).second)
+            Log::Warning("Audio: no sound named \"" + std::string(name) + "\"");
         return;
     }
     volume = std::clamp(volume, 0.0f, 1.0f);

@@ -27,7 +27,7 @@ public:
     void SetBusMuted(std::string_view busName, bool muted) override;
     bool IsBusMuted(std::string_view busName) const override;
 
-    float musicLevel = 0.45f;   // the loop sits under the effects
+    float musicLevel = 0.45f;  // the loop sits under the effects
 
 private:
     MixerAudioManager() = default;

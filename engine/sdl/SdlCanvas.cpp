@@ -40,15 +40,18 @@ void SdlCanvas::Draw(const DrawList& list, float scale) {
                     mode = want;
                     SDL_SetRenderDrawBlendMode(_renderer, mode);
                 }
-                SDL_RenderGeometry(_renderer, nullptr, sdlVerts, vertexCount, indices + cmd.first, static_cast<int>(cmd.count));
+                SDL_RenderGeometry(_renderer, nullptr, sdlVerts, vertexCount, indices + cmd.first,
+                                   static_cast<int>(cmd.count));
                 break;
             case DrawCommand::Kind::Text:
                 if (_fonts) _fonts->Draw(list.texts()[cmd.first], scale);
                 break;
             case DrawCommand::Kind::Clip:
                 if (cmd.clipped) {
-                    SDL_Rect r{static_cast<int>(std::floor(cmd.clip.x * scale)), static_cast<int>(std::floor(cmd.clip.y * scale)),
-                               static_cast<int>(std::ceil(cmd.clip.width * scale)), static_cast<int>(std::ceil(cmd.clip.height * scale))};
+                    SDL_Rect r{static_cast<int>(std::floor(cmd.clip.x * scale)),
+                               static_cast<int>(std::floor(cmd.clip.y * scale)),
+                               static_cast<int>(std::ceil(cmd.clip.width * scale)),
+                               static_cast<int>(std::ceil(cmd.clip.height * scale))};
                     SDL_RenderSetClipRect(_renderer, &r);
                 } else {
                     SDL_RenderSetClipRect(_renderer, nullptr);

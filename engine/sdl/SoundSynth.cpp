@@ -157,7 +157,8 @@ public:
     // Fades the last few milliseconds so no sound ends with a click.
     void FadeOut(double seconds) {
         std::size_t n = std::min(samples.size(), static_cast<std::size_t>(seconds * rate));
-        for (std::size_t k = 0; k < n; ++k) samples[samples.size() - 1 - k] *= static_cast<float>(k) / static_cast<float>(n);
+        for (std::size_t k = 0; k < n; ++k)
+            samples[samples.size() - 1 - k] *= static_cast<float>(k) / static_cast<float>(n);
     }
 
 private:
@@ -236,7 +237,9 @@ std::vector<float> SwordHit(int rate) {
     const double partials[] = {1870, 2960, 4170, 5630, 7210};
     const double decays[] = {0.22, 0.16, 0.12, 0.08, 0.05};
     for (int i = 0; i < 5; ++i) t.Tone(0, partials[i], 0.3 / (1 + i * 0.4), decays[i], {1.0}, 0.001);
-    t.Noise(0, 0.12, 1.6, 1.2, [](double) { return 5200.0; }, [](double s) { return std::min(1.0, s / 0.0015) * std::exp(-s / 0.018); });
+    t.Noise(
+        0, 0.12, 1.6, 1.2, [](double) { return 5200.0; },
+        [](double s) { return std::min(1.0, s / 0.0015) * std::exp(-s / 0.018); });
     t.Tone(0, 170, 0.35, 0.035, {1.0, 0.4}, 0.001);
     t.Normalize(0.7);
     t.FadeOut(0.05);
@@ -266,8 +269,9 @@ std::vector<float> BuyUpgrade(int rate) {
 std::vector<float> Sending(int rate) {
     Track t(rate, 0.5);
     // A soft whoosh: filtered noise sweeping up and back down, swelling and fading.
-    t.Noise(0, 0.5, 1.0, 1.6, [](double s) { return 350 + 1100 * std::sin(kTau * 0.5 * std::min(s / 0.45, 1.0)); },
-            [](double s) { return std::pow(std::sin(kTau * 0.5 * std::min(s / 0.48, 1.0)), 2.0); });
+    t.Noise(
+        0, 0.5, 1.0, 1.6, [](double s) { return 350 + 1100 * std::sin(kTau * 0.5 * std::min(s / 0.45, 1.0)); },
+        [](double s) { return std::pow(std::sin(kTau * 0.5 * std::min(s / 0.48, 1.0)), 2.0); });
     t.Normalize(0.45);
     t.FadeOut(0.03);
     return t.samples;
@@ -289,7 +293,9 @@ std::vector<float> Freezing(int rate) {
             t.Add(first + k, 0.12 * env * std::sin(kTau * f * s + i));
         }
     }
-    t.Noise(0, 0.9, 0.5, 3.0, [](double) { return 7000.0; }, [](double s) { return std::min(1.0, s / 0.02) * std::exp(-s / 0.25); });
+    t.Noise(
+        0, 0.9, 0.5, 3.0, [](double) { return 7000.0; },
+        [](double s) { return std::min(1.0, s / 0.02) * std::exp(-s / 0.25); });
     t.Bell(0.15, Midi(103), 0.15, 0.3);
     t.Bell(0.3, Midi(98), 0.12, 0.35);
     t.Normalize(0.55);
@@ -310,12 +316,16 @@ std::vector<float> Music(int rate) {
         t.Tone(b * bar, Midi(roots[b] + 12), 0.22, 0.45, {1.0, 0.45, 0.1}, 0.008, 1.4);
         t.Tone(b * bar + 2 * beat, Midi(roots[b] + 12), 0.16, 0.4, {1.0, 0.45, 0.1}, 0.008, 1.2);
     }
-    struct N { int bar; double beat; double midi; };
-    const N tune[] = {{0, 0, 76}, {0, 1, 79}, {0, 1.5, 81}, {0, 2, 79}, {0, 3, 76},
-                      {1, 0, 72}, {1, 1, 76}, {1, 2, 74}, {1, 2.5, 72}, {1, 3, 69},
-                      {2, 0, 69}, {2, 1, 72}, {2, 2, 77}, {2, 3, 76},
-                      {3, 0, 74}, {3, 1, 76}, {3, 2, 79}, {3, 3.5, 74}};
-    for (const N& n : tune) t.Tone(n.bar * bar + n.beat * beat, Midi(n.midi), 0.13, 0.42, {1.0, 0.0, 0.16, 0.0, 0.05}, 0.006, 1.6);
+    struct N {
+        int bar;
+        double beat;
+        double midi;
+    };
+    const N tune[] = {{0, 0, 76}, {0, 1, 79}, {0, 1.5, 81}, {0, 2, 79}, {0, 3, 76}, {1, 0, 72},
+                      {1, 1, 76}, {1, 2, 74}, {1, 2.5, 72}, {1, 3, 69}, {2, 0, 69}, {2, 1, 72},
+                      {2, 2, 77}, {2, 3, 76}, {3, 0, 74},   {3, 1, 76}, {3, 2, 79}, {3, 3.5, 74}};
+    for (const N& n : tune)
+        t.Tone(n.bar * bar + n.beat * beat, Midi(n.midi), 0.13, 0.42, {1.0, 0.0, 0.16, 0.0, 0.05}, 0.006, 1.6);
     t.Normalize(0.5);
     return t.samples;
 }
@@ -323,7 +333,7 @@ std::vector<float> Music(int rate) {
 }  // namespace
 
 const std::vector<std::string>& SoundSynth::Names() {
-    static const std::vector<std::string> names = {"Music", "Click", "Victory", "Defeat", "Reward",
+    static const std::vector<std::string> names = {"Music",     "Click",      "Victory",          "Defeat",  "Reward",
                                                    "SWORD_Hit", "BuyUpgrade", "OnSendingOfUnits", "Freezing"};
     return names;
 }

@@ -70,7 +70,9 @@ bool Window::Open(std::string* error) {
         }
         if (started != 0) {
             if (error) {
-                std::string where = x11 && *x11 ? std::string(" on display ") + x11 : wayland && *wayland ? std::string(" on ") + wayland : "";
+                std::string where = x11 && *x11           ? std::string(" on display ") + x11
+                                    : wayland && *wayland ? std::string(" on ") + wayland
+                                                          : "";
                 *error = "cannot open a window" + where + " (" + SDL_GetError() + ")";
             }
             return false;
@@ -80,7 +82,8 @@ bool Window::Open(std::string* error) {
         // see is no window (unless someone asked for that driver by name).
         const char* driver = SDL_GetCurrentVideoDriver();
         const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
-        if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) && !(wanted && *wanted)) {
+        if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+            !(wanted && *wanted)) {
             if (error) *error = "no display to open a window on";
             return false;
         }
@@ -104,12 +107,14 @@ bool Window::Open(std::string* error) {
             }
         }
         if (!_window)
-            _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, windowFlags);
+            _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                       windowFlags);
         if (!_window) {
             if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
-        Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (_options.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
+        Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                       (_options.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
         _renderer = SDL_CreateRenderer(_window, -1, flags);
         if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
         if (multisample) {
@@ -182,7 +187,8 @@ Image Window::ReadSurface() const {
     SDL_LockSurface(_surface);
     for (int y = 0; y < img.height; ++y)
         std::memcpy(&img.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) * 4],
-                    static_cast<const std::uint8_t*>(_surface->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(_surface->pitch),
+                    static_cast<const std::uint8_t*>(_surface->pixels) +
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(_surface->pitch),
                     static_cast<std::size_t>(img.width) * 4);
     SDL_UnlockSurface(_surface);
     for (std::size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;

@@ -94,9 +94,9 @@ private:
     int _targetW = 0, _targetH = 0;
     int _width = 0, _height = 0;
     float _ratioX = 1, _ratioY = 1;
-    int _scale = 1;                  // off screen: the surface's supersampling factor
+    int _scale = 1;  // off screen: the surface's supersampling factor
     bool _smoothing = true;
-    int _samples = 0;                // samples a pixel of a multisampled GL window, else 0
+    int _samples = 0;  // samples a pixel of a multisampled GL window, else 0
     std::string _rendererName;
     std::unique_ptr<FontLibrary> _fonts;
     std::unique_ptr<SdlCanvas> _canvas;

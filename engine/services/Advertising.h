@@ -41,7 +41,8 @@ class Advertising {
 public:
     virtual ~Advertising() = default;
 
-    virtual void Initialize(const std::string& sdkKey, std::function<void(const AdSdkConfiguration&)> onInitialized) = 0;
+    virtual void Initialize(const std::string& sdkKey,
+                            std::function<void(const AdSdkConfiguration&)> onInitialized) = 0;
     virtual bool IsInitialized() const = 0;
     virtual void SetHasUserConsent(bool consent) = 0;
 

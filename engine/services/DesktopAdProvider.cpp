@@ -16,7 +16,8 @@ std::optional<AdForcedMode> ParseAdForcedMode(std::string_view name) {
     return std::nullopt;
 }
 
-DesktopAdProvider::DesktopAdProvider(DesktopAdSettings settings, std::uint64_t seed) : Settings(settings), _random(seed) {}
+DesktopAdProvider::DesktopAdProvider(DesktopAdSettings settings, std::uint64_t seed)
+    : Settings(settings), _random(seed) {}
 
 void DesktopAdProvider::Initialize(const std::string&, std::function<void(const AdSdkConfiguration&)> onInitialized) {
     _onInitialized = std::move(onInitialized);
@@ -59,7 +60,8 @@ void DesktopAdProvider::Show(int unit, const std::string&, const std::string& pl
     show.Kind = unit == 1 ? HouseAdKind::Rewarded : HouseAdKind::Interstitial;
     show.Placement = placement;
     show.StartedAt = _now;
-    show.CountdownSeconds = std::max(0.0f, unit == 1 ? Settings.RewardedCountdownSeconds : Settings.InterstitialCountdownSeconds);
+    show.CountdownSeconds =
+        std::max(0.0f, unit == 1 ? Settings.RewardedCountdownSeconds : Settings.InterstitialCountdownSeconds);
     _show = show;
     Post([this, unit] {
         if (auto& h = _units[unit].handlers.Displayed) h();

@@ -27,13 +27,13 @@ std::string_view AdForcedModeName(AdForcedMode mode);
 std::optional<AdForcedMode> ParseAdForcedMode(std::string_view name);
 
 struct DesktopAdSettings {
-    bool ConsentApplies = true;           // the SDK asks for the consent dialog
-    float FillRate = 1.0f;                // share of loads that get an ad (0..1)
-    float LoadDelaySeconds = 1.0f;        // from a load request to its outcome
+    bool ConsentApplies = true;     // the SDK asks for the consent dialog
+    float FillRate = 1.0f;          // share of loads that get an ad (0..1)
+    float LoadDelaySeconds = 1.0f;  // from a load request to its outcome
     float InterstitialCountdownSeconds = 5.0f;
     float RewardedCountdownSeconds = 15.0f;
     AdForcedMode ForcedMode = AdForcedMode::None;  // any but none and never_fill fills every load
-    float CloseEarlySeconds = 1.0f;       // close_early: the ad closes itself this long after it appeared
+    float CloseEarlySeconds = 1.0f;                // close_early: the ad closes itself this long after it appeared
 };
 
 enum class HouseAdKind { Interstitial, Rewarded };
@@ -41,10 +41,10 @@ enum class HouseAdKind { Interstitial, Rewarded };
 // The full-screen ad on screen.
 struct HouseAdShow {
     HouseAdKind Kind = HouseAdKind::Interstitial;
-    std::string Placement;          // empty for interstitials
-    double StartedAt = 0;           // unscaled seconds
+    std::string Placement;  // empty for interstitials
+    double StartedAt = 0;   // unscaled seconds
     float CountdownSeconds = 0;
-    bool RewardEarned = false;      // rewarded: the countdown has run out
+    bool RewardEarned = false;  // rewarded: the countdown has run out
 };
 
 class DesktopAdProvider : public Advertising {
@@ -63,7 +63,9 @@ public:
     void SetRewardedHandlers(AdUnitHandlers handlers) override { _units[1].handlers = std::move(handlers); }
     void LoadRewarded(const std::string& adUnitId) override { Load(1, adUnitId); }
     bool IsRewardedReady(const std::string&) const override { return _units[1].state == State::Ready; }
-    void ShowRewarded(const std::string& adUnitId, const std::string& placement) override { Show(1, adUnitId, placement); }
+    void ShowRewarded(const std::string& adUnitId, const std::string& placement) override {
+        Show(1, adUnitId, placement);
+    }
 
     void CreateBanner(const std::string& adUnitId, BannerPosition position, Color background) override;
     void ShowBanner(const std::string& adUnitId) override;
@@ -85,7 +87,9 @@ public:
     // The player's tap on the ad's picture.
     void Click();
 
-    bool BannerVisible() const { return _bannerCreated && _bannerShown && Settings.ForcedMode != AdForcedMode::NeverFill; }
+    bool BannerVisible() const {
+        return _bannerCreated && _bannerShown && Settings.ForcedMode != AdForcedMode::NeverFill;
+    }
     Color BannerBackground() const { return _bannerBackground; }
     BannerPosition BannerAt() const { return _bannerPosition; }
     bool UserConsent() const { return _consent; }

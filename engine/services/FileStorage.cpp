@@ -105,7 +105,8 @@ FileResult FileStorage::WriteAtomic(const std::string& path, std::span<const std
 }
 
 FileResult FileStorage::WriteAtomic(const std::string& path, std::string_view text) {
-    return WriteAtomic(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return WriteAtomic(path,
+                       std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 bool FileStorage::Exists(const std::string& path) {
@@ -114,7 +115,8 @@ bool FileStorage::Exists(const std::string& path) {
 }
 
 FileResult FileStorage::Delete(const std::string& path) {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return FileResult::Fail(Problem(path, "cannot delete the file", errno));
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return FileResult::Fail(Problem(path, "cannot delete the file", errno));
     return FileResult::Ok();
 }
 

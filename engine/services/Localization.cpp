@@ -85,7 +85,8 @@ bool Localization::HasText(std::string_view key) const {
 
 bool Localization::SetCurrentLanguage(std::string_view language) {
     bool known = FindTable(language) != nullptr;
-    if (!known) Log::Warning("Localization: no table for language \"" + std::string(language) + "\"; keys are shown instead");
+    if (!known)
+        Log::Warning("Localization: no table for language \"" + std::string(language) + "\"; keys are shown instead");
     if (language == _current) return known;
     _current = std::string(language);
     NotifyLanguageChanged();

@@ -14,7 +14,10 @@ public:
     // A short system toast. Only asked for where IsAndroid() is true.
     virtual void ShowToast(std::string_view message) = 0;
     // Opens an address in the system browser; false when the system refused.
-    virtual bool OpenUrl(std::string_view url) { (void)url; return false; }
+    virtual bool OpenUrl(std::string_view url) {
+        (void)url;
+        return false;
+    }
     // Whether any network (carrier data or a local network) is reachable.
     virtual bool IsNetworkReachable() const { return true; }
 };

@@ -27,7 +27,9 @@ public:
     bool IsInitialized() const override { return _initialized; }
     void SetHasUserConsent(bool consent) override { ConsentGiven.push_back(consent); }
 
-    void SetInterstitialHandlers(AdUnitHandlers handlers) override { _handlers[InterstitialUnit] = std::move(handlers); }
+    void SetInterstitialHandlers(AdUnitHandlers handlers) override {
+        _handlers[InterstitialUnit] = std::move(handlers);
+    }
     void LoadInterstitial(const std::string& adUnitId) override { Loads[InterstitialUnit].push_back(adUnitId); }
     bool IsInterstitialReady(const std::string&) const override { return Ready[InterstitialUnit]; }
     void ShowInterstitial(const std::string& adUnitId) override {
@@ -62,13 +64,27 @@ public:
     // The notifications of a unit, to call by hand; unset handlers are replaced by no-ops.
     struct Notifications {
         AdUnitHandlers* h;
-        void Loaded() const { if (h->Loaded) h->Loaded(); }
-        void LoadFailed() const { if (h->LoadFailed) h->LoadFailed("no fill"); }
-        void Displayed() const { if (h->Displayed) h->Displayed(); }
-        void DisplayFailed() const { if (h->DisplayFailed) h->DisplayFailed("display failed"); }
-        void Clicked() const { if (h->Clicked) h->Clicked(); }
-        void Hidden() const { if (h->Hidden) h->Hidden(); }
-        void RewardGranted() const { if (h->RewardGranted) h->RewardGranted(); }
+        void Loaded() const {
+            if (h->Loaded) h->Loaded();
+        }
+        void LoadFailed() const {
+            if (h->LoadFailed) h->LoadFailed("no fill");
+        }
+        void Displayed() const {
+            if (h->Displayed) h->Displayed();
+        }
+        void DisplayFailed() const {
+            if (h->DisplayFailed) h->DisplayFailed("display failed");
+        }
+        void Clicked() const {
+            if (h->Clicked) h->Clicked();
+        }
+        void Hidden() const {
+            if (h->Hidden) h->Hidden();
+        }
+        void RewardGranted() const {
+            if (h->RewardGranted) h->RewardGranted();
+        }
     };
     Notifications InterstitialAd() { return {&_handlers[InterstitialUnit]}; }
     Notifications RewardedAd() { return {&_handlers[RewardedUnit]}; }

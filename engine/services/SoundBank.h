@@ -28,7 +28,8 @@ public:
 
     // With `background` false nothing is made until it is asked for. `onWorkerStart` runs
     // first thing on the worker thread (to lower its priority, so start-up keeps the CPU).
-    SoundBank(std::vector<std::string> names, Maker make, bool background = true, std::function<void()> onWorkerStart = {});
+    SoundBank(std::vector<std::string> names, Maker make, bool background = true,
+              std::function<void()> onWorkerStart = {});
     // Stops the worker after the sound it is making.
     ~SoundBank();
     SoundBank(const SoundBank&) = delete;

@@ -25,23 +25,38 @@ float EaseValue(Ease ease, float t) {
             return 1.0f - u * u * 0.5f;
         }
         case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: { float u = 1.0f - t; return 1.0f - u * u * u; }
+        case Ease::OutCubic: {
+            float u = 1.0f - t;
+            return 1.0f - u * u * u;
+        }
         case Ease::InOutCubic: {
             if (t < 0.5f) return 4.0f * t * t * t;
             float u = -2.0f * t + 2.0f;
             return 1.0f - u * u * u * 0.5f;
         }
         case Ease::InBack: return c3 * t * t * t - c1 * t * t;
-        case Ease::OutBack: { float u = t - 1.0f; return 1.0f + c3 * u * u * u + c1 * u * u; }
+        case Ease::OutBack: {
+            float u = t - 1.0f;
+            return 1.0f + c3 * u * u * u + c1 * u * u;
+        }
         case Ease::InOutBack: {
-            if (t < 0.5f) { float u = 2.0f * t; return u * u * ((c2 + 1.0f) * u - c2) * 0.5f; }
+            if (t < 0.5f) {
+                float u = 2.0f * t;
+                return u * u * ((c2 + 1.0f) * u - c2) * 0.5f;
+            }
             float u = 2.0f * t - 2.0f;
             return (u * u * ((c2 + 1.0f) * u + c2) + 2.0f) * 0.5f;
         }
         case Ease::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
-        case Ease::OutCirc: { float u = t - 1.0f; return std::sqrt(1.0f - u * u); }
+        case Ease::OutCirc: {
+            float u = t - 1.0f;
+            return std::sqrt(1.0f - u * u);
+        }
         case Ease::InOutCirc: {
-            if (t < 0.5f) { float u = 2.0f * t; return (1.0f - std::sqrt(1.0f - u * u)) * 0.5f; }
+            if (t < 0.5f) {
+                float u = 2.0f * t;
+                return (1.0f - std::sqrt(1.0f - u * u)) * 0.5f;
+            }
             float u = -2.0f * t + 2.0f;
             return (std::sqrt(1.0f - u * u) + 1.0f) * 0.5f;
         }

@@ -36,13 +36,34 @@ public:
     Sequence& InsertCallback(float atTime, std::function<void()> callback);
 
     // The settings of engine::Tween, returning the sequence for chaining.
-    Sequence& SetDelay(float seconds) { Tween::SetDelay(seconds); return *this; }
-    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) { Tween::SetLoops(loops, type); return *this; }
-    Sequence& SetAutoKill(bool autoKill) { Tween::SetAutoKill(autoKill); return *this; }
-    Sequence& SetUpdate(bool unscaled) { Tween::SetUpdate(unscaled); return *this; }
-    Sequence& SetLink(const Object& other) { Tween::SetLink(other); return *this; }
-    Sequence& OnComplete(std::function<void()> callback) { Tween::OnComplete(std::move(callback)); return *this; }
-    Sequence& OnUpdate(std::function<void()> callback) { Tween::OnUpdate(std::move(callback)); return *this; }
+    Sequence& SetDelay(float seconds) {
+        Tween::SetDelay(seconds);
+        return *this;
+    }
+    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) {
+        Tween::SetLoops(loops, type);
+        return *this;
+    }
+    Sequence& SetAutoKill(bool autoKill) {
+        Tween::SetAutoKill(autoKill);
+        return *this;
+    }
+    Sequence& SetUpdate(bool unscaled) {
+        Tween::SetUpdate(unscaled);
+        return *this;
+    }
+    Sequence& SetLink(const Object& other) {
+        Tween::SetLink(other);
+        return *this;
+    }
+    Sequence& OnComplete(std::function<void()> callback) {
+        Tween::OnComplete(std::move(callback));
+        return *this;
+    }
+    Sequence& OnUpdate(std::function<void()> callback) {
+        Tween::OnUpdate(std::move(callback));
+        return *this;
+    }
 
 private:
     SequenceCore* Editable(const char* operation) const;

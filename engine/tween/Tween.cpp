@@ -94,8 +94,8 @@ template <class T>
 void Tween::ChangeEnd(const T& value, bool restart) {
     if (!Usable()) return;
     if (_core->Kind() != tweenmath::KindOf<T>()) {
-        Log::Warning(std::string("Tween.ChangeEndValue: the tween animates ") + KindName(_core->Kind()) +
-                     ", not " + KindName(tweenmath::KindOf<T>()));
+        Log::Warning(std::string("Tween.ChangeEndValue: the tween animates ") + KindName(_core->Kind()) + ", not " +
+                     KindName(tweenmath::KindOf<T>()));
         return;
     }
     static_cast<TypedTween<T>&>(*_core).ChangeEnd(value, restart);
@@ -105,23 +105,53 @@ template <class T>
 void Tween::ChangeStart(const T& value) {
     if (!Usable()) return;
     if (_core->Kind() != tweenmath::KindOf<T>()) {
-        Log::Warning(std::string("Tween.ChangeStartValue: the tween animates ") + KindName(_core->Kind()) +
-                     ", not " + KindName(tweenmath::KindOf<T>()));
+        Log::Warning(std::string("Tween.ChangeStartValue: the tween animates ") + KindName(_core->Kind()) + ", not " +
+                     KindName(tweenmath::KindOf<T>()));
         return;
     }
     static_cast<TypedTween<T>&>(*_core).ChangeStart(value);
 }
 
-Tween& Tween::ChangeEndValue(float end, bool restart) { ChangeEnd(end, restart); return *this; }
-Tween& Tween::ChangeEndValue(Vec2 end, bool restart) { ChangeEnd(end, restart); return *this; }
-Tween& Tween::ChangeEndValue(Vec3 end, bool restart) { ChangeEnd(end, restart); return *this; }
-Tween& Tween::ChangeEndValue(Quat end, bool restart) { ChangeEnd(end, restart); return *this; }
-Tween& Tween::ChangeEndValue(Color end, bool restart) { ChangeEnd(end, restart); return *this; }
-Tween& Tween::ChangeStartValue(float start) { ChangeStart(start); return *this; }
-Tween& Tween::ChangeStartValue(Vec2 start) { ChangeStart(start); return *this; }
-Tween& Tween::ChangeStartValue(Vec3 start) { ChangeStart(start); return *this; }
-Tween& Tween::ChangeStartValue(Quat start) { ChangeStart(start); return *this; }
-Tween& Tween::ChangeStartValue(Color start) { ChangeStart(start); return *this; }
+Tween& Tween::ChangeEndValue(float end, bool restart) {
+    ChangeEnd(end, restart);
+    return *this;
+}
+Tween& Tween::ChangeEndValue(Vec2 end, bool restart) {
+    ChangeEnd(end, restart);
+    return *this;
+}
+Tween& Tween::ChangeEndValue(Vec3 end, bool restart) {
+    ChangeEnd(end, restart);
+    return *this;
+}
+Tween& Tween::ChangeEndValue(Quat end, bool restart) {
+    ChangeEnd(end, restart);
+    return *this;
+}
+Tween& Tween::ChangeEndValue(Color end, bool restart) {
+    ChangeEnd(end, restart);
+    return *this;
+}
+Tween& Tween::ChangeStartValue(float start) {
+    ChangeStart(start);
+    return *this;
+}
+Tween& Tween::ChangeStartValue(Vec2 start) {
+    ChangeStart(start);
+    return *this;
+}
+Tween& Tween::ChangeStartValue(Vec3 start) {
+    ChangeStart(start);
+    return *this;
+}
+Tween& Tween::ChangeStartValue(Quat start) {
+    ChangeStart(start);
+    return *this;
+}
+Tween& Tween::ChangeStartValue(Color start) {
+    ChangeStart(start);
+    return *this;
+}
 
 void Tween::Pause() {
     if (Usable() && !IsNested()) _core->paused = true;

@@ -91,8 +91,10 @@ public:
     const std::shared_ptr<TweenCore>& core() const { return _core; }
 
 protected:
-    template <class T> void ChangeEnd(const T& value, bool restart);
-    template <class T> void ChangeStart(const T& value);
+    template <class T>
+    void ChangeEnd(const T& value, bool restart);
+    template <class T>
+    void ChangeStart(const T& value);
     bool Usable() const { return IsActive(); }
 
     std::shared_ptr<TweenCore> _core;

@@ -46,18 +46,18 @@ public:
     bool killed = false;
     bool paused = false;
     // --- settings ---
-    bool autoKill = true;  // killed when complete; otherwise kept for Restart / retargeting
-    bool unscaled = false; // runs on the unscaled clock
-    bool useCurve = false; // eased by extras->curve instead of `ease`
+    bool autoKill = true;   // killed when complete; otherwise kept for Restart / retargeting
+    bool unscaled = false;  // runs on the unscaled clock
+    bool useCurve = false;  // eased by extras->curve instead of `ease`
     LoopType loopType = LoopType::Restart;
-    std::uint32_t epoch = 0;         // bumped by outside jumps, so a running step can tell
-    int loops = 1;  // -1 plays forever
+    std::uint32_t epoch = 0;  // bumped by outside jumps, so a running step can tell
+    int loops = 1;            // -1 plays forever
     Ease ease = kDefaultEase;
     double position = 0;
     double delay = 0;
     SequenceCore* parent = nullptr;  // the sequence it is nested in, if any
-    Life life;  // what it animates; empty for a tween bound to nothing
-    Life link;  // a second object it dies with
+    Life life;                       // what it animates; empty for a tween bound to nothing
+    Life link;                       // a second object it dies with
 
     // What few tweens have: callbacks and an authored ease curve, made on first use.
     struct Extras {

@@ -34,12 +34,28 @@ inline Color Lerp(Color a, Color b, float t) {
 // Shortest-arc slerp that keeps going past the ends (for overshooting eases).
 Quat Lerp(Quat a, Quat b, float t);
 
-template <class T> constexpr TweenValueKind KindOf();
-template <> constexpr TweenValueKind KindOf<float>() { return TweenValueKind::Float; }
-template <> constexpr TweenValueKind KindOf<Vec2>() { return TweenValueKind::Vec2; }
-template <> constexpr TweenValueKind KindOf<Vec3>() { return TweenValueKind::Vec3; }
-template <> constexpr TweenValueKind KindOf<Quat>() { return TweenValueKind::Quat; }
-template <> constexpr TweenValueKind KindOf<Color>() { return TweenValueKind::Color; }
+template <class T>
+constexpr TweenValueKind KindOf();
+template <>
+constexpr TweenValueKind KindOf<float>() {
+    return TweenValueKind::Float;
+}
+template <>
+constexpr TweenValueKind KindOf<Vec2>() {
+    return TweenValueKind::Vec2;
+}
+template <>
+constexpr TweenValueKind KindOf<Vec3>() {
+    return TweenValueKind::Vec3;
+}
+template <>
+constexpr TweenValueKind KindOf<Quat>() {
+    return TweenValueKind::Quat;
+}
+template <>
+constexpr TweenValueKind KindOf<Color>() {
+    return TweenValueKind::Color;
+}
 }  // namespace tweenmath
 
 // A tween of one value of type T, with retargeting.

@@ -125,8 +125,7 @@ Tween PunchScale(Transform& t, Vec3 punch, float duration, int vibrato, float el
 Tween Punch(const Object& target, std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 punch,
             float duration, int vibrato, float elasticity) {
     using Access = FunctionAccess<Vec3>;
-    auto core = MakeCore<PunchTween<Access>>(Access{std::move(getter), std::move(setter)}, punch, vibrato,
-                                                      elasticity);
+    auto core = MakeCore<PunchTween<Access>>(Access{std::move(getter), std::move(setter)}, punch, vibrato, elasticity);
     return Start(SceneOf(target), std::move(core), duration, target.LifeToken());
 }
 
@@ -148,13 +147,11 @@ Tween Float(const Object& target, std::function<float()> getter, std::function<v
 }
 
 Tween Value(const Object& target, float from, float to, float duration, std::function<void(float)> onValue) {
-    return StartValue<float>(SceneOf(target), NumberAccess{from, std::move(onValue)}, to,
-                             duration, target.LifeToken());
+    return StartValue<float>(SceneOf(target), NumberAccess{from, std::move(onValue)}, to, duration, target.LifeToken());
 }
 
 Tween Value(Scene& scene, float from, float to, float duration, std::function<void(float)> onValue) {
-    return StartValue<float>(&scene, NumberAccess{from, std::move(onValue)}, to, duration,
-                             Life{});
+    return StartValue<float>(&scene, NumberAccess{from, std::move(onValue)}, to, duration, Life{});
 }
 
 engine::Sequence Sequence(Scene& scene) {

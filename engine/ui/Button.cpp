@@ -53,10 +53,11 @@ void Button::ScaleTo(float target, float duration, bool overshoot) {
         return;
     }
     // Linked to the rect as well, so the raw pointer is never used after it is gone.
-    _scaleTween = tween::Value(*this, rect->FeedbackScale, target, duration, [rect](float v) { rect->FeedbackScale = v; })
-                      .SetEase(overshoot ? Ease::OutBack : Ease::OutQuad)
-                      .SetUpdate(true)
-                      .SetLink(*rect);
+    _scaleTween =
+        tween::Value(*this, rect->FeedbackScale, target, duration, [rect](float v) { rect->FeedbackScale = v; })
+            .SetEase(overshoot ? Ease::OutBack : Ease::OutQuad)
+            .SetUpdate(true)
+            .SetLink(*rect);
 }
 
 }  // namespace engine

@@ -12,9 +12,9 @@ namespace engine {
 // reference units is there (canvas scale times every scale above it).
 struct UiDrawArgs {
     DrawList& list;
-    RectF rect;         // screen pixels, y down
-    float scale = 1;    // screen pixels per reference unit of this element
-    float alpha = 1;    // of the canvas groups above
+    RectF rect;       // screen pixels, y down
+    float scale = 1;  // screen pixels per reference unit of this element
+    float alpha = 1;  // of the canvas groups above
 };
 
 class Graphic : public Component {

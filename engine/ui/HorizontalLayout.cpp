@@ -67,8 +67,8 @@ void HorizontalLayout::Rebuild() {
         float slot = c.width + share;
         float w = ControlChildWidth ? slot : c.width;
         float h = ControlChildHeight && ForceExpandHeight ? innerHeight : c.height;
-        float cx = x + (slot - w) * alignX;                       // from the left edge
-        float cy = Padding.Top + (innerHeight - h) * alignY;      // from the top edge, downwards
+        float cx = x + (slot - w) * alignX;                   // from the left edge
+        float cy = Padding.Top + (innerHeight - h) * alignY;  // from the top edge, downwards
         RectTransform* r = c.rect;
         r->AnchorMin = r->AnchorMax = {0, 1};
         r->SizeDelta = {w, h};

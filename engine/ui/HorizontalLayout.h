@@ -37,7 +37,10 @@ public:
     float PreferredWidth() const;
 
 private:
-    struct Child { RectTransform* rect; float width, height; };
+    struct Child {
+        RectTransform* rect;
+        float width, height;
+    };
     void Collect(std::vector<Child>& out) const;
 };
 

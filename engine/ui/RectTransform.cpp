@@ -103,10 +103,8 @@ void RectTransform::SetOffsets(Vec2 offsetMin, Vec2 offsetMax) {
 void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
     Vec2 parentSize{};
     if (RectTransform* p = parentRect()) parentSize = p->Size();
-    if (axis == RectAxis::Horizontal)
-        SizeDelta.x = size - (AnchorMax.x - AnchorMin.x) * parentSize.x;
-    else
-        SizeDelta.y = size - (AnchorMax.y - AnchorMin.y) * parentSize.y;
+    if (axis == RectAxis::Horizontal) SizeDelta.x = size - (AnchorMax.x - AnchorMin.x) * parentSize.x;
+    else SizeDelta.y = size - (AnchorMax.y - AnchorMin.y) * parentSize.y;
 }
 
 }  // namespace engine

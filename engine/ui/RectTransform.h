@@ -68,7 +68,10 @@ public:
 
     // This element's rect in its own space (the pivot at the origin).
     RectF Rect() const;
-    Vec2 Size() const { RectF r = Rect(); return {r.width, r.height}; }
+    Vec2 Size() const {
+        RectF r = Rect();
+        return {r.width, r.height};
+    }
     // Placement in canvas space (reference units, y up), parents' scales included.
     RectPlacement CanvasPlacement() const;
     RectF CanvasRect() const { return CanvasPlacement().Outer(); }
@@ -76,16 +79,17 @@ public:
     RectF ScreenRect() const;
 
     // --- setters that keep the other values meaningful --------------------------------
-    void SetAnchors(Vec2 min, Vec2 max) { AnchorMin = min; AnchorMax = max; }
+    void SetAnchors(Vec2 min, Vec2 max) {
+        AnchorMin = min;
+        AnchorMax = max;
+    }
     // Fills the parent, inset by the given margins (left, bottom, right, top).
     void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
     // Pins a point of the parent (anchors equal) with a fixed size.
     void Place(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot = {0.5f, 0.5f});
     // Offsets of the rect's corners from its anchor corners.
     Vec2 OffsetMin() const { return AnchoredPosition - Vec2{SizeDelta.x * Pivot.x, SizeDelta.y * Pivot.y}; }
-    Vec2 OffsetMax() const {
-        return AnchoredPosition + Vec2{SizeDelta.x * (1 - Pivot.x), SizeDelta.y * (1 - Pivot.y)};
-    }
+    Vec2 OffsetMax() const { return AnchoredPosition + Vec2{SizeDelta.x * (1 - Pivot.x), SizeDelta.y * (1 - Pivot.y)}; }
     void SetOffsets(Vec2 offsetMin, Vec2 offsetMax);
     // Sets the size along one axis to `size`, whatever the anchors are.
     void SetSizeWithCurrentAnchors(RectAxis axis, float size);

@@ -168,12 +168,13 @@ public:
         if (s.empty()) return;
         if (!_out.empty() && _out.back().kind == TextRun::Kind::Text && _out.back().style == style)
             _out.back().text.append(s);
-        else
-            _out.push_back({TextRun::Kind::Text, std::string(s), style});
+        else _out.push_back({TextRun::Kind::Text, std::string(s), style});
     }
     void Char(char c, const TextStyle& style) { Text(std::string_view(&c, 1), style); }
     void Break(const TextStyle& style) { _out.push_back({TextRun::Kind::LineBreak, {}, style}); }
-    void Sprite(std::string name, const TextStyle& style) { _out.push_back({TextRun::Kind::Sprite, std::move(name), style}); }
+    void Sprite(std::string name, const TextStyle& style) {
+        _out.push_back({TextRun::Kind::Sprite, std::move(name), style});
+    }
 
 private:
     std::vector<TextRun>& _out;
@@ -200,11 +201,15 @@ bool RichText::ParseColor(std::string_view value, Color& out) {
         std::string z(value);
         return Color::FromHex(z.c_str(), out);
     }
-    struct Named { const char* name; Color color; };
+    struct Named {
+        const char* name;
+        Color color;
+    };
     static const Named kNamed[] = {
-        {"white", {1, 1, 1}},       {"black", {0, 0, 0}},        {"red", {1, 0, 0}},
-        {"green", {0, 1, 0}},       {"blue", {0, 0, 1}},         {"yellow", {1, 1, 0}},
-        {"orange", {1, 0.5f, 0}},   {"purple", {0.627f, 0.125f, 0.941f}},
+        {"white", {1, 1, 1}},         {"black", {0, 0, 0}},
+        {"red", {1, 0, 0}},           {"green", {0, 1, 0}},
+        {"blue", {0, 0, 1}},          {"yellow", {1, 1, 0}},
+        {"orange", {1, 0.5f, 0}},     {"purple", {0.627f, 0.125f, 0.941f}},
         {"grey", {0.5f, 0.5f, 0.5f}}, {"gray", {0.5f, 0.5f, 0.5f}},
     };
     std::string lower = Lower(value);
@@ -245,7 +250,8 @@ std::vector<TextRun> RichText::Parse(std::string_view text, const TextStyle& bas
         }
         if (c != '<' || !rich) {
             std::size_t next = i + 1;
-            while (next < text.size() && text[next] != '\n' && text[next] != '\r' && (!rich || text[next] != '<')) ++next;
+            while (next < text.size() && text[next] != '\n' && text[next] != '\r' && (!rich || text[next] != '<'))
+                ++next;
             b.Text(text.substr(i, next - i), style());
             i = next;
             continue;

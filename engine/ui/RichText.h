@@ -30,7 +30,7 @@ struct TextStyle {
 struct TextRun {
     enum class Kind : std::uint8_t { Text, Sprite, LineBreak };
     Kind kind = Kind::Text;
-    std::string text;    // Text: UTF-8 without line breaks; Sprite: the sprite's name
+    std::string text;  // Text: UTF-8 without line breaks; Sprite: the sprite's name
     TextStyle style;
 
     bool operator==(const TextRun&) const = default;

@@ -30,7 +30,8 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 // Pulling past the edge moves the content less and less.
 float RubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0) return 0;
-    return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize * (overStretching < 0 ? -1.0f : 1.0f);
+    return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize *
+           (overStretching < 0 ? -1.0f : 1.0f);
 }
 
 float Axis(const Vec2& v, int a) { return a ? v.y : v.x; }
@@ -154,8 +155,10 @@ void ScrollView::OnDrag(const PointerEventData& e) {
     } else if (MovementType == Movement::Elastic) {
         Bounds b;
         if (GetBounds(b)) {
-            if (offset.x != 0) target.x = target.x + offset.x - RubberDelta(offset.x, b.view.width / std::max(1e-6f, scale.x));
-            if (offset.y != 0) target.y = target.y + offset.y - RubberDelta(offset.y, b.view.height / std::max(1e-6f, scale.y));
+            if (offset.x != 0)
+                target.x = target.x + offset.x - RubberDelta(offset.x, b.view.width / std::max(1e-6f, scale.x));
+            if (offset.y != 0)
+                target.y = target.y + offset.y - RubberDelta(offset.y, b.view.height / std::max(1e-6f, scale.y));
         }
     }
     SetContentPosition(target);

@@ -23,15 +23,15 @@ public:
     enum class Movement : std::uint8_t { Unrestricted, Elastic, Clamped };
 
     Ref<RectTransform> Content;
-    Ref<RectTransform> Viewport;   // empty: the scroll view's own rect
+    Ref<RectTransform> Viewport;  // empty: the scroll view's own rect
     bool Horizontal = true;
     bool Vertical = true;
     Movement MovementType = Movement::Clamped;
-    float Elasticity = 0.1f;        // seconds to spring back (Elastic)
+    float Elasticity = 0.1f;  // seconds to spring back (Elastic)
     bool Inertia = true;
     float DecelerationRate = 0.135f;  // share of the speed left after one second
     bool ClipContent = true;
-    UiEvent<Vec2> OnValueChanged;   // normalized position, after every move
+    UiEvent<Vec2> OnValueChanged;  // normalized position, after every move
 
     RectTransform* viewport() const;
     Vec2 velocity() const { return _velocity; }
@@ -63,7 +63,10 @@ protected:
     void OnDisable() override;
 
 private:
-    struct Bounds { RectF view, content; Vec2 parentScale; };
+    struct Bounds {
+        RectF view, content;
+        Vec2 parentScale;
+    };
     bool GetBounds(Bounds& b) const;
     void SetContentPosition(Vec2 p);
 

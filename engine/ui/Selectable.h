@@ -41,8 +41,8 @@ public:
 
 protected:
     void OnDisable() override;
-    bool _pressed = false;   // the finger went down here and has not been released
-    bool _inside = false;    // ... and is over the element right now
+    bool _pressed = false;  // the finger went down here and has not been released
+    bool _inside = false;   // ... and is over the element right now
     bool _hovered = false;
 
 private:

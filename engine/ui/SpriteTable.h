@@ -23,13 +23,13 @@ struct SpriteLayer {
     UiShape shape = UiShape::Rect;
     RectF box{0, 0, 1, 1};  // in the unit box, y down; an arc's circle is the box's
     Color color;
-    float radius = 0;       // rounded rect corners, fraction of the box's shorter side
-    float thickness = 0;    // ring, line and arc band, fraction of the unit box
+    float radius = 0;          // rounded rect corners, fraction of the box's shorter side
+    float thickness = 0;       // ring, line and arc band, fraction of the unit box
     std::vector<Vec2> points;  // Polygon (convex) and Line, in the unit box
-    float rotation = 0;     // Rect and RoundedRect: radians, clockwise, around the box centre
-    float start = 0;        // Arc: radians, 0 pointing right, positive clockwise on the screen
-    float sweep = 0;        // Arc
-    bool roundEnds = false; // Arc
+    float rotation = 0;        // Rect and RoundedRect: radians, clockwise, around the box centre
+    float start = 0;           // Arc: radians, 0 pointing right, positive clockwise on the screen
+    float sweep = 0;           // Arc
+    bool roundEnds = false;    // Arc
 
     // The same layer grown by `by` (unit box) on every side, in another colour: the layer
     // under it that makes an outline.
@@ -38,7 +38,7 @@ struct SpriteLayer {
 
 struct Sprite {
     std::vector<SpriteLayer> layers;
-    float aspect = 1;       // width / height
+    float aspect = 1;  // width / height
     // Horizontal room it takes in a line of text, in em (the font size).
     float advance = 1.1f;
 

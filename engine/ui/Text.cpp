@@ -93,7 +93,8 @@ void Text::Draw(const UiDrawArgs& a) {
                     if (!s) continue;
                     float side = p.style.size;
                     RectF box{pos.x + (p.width - side) * 0.5f, pos.y + p.style.size * 0.08f, side, side};
-                    engine::Color tint = only ? *only : (TintSprites ? p.style.color : engine::Color{1, 1, 1, p.style.color.a});
+                    engine::Color tint = only ? *only
+                                              : (TintSprites ? p.style.color : engine::Color{1, 1, 1, p.style.color.a});
                     tint.a *= a.alpha * stateTint().a;
                     s->Draw(a.list, box, tint);
                     continue;

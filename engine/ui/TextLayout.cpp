@@ -40,7 +40,9 @@ std::vector<Atom> Atomize(const std::vector<TextRun>& runs, float scale) {
         st.size *= scale;
         switch (r.kind) {
             case TextRun::Kind::LineBreak: atoms.push_back({Atom::Kind::Break, {}, st, 0}); break;
-            case TextRun::Kind::Sprite: atoms.push_back({Atom::Kind::Sprite, r.text, st, SpriteWidth(r.text, st.size)}); break;
+            case TextRun::Kind::Sprite:
+                atoms.push_back({Atom::Kind::Sprite, r.text, st, SpriteWidth(r.text, st.size)});
+                break;
             case TextRun::Kind::Text: {
                 std::size_t i = 0;
                 while (i < r.text.size()) {

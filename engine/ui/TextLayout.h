@@ -21,18 +21,18 @@ struct TextLayout {
         TextStyle style;                           // size in pixels
         float x = 0;                               // from the line's left edge
         float width = 0;
-        float top = 0;                             // from the line's top (baselines line up)
+        float top = 0;  // from the line's top (baselines line up)
     };
     struct Line {
         std::vector<Piece> pieces;
-        float width = 0;   // without trailing spaces
+        float width = 0;  // without trailing spaces
         float height = 0;
-        float top = 0;     // from the top of the block
+        float top = 0;  // from the top of the block
     };
 
     std::vector<Line> lines;
-    float width = 0;       // widest line
-    float height = 0;      // all lines
+    float width = 0;   // widest line
+    float height = 0;  // all lines
 
     // Sizes in the runs are reference units; `scale` turns them into pixels. wrapWidth is in
     // pixels, 0 for no wrapping. lineSpacing multiplies every line's height.

@@ -30,18 +30,18 @@ constexpr std::pair<const char*, UiShape> kShapes[] = {
     {"rect", UiShape::Rect}, {"roundedRect", UiShape::RoundedRect}, {"circle", UiShape::Circle}};
 
 constexpr std::pair<const char*, TextAnchor> kAnchors[] = {
-    {"upperLeft", TextAnchor::UpperLeft},   {"upperCenter", TextAnchor::UpperCenter},
-    {"upperRight", TextAnchor::UpperRight}, {"middleLeft", TextAnchor::MiddleLeft},
+    {"upperLeft", TextAnchor::UpperLeft},       {"upperCenter", TextAnchor::UpperCenter},
+    {"upperRight", TextAnchor::UpperRight},     {"middleLeft", TextAnchor::MiddleLeft},
     {"middleCenter", TextAnchor::MiddleCenter}, {"middleRight", TextAnchor::MiddleRight},
-    {"lowerLeft", TextAnchor::LowerLeft},   {"lowerCenter", TextAnchor::LowerCenter},
+    {"lowerLeft", TextAnchor::LowerLeft},       {"lowerCenter", TextAnchor::LowerCenter},
     {"lowerRight", TextAnchor::LowerRight}};
 
 constexpr std::pair<const char*, Ease> kEases[] = {
-    {"Linear", Ease::Linear},   {"InSine", Ease::InSine},       {"OutSine", Ease::OutSine},
-    {"InOutSine", Ease::InOutSine}, {"InQuad", Ease::InQuad},   {"OutQuad", Ease::OutQuad},
-    {"InOutQuad", Ease::InOutQuad}, {"InCubic", Ease::InCubic}, {"OutCubic", Ease::OutCubic},
-    {"InOutCubic", Ease::InOutCubic}, {"InBack", Ease::InBack}, {"OutBack", Ease::OutBack},
-    {"InOutBack", Ease::InOutBack}, {"InCirc", Ease::InCirc},   {"OutCirc", Ease::OutCirc},
+    {"Linear", Ease::Linear},         {"InSine", Ease::InSine},   {"OutSine", Ease::OutSine},
+    {"InOutSine", Ease::InOutSine},   {"InQuad", Ease::InQuad},   {"OutQuad", Ease::OutQuad},
+    {"InOutQuad", Ease::InOutQuad},   {"InCubic", Ease::InCubic}, {"OutCubic", Ease::OutCubic},
+    {"InOutCubic", Ease::InOutCubic}, {"InBack", Ease::InBack},   {"OutBack", Ease::OutBack},
+    {"InOutBack", Ease::InOutBack},   {"InCirc", Ease::InCirc},   {"OutCirc", Ease::OutCirc},
     {"InOutCirc", Ease::InOutCirc}};
 
 }  // namespace
@@ -53,7 +53,8 @@ public:
     explicit ThemeReader(Theme& t) : _t(t) {}
 
     void Read(const JsonView& j) {
-        j.RejectUnknownKeys({"colors", "radii", "spacing", "fontSizes", "shadows", "panels", "texts", "buttons", "view"});
+        j.RejectUnknownKeys(
+            {"colors", "radii", "spacing", "fontSizes", "shadows", "panels", "texts", "buttons", "view"});
         if (auto c = j.Optional("colors")) {
             ForEach(*c, [&](const std::string& name, const JsonView& v) {
                 Color col;
@@ -86,7 +87,8 @@ private:
     static std::string Quote(const JsonView& v) { return v.json().dump(); }
 
     static void ReadSizes(const JsonView& j, std::string_view key, Theme::Table<float>& out) {
-        if (auto s = j.Optional(key)) ForEach(*s, [&](const std::string& name, const JsonView& v) { out[name] = v.Float(); });
+        if (auto s = j.Optional(key))
+            ForEach(*s, [&](const std::string& name, const JsonView& v) { out[name] = v.Float(); });
     }
 
     Color ColorOf(const JsonView& v) const {
@@ -158,7 +160,8 @@ private:
     }
 
     ThemeTextStyle TextStyle(const JsonView& v) const {
-        v.RejectUnknownKeys({"size", "color", "bold", "italic", "outline", "shadow", "align", "minSize", "lineSpacing"});
+        v.RejectUnknownKeys(
+            {"size", "color", "bold", "italic", "outline", "shadow", "align", "minSize", "lineSpacing"});
         ThemeTextStyle t;
         t.size = SizeOf(v["size"], _t._fontSizes, "fontSizes");
         if (t.size <= 0) v["size"].Fail("must be above 0");

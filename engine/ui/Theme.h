@@ -92,10 +92,10 @@ struct ThemeButtonState {
 };
 
 struct ThemeButtonStyle {
-    ThemeBox box;               // fill and edge come from the state
-    std::string textStyle;      // a name of "texts"
-    float iconSize = 0.6f;      // share of the button's height
-    float padding = 24;         // between the edge, the icon and the caption
+    ThemeBox box;           // fill and edge come from the state
+    std::string textStyle;  // a name of "texts"
+    float iconSize = 0.6f;  // share of the button's height
+    float padding = 24;     // between the edge, the icon and the caption
     float pressedScale = 0.94f;
     ThemeButtonState normal, highlighted, pressed, disabled;
 

@@ -63,7 +63,8 @@ void UiImage::DrawFace(const UiDrawArgs& a, const RectF& r, float radius, float 
         // Fill inside the border only (half a pixel under it, so no seam shows), so a
         // see-through panel keeps its border colour pure.
         float inner = std::max(0.0f, radius - border);
-        ui::FillShape(a.list, Shape, ui::Inset(r, std::max(0.0f, border - 0.5f)), DrawColor(color(), a.alpha), inner, thickness);
+        ui::FillShape(a.list, Shape, ui::Inset(r, std::max(0.0f, border - 0.5f)), DrawColor(color(), a.alpha), inner,
+                      thickness);
         DrawGloss(a, ui::Inset(r, border), inner);
         ui::StrokeRoundedRect(a.list, r, Shape == UiShape::Rect ? 0 : radius, border, DrawColor(BorderColor, a.alpha));
         return;

@@ -20,15 +20,15 @@ public:
     enum class FillMethod : std::uint8_t { None, Horizontal, Vertical };
 
     UiShape Shape = UiShape::Rect;
-    float CornerRadius = 0;          // rounded rect, reference units
-    float Thickness = 8;             // ring band, reference units
-    float BorderWidth = 0;           // reference units; 0 draws none
+    float CornerRadius = 0;  // rounded rect, reference units
+    float Thickness = 8;     // ring band, reference units
+    float BorderWidth = 0;   // reference units; 0 draws none
     engine::Color BorderColor{0, 0, 0, 1};
-    Vec2 ShadowOffset{0, -8};        // reference units, y up (so the default falls below)
+    Vec2 ShadowOffset{0, -8};               // reference units, y up (so the default falls below)
     engine::Color ShadowColor{0, 0, 0, 0};  // transparent: no shadow
-    float ShadowSoftness = 0;        // reference units of blur at the shadow's edge; 0 is sharp
+    float ShadowSoftness = 0;               // reference units of blur at the shadow's edge; 0 is sharp
     // The raised edge: the shape again, EdgeDepth units lower, under the face.
-    float EdgeDepth = 0;             // reference units; 0 draws none
+    float EdgeDepth = 0;  // reference units; 0 draws none
     engine::Color EdgeColor{0, 0, 0, 1};
     // The sheen over the upper part of the face (rounded rects and circles).
     engine::Color GlossColor{1, 1, 1, 0};  // transparent: no sheen

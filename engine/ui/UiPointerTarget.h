@@ -8,11 +8,11 @@ namespace engine {
 class Canvas;
 
 struct PointerEventData {
-    Vec2 screenPosition;        // pixels, y down
-    Vec2 pressScreenPosition;   // where the touch began
-    Vec2 canvasPosition;        // reference units of the root canvas, y up
+    Vec2 screenPosition;       // pixels, y down
+    Vec2 pressScreenPosition;  // where the touch began
+    Vec2 canvasPosition;       // reference units of the root canvas, y up
     Vec2 pressCanvasPosition;
-    Canvas* canvas = nullptr;   // the root canvas the touch began on
+    Canvas* canvas = nullptr;  // the root canvas the touch began on
 };
 
 class UiPointerTarget {

@@ -60,8 +60,10 @@ void FillRotatedRect(DrawList& list, const RectF& r, float angle, float radius, 
         pts = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
     } else {
         int steps = std::clamp(static_cast<int>(radius * 0.5f), 3, 16);
-        const Vec2 centers[4] = {{r.xMax() - radius, r.y + radius}, {r.xMax() - radius, r.yMax() - radius},
-                                 {r.x + radius, r.yMax() - radius}, {r.x + radius, r.y + radius}};
+        const Vec2 centers[4] = {{r.xMax() - radius, r.y + radius},
+                                 {r.xMax() - radius, r.yMax() - radius},
+                                 {r.x + radius, r.yMax() - radius},
+                                 {r.x + radius, r.y + radius}};
         for (int k = 0; k < 4; ++k) {
             float start = -kPi * 0.5f + static_cast<float>(k) * kPi * 0.5f;
             for (int s = 0; s <= steps; ++s) {
@@ -124,8 +126,10 @@ void StrokeRoundedRect(DrawList& list, const RectF& r, float radius, float width
         pts = {{m.x, m.y}, {m.xMax(), m.y}, {m.xMax(), m.yMax()}, {m.x, m.yMax()}};
     } else {
         int steps = std::clamp(static_cast<int>(radius * 0.5f), 3, 16);
-        const Vec2 centers[4] = {{m.xMax() - radius, m.y + radius}, {m.xMax() - radius, m.yMax() - radius},
-                                 {m.x + radius, m.yMax() - radius}, {m.x + radius, m.y + radius}};
+        const Vec2 centers[4] = {{m.xMax() - radius, m.y + radius},
+                                 {m.xMax() - radius, m.yMax() - radius},
+                                 {m.x + radius, m.yMax() - radius},
+                                 {m.x + radius, m.y + radius}};
         for (int k = 0; k < 4; ++k) {
             float start = -kPi * 0.5f + static_cast<float>(k) * kPi * 0.5f;
             for (int s = 0; s <= steps; ++s) {

@@ -84,12 +84,17 @@ private:
         bool clipped;
         bool masks;
         bool blocks;
-        bool target;     // stops touches itself
+        bool target;  // stops touches itself
         float alpha;
-        float scale;     // screen pixels per reference unit
-        std::size_t end; // one past the last node of this subtree
+        float scale;      // screen pixels per reference unit
+        std::size_t end;  // one past the last node of this subtree
     };
-    struct Branch { RectF clip; bool clipped; float alpha; bool blocks; };
+    struct Branch {
+        RectF clip;
+        bool clipped;
+        float alpha;
+        bool blocks;
+    };
 
     void Build();
     void Visit(RectTransform* rect, Canvas* canvas, const RectPlacement* parent, const Branch& branch);

@@ -11,37 +11,44 @@ namespace engine::tween {
 // never outlives.
 Tween AnchorPos(RectTransform& r, Vec2 to, float duration) {
     RectTransform* p = &r;
-    return To<Vec2>(r, [p] { return p->AnchoredPosition; }, [p](Vec2 v) { p->AnchoredPosition = v; }, to, duration);
+    return To<Vec2>(
+        r, [p] { return p->AnchoredPosition; }, [p](Vec2 v) { p->AnchoredPosition = v; }, to, duration);
 }
 
 Tween AnchorPosX(RectTransform& r, float to, float duration) {
     RectTransform* p = &r;
-    return Float(r, [p] { return p->AnchoredPosition.x; }, [p](float v) { p->AnchoredPosition.x = v; }, to, duration);
+    return Float(
+        r, [p] { return p->AnchoredPosition.x; }, [p](float v) { p->AnchoredPosition.x = v; }, to, duration);
 }
 
 Tween AnchorPosY(RectTransform& r, float to, float duration) {
     RectTransform* p = &r;
-    return Float(r, [p] { return p->AnchoredPosition.y; }, [p](float v) { p->AnchoredPosition.y = v; }, to, duration);
+    return Float(
+        r, [p] { return p->AnchoredPosition.y; }, [p](float v) { p->AnchoredPosition.y = v; }, to, duration);
 }
 
 Tween SizeDelta(RectTransform& r, Vec2 to, float duration) {
     RectTransform* p = &r;
-    return To<Vec2>(r, [p] { return p->SizeDelta; }, [p](Vec2 v) { p->SizeDelta = v; }, to, duration);
+    return To<Vec2>(
+        r, [p] { return p->SizeDelta; }, [p](Vec2 v) { p->SizeDelta = v; }, to, duration);
 }
 
 Tween Fade(CanvasGroup& g, float to, float duration) {
     CanvasGroup* p = &g;
-    return Float(g, [p] { return p->Alpha(); }, [p](float v) { p->SetAlpha(v); }, to, duration);
+    return Float(
+        g, [p] { return p->Alpha(); }, [p](float v) { p->SetAlpha(v); }, to, duration);
 }
 
 Tween Fade(Graphic& g, float to, float duration) {
     Graphic* p = &g;
-    return Float(g, [p] { return p->color().a; }, [p](float v) { p->SetAlpha(v); }, to, duration);
+    return Float(
+        g, [p] { return p->color().a; }, [p](float v) { p->SetAlpha(v); }, to, duration);
 }
 
 Tween ColorTo(Graphic& g, Color to, float duration) {
     Graphic* p = &g;
-    return To<Color>(g, [p] { return p->color(); }, [p](Color c) { p->SetColor(c); }, to, duration);
+    return To<Color>(
+        g, [p] { return p->color(); }, [p](Color c) { p->SetColor(c); }, to, duration);
 }
 
 }  // namespace engine::tween

@@ -26,8 +26,8 @@ public:
     Animation animation = Animation::FadeAndScale;
     float ShowDuration = 0.25f;
     float HideDuration = 0.18f;
-    float HiddenScale = 0.85f;          // scale the view grows from and shrinks to
-    Ease ShowEase = Ease::OutBack;      // of the scale; the fade is linear
+    float HiddenScale = 0.85f;      // scale the view grows from and shrinks to
+    Ease ShowEase = Ease::OutBack;  // of the scale; the fade is linear
     Ease HideEase = Ease::InQuad;
     bool DeactivateWhenHidden = true;
 
@@ -55,8 +55,8 @@ private:
 
     State _state = State::Unknown;
     Tween _tween;
-    Vec3 _baseScale{1, 1, 1};       // the scale at rest, restored when an animation ends
-    float _progress = 1;            // where the animation stands, 0 hidden .. 1 shown
+    Vec3 _baseScale{1, 1, 1};  // the scale at rest, restored when an animation ends
+    float _progress = 1;       // where the animation stands, 0 hidden .. 1 shown
 };
 
 }  // namespace engine

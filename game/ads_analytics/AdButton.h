@@ -30,7 +30,8 @@ public:
     static constexpr float SpinSeconds = 2.5f;
 
     // A themed button with the video icon and a loading mark, wired up.
-    static AdButton* Create(engine::RectTransform* parent, std::string name, std::string_view style, std::string_view labelKey);
+    static AdButton* Create(engine::RectTransform* parent, std::string name, std::string_view style,
+                            std::string_view labelKey);
     // The same with a caption set by code ("X3").
     static AdButton* CreateWithText(engine::RectTransform* parent, std::string name, std::string_view style,
                                     std::string caption);

@@ -52,7 +52,8 @@ AdsSettings AdsSettings::FromJson(const engine::JsonView& view) {
     d.CloseEarlySeconds = Seconds(view, "CloseEarlySeconds", d.CloseEarlySeconds);
     if (auto mode = view.Optional("ForcedMode")) {
         auto parsed = engine::ParseAdForcedMode(mode->String());
-        if (!parsed) mode->Fail("'" + mode->String() + "' is not none, always_fill, never_fill, fail_to_display or close_early");
+        if (!parsed)
+            mode->Fail("'" + mode->String() + "' is not none, always_fill, never_fill, fail_to_display or close_early");
         d.ForcedMode = *parsed;
     }
     s.FullScreenWatchdogSeconds = Seconds(view, "FullScreenWatchdogSeconds", s.FullScreenWatchdogSeconds);
@@ -60,8 +61,12 @@ AdsSettings AdsSettings::FromJson(const engine::JsonView& view) {
 }
 
 AdsSettings AdsSettings::LoadFile(const std::string& file) { return engine::LoadDataFile<AdsSettings>(file); }
-std::shared_ptr<AdsSettings> AdsSettings::LoadAsset(const std::string& file) { return engine::LoadDataAsset<AdsSettings>(file); }
-std::optional<std::string> AdsSettings::TryLoadAsset(const std::string& file) { return engine::TryLoadDataAsset<AdsSettings>(file); }
+std::shared_ptr<AdsSettings> AdsSettings::LoadAsset(const std::string& file) {
+    return engine::LoadDataAsset<AdsSettings>(file);
+}
+std::optional<std::string> AdsSettings::TryLoadAsset(const std::string& file) {
+    return engine::TryLoadDataAsset<AdsSettings>(file);
+}
 std::string AdsSettings::DefaultFile() { return std::string(SIEGE_DATA_DIR) + "/settings/ads.json"; }
 
 }  // namespace Plumwick::AppLovin

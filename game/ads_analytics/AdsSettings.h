@@ -8,7 +8,9 @@
 
 #include "engine/services/DesktopAdProvider.h"
 
-namespace engine { class JsonView; }
+namespace engine {
+class JsonView;
+}
 
 namespace Plumwick::AppLovin {
 

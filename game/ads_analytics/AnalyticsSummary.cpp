@@ -93,8 +93,9 @@ std::string AnalyticsSummary::Format() const {
     out += row;
     if (_levels.empty()) out += "  (no level events)\n";
     for (const auto& [key, l] : _levels) {
-        std::snprintf(row, sizeof row, "  %-8s %5d  %-22.22s %6d %5d %6d %8d %5d %6d %8.1f\n", key.first.c_str(), key.second,
-                      l.Name.c_str(), l.Starts, l.Wins, l.Losses, l.Restarts, l.Skips, l.ReturnsToMenu, l.MedianTime());
+        std::snprintf(row, sizeof row, "  %-8s %5d  %-22.22s %6d %5d %6d %8d %5d %6d %8.1f\n", key.first.c_str(),
+                      key.second, l.Name.c_str(), l.Starts, l.Wins, l.Losses, l.Restarts, l.Skips, l.ReturnsToMenu,
+                      l.MedianTime());
         out += row;
     }
     out += "\nplacements\n";
@@ -103,8 +104,8 @@ std::string AnalyticsSummary::Format() const {
     out += row;
     if (_placements.empty()) out += "  (no video events)\n";
     for (const auto& [name, p] : _placements) {
-        std::snprintf(row, sizeof row, "  %-26.26s %9d %6d %7d %8d %7d %6d\n", name.c_str(), p.Requested, p.Shown, p.Watched,
-                      p.Canceled, p.Clicked, p.Failed);
+        std::snprintf(row, sizeof row, "  %-26.26s %9d %6d %7d %8d %7d %6d\n", name.c_str(), p.Requested, p.Shown,
+                      p.Watched, p.Canceled, p.Clicked, p.Failed);
         out += row;
     }
     return out;

@@ -22,9 +22,9 @@ public:
         double MedianTime() const;
     };
     struct Placement {
-        int Requested = 0;  // "video_ads_available", ready or not
-        int Shown = 0;      // "video_ads_started" with "start"
-        int Failed = 0;     // "video_ads_started" with "failed"
+        int Requested = 0;                           // "video_ads_available", ready or not
+        int Shown = 0;                               // "video_ads_started" with "start"
+        int Failed = 0;                              // "video_ads_started" with "failed"
         int Watched = 0, Clicked = 0, Canceled = 0;  // "video_ads_watch" by result
     };
 

@@ -78,9 +78,11 @@ void AppLovinManager::InitializeAds(std::function<void()> onAppliesGdpr, std::fu
     _onDoesNotApplyGdpr = std::move(onDoesNotApplyGdpr);
     _consentAnswered = false;
     engine::Ref<AppLovinManager> self(this);
-    engine::Services::Advertising().Initialize(Settings().SdkKey, [self](const engine::AdSdkConfiguration& configuration) {
-        if (AppLovinManager* m = self.get()) m->OnSdkInitialized(configuration.ConsentApplies);
-    });
+    engine::Services::Advertising().Initialize(Settings().SdkKey,
+                                               [self](const engine::AdSdkConfiguration& configuration) {
+                                                   if (AppLovinManager* m = self.get())
+                                                       m->OnSdkInitialized(configuration.ConsentApplies);
+                                               });
 }
 
 void AppLovinManager::OnSdkInitialized(bool consentApplies) {
@@ -130,7 +132,8 @@ void AppLovinManager::InitializeRewardedAds() {
 }
 
 void AppLovinManager::InitializeBannerAds() {
-    engine::Services::Advertising().CreateBanner(Settings().BannerAdUnitId, engine::BannerPosition::BottomCenter, {1, 1, 1, 1});
+    engine::Services::Advertising().CreateBanner(Settings().BannerAdUnitId, engine::BannerPosition::BottomCenter,
+                                                 {1, 1, 1, 1});
     ShowBannerAds();
 }
 
@@ -335,7 +338,8 @@ void AppLovinManager::OnRewardedHidden() {
     if (_showing != Showing::Rewarded) return;
     if (!_adClicked) {
         AppMetricaEvents::SendVideoAdsStarted(AdType::Rewarded, _lastRewardedAdPlacement, true);
-        ReportWatch(_rewardCollected ? VideoAdsWatchResult::Watched : VideoAdsWatchResult::Canceled, _needLevelInformation);
+        ReportWatch(_rewardCollected ? VideoAdsWatchResult::Watched : VideoAdsWatchResult::Canceled,
+                    _needLevelInformation);
     }
     EndFullScreen();
     engine::EventHub::Instance().Publish(InGameEvents::OnRewardAdDisplayed, _lastRewardedAdPlacement);
@@ -345,8 +349,8 @@ void AppLovinManager::OnRewardedHidden() {
 
 void AppLovinManager::ReportWatch(const std::string& result, bool withLevelInformation) const {
     const AdType type = _showing == Showing::Rewarded ? AdType::Rewarded : AdType::Interstitial;
-    const std::string placement =
-        type == AdType::Rewarded ? _lastRewardedAdPlacement : std::string(AdPlacement::InterstitialAfterLevel);
+    const std::string placement = type == AdType::Rewarded ? _lastRewardedAdPlacement
+                                                           : std::string(AdPlacement::InterstitialAfterLevel);
     if (!withLevelInformation) {
         AppMetricaEvents::SendVideoAdsWatch(type, placement, result);
         return;

@@ -108,7 +108,8 @@ void AppMetricaEvents::ReportLevelStart(const Managers::LevelStartParameters& le
 }
 
 void AppMetricaEvents::ReportLevelEnd(const Managers::LevelEndReport& r) {
-    SendLevelEndEvent(r.LevelNumber, r.LevelCount, r.LevelName, r.LevelLoop, r.Result, r.SpentSeconds, r.Progress, r.Type);
+    SendLevelEndEvent(r.LevelNumber, r.LevelCount, r.LevelName, r.LevelLoop, r.Result, r.SpentSeconds, r.Progress,
+                      r.Type);
 }
 
 void AppMetricaEvents::SendVideoAdsAvailable(AdType adType, const std::string& placement, bool result) {
@@ -141,7 +142,8 @@ void AppMetricaEvents::SendVideoAdsWatch(AdType adType, const std::string& place
 void AppMetricaEvents::SendRateUs(int rateResult) {
     AnalyticsParams p;
     // Read after the prompt has counted its own showing: the first one is a new player's.
-    p.emplace_back("show_reason", std::string(Data::PlayerData::Instance().RateUsAttempts < 2 ? "new_player" : "retry"));
+    p.emplace_back("show_reason",
+                   std::string(Data::PlayerData::Instance().RateUsAttempts < 2 ? "new_player" : "retry"));
     p.emplace_back("rate_result", rateResult);
     Report("rate_us", p, false);
 }

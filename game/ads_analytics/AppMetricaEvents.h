@@ -12,7 +12,9 @@
 #include "game/flow/LevelStartParameters.h"
 #include "game/flow/LevelType.h"
 
-namespace Korvane::Managers { struct LevelEndReport; }
+namespace Korvane::Managers {
+struct LevelEndReport;
+}
 
 namespace Korvane::AppMetricas {
 
@@ -35,8 +37,8 @@ public:
     static void SendVideoAdsStarted(AdType adType, const std::string& placement, bool result);
     // result: "watched", "clicked" or "canceled" (VideoAdsWatchResult).
     static void SendVideoAdsWatch(AdType adType, const std::string& placement, const std::string& result);
-    static void SendVideoAdsWatch(AdType adType, const std::string& placement, const std::string& result, int levelNumber,
-                                  int levelCount, const std::string& levelName, int levelLoop,
+    static void SendVideoAdsWatch(AdType adType, const std::string& placement, const std::string& result,
+                                  int levelNumber, int levelCount, const std::string& levelName, int levelLoop,
                                   Managers::LevelType levelType);
     static void SendRateUs(int rateResult);
     static void SendUpgradeEvent(InGame::EnvironmentType envType, int updateLevel, int cost);

@@ -20,8 +20,8 @@ namespace Korvane::InGame::UI {
 namespace {
 
 // A flat shape of the ad's picture at (x, y, w, h) from the bottom-left of its parent.
-engine::UiImage* Shape(engine::RectTransform* parent, std::string name, engine::UiShape shape, float x, float y, float w,
-                       float h, engine::Color color, float radius = 0) {
+engine::UiImage* Shape(engine::RectTransform* parent, std::string name, engine::UiShape shape, float x, float y,
+                       float w, float h, engine::Color color, float radius = 0) {
     engine::RectTransform* r = parent->CreateChild(std::move(name));
     r->Place({0, 0}, {x, y}, {w, h}, {0, 0});
     auto* img = r->gameObject().AddComponent<engine::UiImage>();
@@ -125,7 +125,8 @@ void HouseAdView::BuildFullScreen(engine::RectTransform* root) {
     _countdownNumber->Bold = true;
     _countdownNumber->SetColor({0.15f, 0.1f, 0.05f, 1});
     _countdownCaption = UiKit::Text(countdown, "AdCountdownCaption", "body");
-    _countdownCaption->gameObject().GetComponent<engine::RectTransform>()->Place({0, 0.5f}, {240, 0}, {620, 150}, {0, 0.5f});
+    _countdownCaption->gameObject().GetComponent<engine::RectTransform>()->Place({0, 0.5f}, {240, 0}, {620, 150},
+                                                                                 {0, 0.5f});
     _countdownCaption->Alignment = engine::TextAnchor::MiddleLeft;
     _countdownCaption->FontSize = 48;
 

@@ -58,7 +58,8 @@ void EnvironmentBase::Initialize(int environmentId, int playersId, int capacityO
         for (const auto& ref : _levelsInformation) {
             VisualLevelData* level = ref.get();
             if (!level) continue;
-            if (level->GroundBase && mapSkinInfo->LevelMaterial) level->GroundBase->SetSharedMaterial(mapSkinInfo->LevelMaterial);
+            if (level->GroundBase && mapSkinInfo->LevelMaterial)
+                level->GroundBase->SetSharedMaterial(mapSkinInfo->LevelMaterial);
             if (level->RangeUI) level->RangeUI->color = mapSkinInfo->RangeUIColor;
         }
     }
@@ -115,7 +116,8 @@ void EnvironmentBase::ApplyStatsForOwner(int playerId) {
         return diff + engine::math::RoundToInt(upgrades->GetCurrentValue1(kind, level));
     };
 
-    float towerRate = upgrades->GetCurrentValue2(InGame::EnvironmentType::Castle, levelOf(InGame::EnvironmentType::Castle)) * 0.5f;
+    float towerRate =
+        upgrades->GetCurrentValue2(InGame::EnvironmentType::Castle, levelOf(InGame::EnvironmentType::Castle)) * 0.5f;
     if (IsOpponentPlayerId(playerId)) {
         float rate = gm->GetDefaultUnitsPerSecondByPlayerId(playerId);
         if (!(rate < 0.1f)) towerRate = rate;
@@ -173,8 +175,9 @@ void EnvironmentBase::UpdateVisuals() {
     if (!current) {
         // Content without a variant for this level: the building stays undrawn rather than
         // reading past its list.
-        engine::Log::Warning("Building " + std::to_string(_environmentId) + " (" + std::string(ToString(_environmentType)) +
-                             ") has no visual variant for visual level " + std::to_string(visualLevel));
+        engine::Log::Warning("Building " + std::to_string(_environmentId) + " (" +
+                             std::string(ToString(_environmentType)) + ") has no visual variant for visual level " +
+                             std::to_string(visualLevel));
         _currentVisual.Reset();
         return;
     }
@@ -195,7 +198,8 @@ engine::MaterialPtr EnvironmentBase::GetTowerMaterial(const Data::PlayerInformat
         default: break;
     }
     const int visualLevel = GetVisualLevel();
-    if (visualLevel >= 1 && visualLevel <= static_cast<int>(list->size()) && (*list)[static_cast<std::size_t>(visualLevel - 1)])
+    if (visualLevel >= 1 && visualLevel <= static_cast<int>(list->size()) &&
+        (*list)[static_cast<std::size_t>(visualLevel - 1)])
         return (*list)[static_cast<std::size_t>(visualLevel - 1)];
     const auto& fallback = playerInfo->BarracksMaterials();
     return fallback.empty() ? nullptr : fallback.front();
@@ -212,7 +216,8 @@ int EnvironmentBase::MaxCapacity() const {
 }
 
 float EnvironmentBase::CurrentUnitsPerSecond() const {
-    return _mapBoostEnabled ? _currentUnitsPerSecond * Settings().BoostUnitsPerSecondMultiplier : _currentUnitsPerSecond;
+    return _mapBoostEnabled ? _currentUnitsPerSecond * Settings().BoostUnitsPerSecondMultiplier
+                            : _currentUnitsPerSecond;
 }
 
 void EnvironmentBase::ChangeCapacity(int newCapacity, bool /*force*/) {
@@ -227,7 +232,8 @@ int EnvironmentBase::PopFollowers() {
     const int half = present / 2;
     ChangeCapacity(present - half, false);
     // A boss castle gives up the same half but only half of it marches.
-    if (_environmentType == InGame::EnvironmentType::CastleBoss) return engine::math::RoundToInt(static_cast<float>(half) * 0.5f);
+    if (_environmentType == InGame::EnvironmentType::CastleBoss)
+        return engine::math::RoundToInt(static_cast<float>(half) * 0.5f);
     return half;
 }
 

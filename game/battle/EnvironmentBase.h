@@ -18,8 +18,12 @@
 #include "game/battle/VisualLevelData.h"
 #include "game/common/EnvironmentType.h"
 
-namespace Korvane::Data { class PlayerInformation; }
-namespace Korvane::InGame::UI { class EnvironmentUI; }
+namespace Korvane::Data {
+class PlayerInformation;
+}
+namespace Korvane::InGame::UI {
+class EnvironmentUI;
+}
 
 namespace Korvane::InGame {
 
@@ -93,7 +97,9 @@ public:
         _selectionObject = marker;
         _selectionObjectScale = selectedScale;
     }
-    void SetLevelsInformation(std::vector<engine::Ref<VisualLevelData>> levels) { _levelsInformation = std::move(levels); }
+    void SetLevelsInformation(std::vector<engine::Ref<VisualLevelData>> levels) {
+        _levelsInformation = std::move(levels);
+    }
     void SetOnFreezeObject(engine::Template t) { _onFreezeObject = std::move(t); }
     void SetOnFreezeEffect(engine::Template t) { _onFreezeEffect = std::move(t); }
 

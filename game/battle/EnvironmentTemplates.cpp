@@ -105,7 +105,8 @@ VisualLevelData* BuildVariant(engine::GameObject& root, const EnvironmentTemplat
         Child(*variant, "Roof", {0, 0.1f + height + roofHeight * 0.5f, 0}, {width * 1.15f, roofHeight, width * 1.15f});
     data->MeshesForPlayerMaterialChange.push_back(Mesh(*roof, kind.roof, PlaceholderMaterial()));
 
-    engine::GameObject* light = Child(*variant, "Light", {0, 0.1f + height * 0.75f, -width * 0.51f}, {0.25f, 0.25f, 0.05f});
+    engine::GameObject* light =
+        Child(*variant, "Light", {0, 0.1f + height * 0.75f, -width * 0.51f}, {0.25f, 0.25f, 0.05f});
     data->Light = Mesh(*light, PrimitiveShape::Cube, LightMaterial());
 
     if (kind.hasRange) {

@@ -28,13 +28,13 @@ public:
 
     struct KindInfo {
         EnvironmentType type;
-        int visualLevels;                // variants built, visual levels 1..visualLevels
-        engine::PrimitiveShape body;     // placeholder shapes of the variants
+        int visualLevels;             // variants built, visual levels 1..visualLevels
+        engine::PrimitiveShape body;  // placeholder shapes of the variants
         engine::PrimitiveShape roof;
         float bodyWidth;
-        float bodyHeight;                // at visual level 1; each further level is taller
-        bool hasRange;                   // a range ring on every variant
-        float selectionScale;            // scale of the marker while selected
+        float bodyHeight;      // at visual level 1; each further level is taller
+        bool hasRange;         // a range ring on every variant
+        float selectionScale;  // scale of the marker while selected
     };
 
     // The template of a kind, named after the kind.

@@ -33,29 +33,31 @@ void Shard(engine::GameObject& parent, engine::Vec3 at, float height, float tilt
 }  // namespace
 
 const engine::Template& FreezeLooks::Building() {
-    static const engine::Template t{"FreezeIce", [](engine::GameObject& root) {
-        auto* frost = root.scene().CreateObject("Frost", &root.transform())->AddComponent<engine::SpriteRenderer>();
-        frost->shape = engine::SpriteShape::Circle;
-        frost->size = {2.8f, 2.8f};
-        frost->color = {0.8f, 0.93f, 1.0f, 0.55f};
-        for (int i = 0; i < 7; ++i) {
-            const float a = static_cast<float>(i) * 0.9f;
-            const engine::Vec3 at{std::cos(a) * 0.95f, 0, std::sin(a) * 0.95f};
-            Shard(root, at, 0.6f + 0.35f * static_cast<float>(i % 3), (i % 2 ? 14.0f : -12.0f), a * 57.3f);
-        }
-    }};
+    static const engine::Template t{
+        "FreezeIce", [](engine::GameObject& root) {
+            auto* frost = root.scene().CreateObject("Frost", &root.transform())->AddComponent<engine::SpriteRenderer>();
+            frost->shape = engine::SpriteShape::Circle;
+            frost->size = {2.8f, 2.8f};
+            frost->color = {0.8f, 0.93f, 1.0f, 0.55f};
+            for (int i = 0; i < 7; ++i) {
+                const float a = static_cast<float>(i) * 0.9f;
+                const engine::Vec3 at{std::cos(a) * 0.95f, 0, std::sin(a) * 0.95f};
+                Shard(root, at, 0.6f + 0.35f * static_cast<float>(i % 3), (i % 2 ? 14.0f : -12.0f), a * 57.3f);
+            }
+        }};
     return t;
 }
 
 const engine::Template& FreezeLooks::Soldier() {
     static const engine::Template t{"FreezeBlock", [](engine::GameObject& root) {
-        engine::GameObject* block = root.scene().CreateObject("IceBlock", &root.transform());
-        block->transform().SetLocalPosition({0, 0.3f, 0});
-        block->transform().SetLocalScale({0.36f, 0.62f, 0.36f});
-        auto* mesh = block->AddComponent<engine::MeshRenderer>();
-        mesh->shape = engine::PrimitiveShape::Cube;
-        mesh->SetSharedMaterial(Ice());
-    }};
+                                        engine::GameObject* block =
+                                            root.scene().CreateObject("IceBlock", &root.transform());
+                                        block->transform().SetLocalPosition({0, 0.3f, 0});
+                                        block->transform().SetLocalScale({0.36f, 0.62f, 0.36f});
+                                        auto* mesh = block->AddComponent<engine::MeshRenderer>();
+                                        mesh->shape = engine::PrimitiveShape::Cube;
+                                        mesh->SetSharedMaterial(Ice());
+                                    }};
     return t;
 }
 

@@ -30,9 +30,7 @@ using InGame::EnvironmentType;
 using InGame::HumanPlayerId;
 using InGame::NobodyPlayerId;
 
-void GameplayManager::OnAwake() {
-    _ais.clear();
-}
+void GameplayManager::OnAwake() { _ais.clear(); }
 
 const Data::GameplaySettings& GameplayManager::GameplaySettings() const {
     if (_gameplaySettings) return *_gameplaySettings;
@@ -86,7 +84,9 @@ int GameplayManager::GetCapacityDiff(int playerId) const {
     return ai ? ai->CapacityDiff() : 0;
 }
 
-float GameplayManager::GetDecreaseUnitsPerSecond(int) const { return GameplaySettings().DecreasingPlayerUnitsPerSecond; }
+float GameplayManager::GetDecreaseUnitsPerSecond(int) const {
+    return GameplaySettings().DecreasingPlayerUnitsPerSecond;
+}
 
 float GameplayManager::GetDelayBetweenUnitsCreation(int) const { return GameplaySettings().DelayBetweenUnitsLine; }
 
@@ -107,10 +107,9 @@ void GameplayManager::OnEnable() {
     auto& hub = engine::EventHub::Instance();
     _goldSubscription = hub.Subscribe(InGame::InGameEvents::OnGoldMineGatheringTick,
                                       [this](int playerId, int gold) { OnGoldMineGatheringTick(playerId, gold); });
-    _ownerSubscription = hub.Subscribe(InGame::InGameEvents::OnEnvironmentPlayerIdChanged,
-                                       [this](int envId, int playerId, bool changed) {
-                                           OnEnvironmentPlayerIdChanged(envId, playerId, changed);
-                                       });
+    _ownerSubscription = hub.Subscribe(
+        InGame::InGameEvents::OnEnvironmentPlayerIdChanged,
+        [this](int envId, int playerId, bool changed) { OnEnvironmentPlayerIdChanged(envId, playerId, changed); });
 }
 
 void GameplayManager::OnDisable() {
@@ -282,7 +281,8 @@ engine::Routine GameplayManager::WaitForUnitsAndShowUI(bool win) {
         if (win) ui->ShowVictoryUI();
         else ui->ShowDefeatUI();
     }
-    engine::Services::Audio().Play(win ? Scripts::Sounds::SoundNames::Victory : Scripts::Sounds::SoundNames::Defeat, 1.0f);
+    engine::Services::Audio().Play(win ? Scripts::Sounds::SoundNames::Victory : Scripts::Sounds::SoundNames::Defeat,
+                                   1.0f);
 }
 
 engine::Routine GameplayManager::WaitForTimeAndShowBonusLevelVictoryUI() {
@@ -349,7 +349,8 @@ void GameplayManager::OnEnvironmentPlayerIdChanged(int envId, int playerId, bool
     if (engine::Transform* flag = Plumwick::Base::TransformExtension::FindDeepChild(&fx->transform(), "Flag")) {
         if (auto* particles = flag->gameObject().GetComponent<engine::ParticleEffect>()) {
             if (auto* players = PlayersManager::Instance())
-                if (const auto* info = players->GetPlayerInfoById(playerId)) particles->settings.startColor = info->EnvironmentColor();
+                if (const auto* info = players->GetPlayerInfoById(playerId))
+                    particles->settings.startColor = info->EnvironmentColor();
         }
     }
     if (auto* particles = fx->GetComponentInChildren<engine::ParticleEffect>()) particles->Play();
@@ -367,7 +368,8 @@ void GameplayManager::UpdateMapBoost() {
     InGame::Map* map = _currentMap.get();
     if (!map) return;
     for (int owner : map->GetCurrentPlayersIds())
-        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(owner)) b->SetMapBoost(owner == HumanPlayerId && _mapBoostEnabled);
+        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(owner))
+            b->SetMapBoost(owner == HumanPlayerId && _mapBoostEnabled);
 }
 
 void GameplayManager::FreezeEnemies() {
@@ -375,7 +377,8 @@ void GameplayManager::FreezeEnemies() {
     _frozen = true;
     if (GameManager* game = GameManager::Instance()) game->UpdateAI = false;
     if (InGame::Map* map = _currentMap.get())
-        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(HumanPlayerId)) b->ChangeCapacity(b->MaxCapacity(), false);
+        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(HumanPlayerId))
+            b->ChangeCapacity(b->MaxCapacity(), false);
     engine::Services::Audio().Play(Scripts::Sounds::SoundNames::Freezing, 1.0f);
     engine::EventHub::Instance().Publish(InGame::InGameEvents::OnFreezeEnemies);
 }
@@ -445,8 +448,7 @@ std::vector<bool> GameplayManager::Issue(const InGame::Order& order, InGame::Ord
             std::vector<InGame::EnvironmentBase*> sources;
             sources.reserve(order.Sources.size());
             for (int id : order.Sources) sources.push_back(building(id));
-            return map->StartFollowers(sources, building(order.Target),
-                                       _tutorial && order.PlayerId == HumanPlayerId);
+            return map->StartFollowers(sources, building(order.Target), _tutorial && order.PlayerId == HumanPlayerId);
         }
         case InGame::OrderKind::ForceSend:
             if (map && !order.Sources.empty())

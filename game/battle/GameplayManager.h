@@ -39,7 +39,9 @@ public:
     // The settings set on the manager, else the first loaded settings asset, else the
     // defaults of a new asset; never none.
     const Data::GameplaySettings& GameplaySettings() const;
-    void SetGameplaySettings(std::shared_ptr<Data::GameplaySettings> settings) { _gameplaySettings = std::move(settings); }
+    void SetGameplaySettings(std::shared_ptr<Data::GameplaySettings> settings) {
+        _gameplaySettings = std::move(settings);
+    }
 
     // Opponent settings for levels without their own. Without any set here, the "normal"
     // difficulty from the settings folder (the built-in values when that cannot be read).

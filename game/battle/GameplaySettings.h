@@ -8,23 +8,25 @@
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Math.h"
 
-namespace engine { class JsonView; }
+namespace engine {
+class JsonView;
+}
 
 namespace Korvane::Data {
 
 struct GameplaySettings {
-    int TutorialReward = 50;                       // coins for the tutorial level
-    int BaseRewardForMap = 250;                    // coins when no level is current
-    float DecreasingPlayerUnitsPerSecond = 2.0f;   // drain rate of an overloaded building
-    float DelayBetweenUnitsLine = 0.15f;           // seconds between two lines from one building
-    float DifBetweenUnitsInLine = 0.5f;            // sideways spacing of soldiers in a line
-    float PlayerUnitsSpeed = 3.0f;                 // the human's soldiers, units per second
-    float EnemiesUnitsSpeed = 3.0f;                // everyone else's soldiers
-    int UnitsCountInLine = 3;                      // soldiers per line
-    engine::Vec2 CannonTowerFireRate{1.5f, 2.5f};  // reload time bounds of the cannon tower: x = min, y = max
-    float BaseUnitsPerSecondForNonBarracks = 0.1f; // the human's rate source for non-barracks buildings
-    float BoostUnitsPerSecondMultiplier = 1.2f;    // production of a boosted building
-    int BoostMaxCapacityMultiplier = 2;            // maximum of a boosted building
+    int TutorialReward = 50;                        // coins for the tutorial level
+    int BaseRewardForMap = 250;                     // coins when no level is current
+    float DecreasingPlayerUnitsPerSecond = 2.0f;    // drain rate of an overloaded building
+    float DelayBetweenUnitsLine = 0.15f;            // seconds between two lines from one building
+    float DifBetweenUnitsInLine = 0.5f;             // sideways spacing of soldiers in a line
+    float PlayerUnitsSpeed = 3.0f;                  // the human's soldiers, units per second
+    float EnemiesUnitsSpeed = 3.0f;                 // everyone else's soldiers
+    int UnitsCountInLine = 3;                       // soldiers per line
+    engine::Vec2 CannonTowerFireRate{1.5f, 2.5f};   // reload time bounds of the cannon tower: x = min, y = max
+    float BaseUnitsPerSecondForNonBarracks = 0.1f;  // the human's rate source for non-barracks buildings
+    float BoostUnitsPerSecondMultiplier = 1.2f;     // production of a boosted building
+    int BoostMaxCapacityMultiplier = 2;             // maximum of a boosted building
     // The in-match offers of the boost and the freeze videos, each once a normal level: the
     // boost this many seconds in, the freeze once this many seconds have passed and the
     // human's soldiers (in buildings and on roads) are below FreezeOfferBelowShare of the

@@ -8,7 +8,7 @@
 namespace Korvane::Data {
 
 const std::vector<std::string>& HelmetLook::Shapes() {
-    static const std::vector<std::string> shapes = {"round", "pointed", "horned", "crested", "crown",
+    static const std::vector<std::string> shapes = {"round", "pointed",   "horned", "crested", "crown",
                                                     "hood",  "wide-brim", "plumed", "winged"};
     return shapes;
 }

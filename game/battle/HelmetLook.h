@@ -10,7 +10,9 @@
 
 #include "engine/core/Math.h"
 
-namespace engine { class JsonView; }
+namespace engine {
+class JsonView;
+}
 
 namespace Korvane::Data {
 

@@ -6,7 +6,9 @@
 #include "engine/core/Math.h"
 #include "game/battle/LevelFile.h"
 
-namespace engine { class Scene; }
+namespace engine {
+class Scene;
+}
 
 namespace Korvane::InGame {
 

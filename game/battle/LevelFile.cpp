@@ -65,9 +65,9 @@ void CheckRoadEnd(const engine::JsonView& point, engine::Vec2 at, int node, engi
 }  // namespace
 
 LevelFile LevelFile::FromJson(const engine::JsonView& root) {
-    root.RejectUnknownKeys({"format", "levelNumber", "mapName", "bossLevel", "inRandomRotation", "reward",
-                            "bonusLevel", "disableCompletion", "tutorialInMap", "aiSettings", "bossLevelSprite",
-                            "nodes", "roads", "environments"});
+    root.RejectUnknownKeys({"format", "levelNumber", "mapName", "bossLevel", "inRandomRotation", "reward", "bonusLevel",
+                            "disableCompletion", "tutorialInMap", "aiSettings", "bossLevelSprite", "nodes", "roads",
+                            "environments"});
     LevelFile level;
     auto format = root["format"];
     level.Format = format.Int();
@@ -95,7 +95,8 @@ LevelFile LevelFile::FromJson(const engine::JsonView& root) {
         Node n;
         n.Position = ReadPosition(node["position"]);
         if (auto connections = node.Optional("connections")) {
-            if (connections->Size() > nodeCount) connections->Fail(TooMany(connections->Size(), nodeCount, "connections"));
+            if (connections->Size() > nodeCount)
+                connections->Fail(TooMany(connections->Size(), nodeCount, "connections"));
             std::unordered_set<int> listed;
             for (std::size_t c = 0; c < connections->Size(); ++c) {
                 auto entry = connections->At(c);
@@ -152,7 +153,8 @@ LevelFile LevelFile::FromJson(const engine::JsonView& root) {
             if (auto [at, added] = onNode.emplace(e.Node, i); !added)
                 node.Fail("node " + std::to_string(e.Node) + " already holds environments[" +
                           std::to_string(at->second) + "]");
-            e.PlayerIdOnStart = env.Int("playerIdOnStart", e.PlayerIdOnStart, engine::NumberRange::AtLeast(NobodyPlayerId));
+            e.PlayerIdOnStart =
+                env.Int("playerIdOnStart", e.PlayerIdOnStart, engine::NumberRange::AtLeast(NobodyPlayerId));
             e.CapacityOnStart = env.Int("capacityOnStart", e.CapacityOnStart, kNotNegative);
             e.NotAllowToSendUnits = env.Bool("notAllowToSendUnits", false);
             if (auto rotation = env.Optional("rotation")) e.Rotation = rotation->Float();

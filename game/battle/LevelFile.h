@@ -27,8 +27,8 @@ enum class TutorialInMap : int;
 
 struct LevelFile {
     struct Node {
-        engine::Vec2 Position;          // on the ground: x, z
-        std::vector<int> Connections;   // node indexes, in authoring order
+        engine::Vec2 Position;         // on the ground: x, z
+        std::vector<int> Connections;  // node indexes, in authoring order
     };
     struct Road {
         int Node1 = 0;
@@ -69,8 +69,8 @@ struct LevelFile {
     bool BonusLevel = false;
     bool DisableCompletion = false;
     InGame::TutorialInMap TutorialInMap = static_cast<InGame::TutorialInMap>(0);
-    std::string AiSettings;        // name of the opponent settings; empty for the default
-    std::string BossLevelSprite;   // picture the interface shows for a boss level
+    std::string AiSettings;       // name of the opponent settings; empty for the default
+    std::string BossLevelSprite;  // picture the interface shows for a boss level
     std::vector<Node> Nodes;
     std::vector<Road> Roads;
     std::vector<Environment> Environments;

@@ -74,9 +74,8 @@ void Map::OnDisable() {
 }
 
 void Map::InitializeMap(int mapSkinId) {
-    const SkinInformation* skin = Managers::MapSkinManager::Instance()
-                                      ? Managers::MapSkinManager::Instance()->GetSkinById(mapSkinId)
-                                      : nullptr;
+    const SkinInformation* skin =
+        Managers::MapSkinManager::Instance() ? Managers::MapSkinManager::Instance()->GetSkinById(mapSkinId) : nullptr;
     if (!_mapGraph) _mapGraph = gameObject().GetComponent<MapGraph>();
 
     // The ground catches the touch rays, so it gets a thin collider on the ground layer.
@@ -134,7 +133,9 @@ void Map::UpdateEnvironmentCapacity(float deltaTime) {
         EnvironmentBase* b = _environments[i].EnvironmentBase.get();
         if (!b) continue;
         int owner = b->PlayerId();
-        if (owner == NobodyPlayerId || !b->EnableAutoIncreaseCapacity || (frozen && owner != HumanPlayerId) || b->CapacityIsFull()) continue;
+        if (owner == NobodyPlayerId || !b->EnableAutoIncreaseCapacity || (frozen && owner != HumanPlayerId) ||
+            b->CapacityIsFull())
+            continue;
         float rate = b->CurrentUnitsPerSecond();
         if (rate >= 0.001f) {
             rate += gm ? gm->GetUnitsPerSecondDiffByPlayerId(owner) : 0.0f;
@@ -201,7 +202,8 @@ void Map::UpdateUnitsCreation(float deltaTime) {
         // The building's own queue and any forced queues of it, in list order.
         for (std::size_t q = 0; q < _unitsInfo.size(); ++q) {
             EnvironmentUnitsCreationInfo& info = _unitsInfo[q];
-            const EnvironmentBase* sender = info.EnvironmentNode ? info.EnvironmentNode->EnvironmentBase.get() : nullptr;
+            const EnvironmentBase* sender = info.EnvironmentNode ? info.EnvironmentNode->EnvironmentBase.get()
+                                                                 : nullptr;
             if (!sender || sender->EnvironmentId() != static_cast<int>(i)) continue;
             if (info.UnitsToNodes.empty() || info.TotalUnits() == 0) continue;
             info.LastCreationTimer += deltaTime;
@@ -247,8 +249,8 @@ void Map::CreateLineOfUnits(EnvironmentUnitsCreationInfo& unitsInfo, const Envir
         engine::Vec3 offset{-firstLeft + e * d, 0.0f, forward};
         TestFollower* follower =
             CreateFollower(unitTemplate && *unitTemplate ? *unitTemplate : TestFollower::DefaultTemplate(),
-                           startNode->transform().position(),
-                           owner, 1, source->EnvironmentId(), destination->EnvironmentBase->EnvironmentId(), offset, skinId);
+                           startNode->transform().position(), owner, 1, source->EnvironmentId(),
+                           destination->EnvironmentBase->EnvironmentId(), offset, skinId);
         if (follower) follower->SetPath(_mapGraph.get(), startNode, path);
     }
 }
@@ -315,7 +317,8 @@ void Map::OnEnvironmentPlayerIdChanged(int envId, int playerId, bool idIsChanged
 std::vector<int> Map::GetCurrentPlayersIds() const {
     std::vector<int> ids;
     for (const auto& e : _environments)
-        if (const EnvironmentBase* b = e.EnvironmentBase.get()) Plumwick::Base::ArrayExtensions::AddIfNotExist(ids, b->PlayerId());
+        if (const EnvironmentBase* b = e.EnvironmentBase.get())
+            Plumwick::Base::ArrayExtensions::AddIfNotExist(ids, b->PlayerId());
     return ids;
 }
 
@@ -456,7 +459,8 @@ std::optional<Path> Map::ChooseRoute(const MapNode* from, const MapNode* to, int
 
 void Map::PrepareGround(engine::GameObject& ground, const SkinInformation* skin) {
     if (skin && skin->LevelMaterial)
-        if (auto* mesh = ground.GetComponentInChildren<engine::MeshRenderer>(true)) mesh->SetSharedMaterial(skin->LevelMaterial);
+        if (auto* mesh = ground.GetComponentInChildren<engine::MeshRenderer>(true))
+            mesh->SetSharedMaterial(skin->LevelMaterial);
     // The road bands take the skin's road tint.
     if (skin && skin->RoadMaterial)
         for (auto* band : gameObject().GetComponentsInChildren<engine::LineRenderer>(true))

@@ -18,7 +18,9 @@
 #include "game/battle/ActPhase.h"
 #include "game/battle/Path.h"
 
-namespace Korvane::Data { struct SimpleAiSettings; }
+namespace Korvane::Data {
+struct SimpleAiSettings;
+}
 namespace engine {
 class GameObject;
 class PhysicsWorld;

@@ -37,8 +37,8 @@ float MapGraph::GetDistanceBetweenNodes(const MapNode* current, const MapNode* n
 }
 
 std::vector<std::vector<MapNode*>> MapGraph::GetReversePathsCollections(const std::vector<MapNode*>& list,
-                                                                       MapNode* currentNode,
-                                                                       const MapNode* endNode) const {
+                                                                        MapNode* currentNode,
+                                                                        const MapNode* endNode) const {
     if (currentNode == endNode) return {list};
     std::vector<std::vector<MapNode*>> collected;
     for (MapNode* connection : currentNode->Connections()) {

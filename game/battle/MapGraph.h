@@ -54,7 +54,7 @@ public:
     std::vector<Path> GetPaths(MapNode* start, const MapNode* end) const;
     // The search step: every simple continuation of `list` (which ends at currentNode) to endNode.
     std::vector<std::vector<MapNode*>> GetReversePathsCollections(const std::vector<MapNode*>& list,
-                                                                 MapNode* currentNode, const MapNode* endNode) const;
+                                                                  MapNode* currentNode, const MapNode* endNode) const;
     // Length of the first road joining the two, or positive infinity when none does.
     float GetDistanceBetweenNodes(const MapNode* current, const MapNode* neighbor) const;
     // The first road in authoring order joining the two, either way round.
@@ -67,8 +67,7 @@ public:
     }
 
     // Authoring. `connections` are pairs of 1-based node numbers.
-    void GenerateMap(int nodes, const std::vector<std::pair<int, int>>& connections,
-                     const GenerationHooks& hooks = {});
+    void GenerateMap(int nodes, const std::vector<std::pair<int, int>>& connections, const GenerationHooks& hooks = {});
     MapRoad* CreateRoad(std::pair<int, int> connection, MapNode* firstNode, MapNode* secondNode,
                         engine::Transform* parent);
     void GenerateRoadMeshes(float width, float minVertexDistance);

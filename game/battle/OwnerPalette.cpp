@@ -40,7 +40,9 @@ int ReadPlayerId(const engine::JsonView& entry, const std::vector<int>& seen) {
     return playerId;
 }
 
-bool Same(const engine::Color& a, const engine::Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool Same(const engine::Color& a, const engine::Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
 
 // What one owner's usual colours turn into: the first rule whose colour matches wins.
 class ColourMap {
@@ -95,10 +97,10 @@ PlayersInformation OwnerPalette::Recolour(const PlayersInformation& players) con
             map.Add(info.MapProgressionColor(), owner.MapProgressionColor);
             info.SetEnvironmentColor(owner.Colour);
             info.SetMapProgressionColor(owner.MapProgressionColor);
-            for (MaterialList* list : {&info.MutableBarracksMaterials(), &info.MutableTurretMaterial(),
-                                       &info.MutableMagicMaterials(), &info.MutableCannonMaterials(),
-                                       &info.MutableBossTowerMaterials(), &info.MutableGoldMineMaterials(),
-                                       &info.MutableShieldTowerMaterials()})
+            for (MaterialList* list :
+                 {&info.MutableBarracksMaterials(), &info.MutableTurretMaterial(), &info.MutableMagicMaterials(),
+                  &info.MutableCannonMaterials(), &info.MutableBossTowerMaterials(), &info.MutableGoldMineMaterials(),
+                  &info.MutableShieldTowerMaterials()})
                 Reshade(*list, owner.Shades, map);
             if (const engine::MaterialPtr& knight = info.KnightMaterial()) {
                 const engine::Color& middle = owner.Shades[owner.Shades.size() / 2];
@@ -132,7 +134,8 @@ OwnerPalette OwnerPalette::FromJson(const engine::JsonView& view) {
         owner.MapProgressionColor = PlayerInformation::ReadColor(entry["MapProgressionColor"]);
         const engine::JsonView shades = entry["Shades"];
         if (!shades.IsArray() || shades.Size() == 0) shades.Fail("expected a list of one or more colours");
-        for (std::size_t k = 0; k < shades.Size(); ++k) owner.Shades.push_back(PlayerInformation::ReadColor(shades.At(k)));
+        for (std::size_t k = 0; k < shades.Size(); ++k)
+            owner.Shades.push_back(PlayerInformation::ReadColor(shades.At(k)));
         palette._colourBlind.push_back(std::move(owner));
     }
     seen.clear();
@@ -145,7 +148,8 @@ OwnerPalette OwnerPalette::FromJson(const engine::JsonView& view) {
         seen.push_back(playerId);
         const Mark mark = ReadMark(entry["Mark"]);
         for (const auto& [other, taken] : palette._marks)
-            if (taken == mark) entry["Mark"].Fail("already marks player " + std::to_string(other) + "; every owner needs its own");
+            if (taken == mark)
+                entry["Mark"].Fail("already marks player " + std::to_string(other) + "; every owner needs its own");
         palette._marks.emplace_back(playerId, mark);
     }
     return palette;
@@ -153,9 +157,13 @@ OwnerPalette OwnerPalette::FromJson(const engine::JsonView& view) {
 
 OwnerPalette OwnerPalette::LoadFile(const std::string& file) { return engine::LoadDataFile<OwnerPalette>(file); }
 
-std::shared_ptr<OwnerPalette> OwnerPalette::LoadAsset(const std::string& file) { return engine::LoadDataAsset<OwnerPalette>(file); }
+std::shared_ptr<OwnerPalette> OwnerPalette::LoadAsset(const std::string& file) {
+    return engine::LoadDataAsset<OwnerPalette>(file);
+}
 
-std::optional<std::string> OwnerPalette::TryLoadAsset(const std::string& file) { return engine::TryLoadDataAsset<OwnerPalette>(file); }
+std::optional<std::string> OwnerPalette::TryLoadAsset(const std::string& file) {
+    return engine::TryLoadDataAsset<OwnerPalette>(file);
+}
 
 std::string OwnerPalette::DefaultFile() { return std::string(SIEGE_DATA_DIR) + "/settings/owner_palette.json"; }
 

@@ -17,7 +17,9 @@
 #include "engine/core/Math.h"
 #include "engine/render/WorldLabel.h"
 
-namespace engine { class JsonView; }
+namespace engine {
+class JsonView;
+}
 
 namespace Korvane::Data {
 

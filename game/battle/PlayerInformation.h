@@ -7,7 +7,9 @@
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 
-namespace engine { class JsonView; }
+namespace engine {
+class JsonView;
+}
 
 namespace Korvane::Data {
 

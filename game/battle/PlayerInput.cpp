@@ -62,11 +62,12 @@ void PlayerInput::HandleTouch(float deltaTime, const Door& door) {
 
     const engine::Touch& touch = input.GetTouch(0);
     _currentTouchPosition = GetTouchPosition(touch);
-    const engine::Ray ray = camera->ScreenPointToRay(engine::Vec3{_currentTouchPosition.x, _currentTouchPosition.y, 0.0f});
+    const engine::Ray ray =
+        camera->ScreenPointToRay(engine::Vec3{_currentTouchPosition.x, _currentTouchPosition.y, 0.0f});
     engine::PhysicsWorld& physics = _scene.System<engine::PhysicsWorld>();
     const Managers::LayersManager* layers = Managers::LayersManager::Instance();
-    const engine::LayerMask choosing =
-        layers ? layers->EnvironmentChoosingMask : GameLayers::Mask(GameLayers::EnvironmentChoosing);
+    const engine::LayerMask choosing = layers ? layers->EnvironmentChoosingMask
+                                              : GameLayers::Mask(GameLayers::EnvironmentChoosing);
     const engine::LayerMask ground = layers ? layers->GroundMask : GameLayers::Mask(GameLayers::Ground);
 
     switch (touch.phase) {
@@ -127,7 +128,8 @@ void PlayerInput::AddSelectedEnvironment(EnvironmentBase* environment) {
     if (!_arrowTemplate) _arrowTemplate = UI::MeshArrow::MakeTemplate();
     SelectedEnvironment entry;
     entry.Environment = environment;
-    if (engine::GameObject* arrow = _scene.Instantiate(_arrowTemplate)) entry.Arrow = arrow->GetComponent<UI::MeshArrowBase>();
+    if (engine::GameObject* arrow = _scene.Instantiate(_arrowTemplate))
+        entry.Arrow = arrow->GetComponent<UI::MeshArrowBase>();
     _selectedEnvironment.push_back(std::move(entry));
     environment->Select();
     UpdateSelectedEnvironment(_selectedEnvironment.back());

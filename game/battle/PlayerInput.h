@@ -22,7 +22,9 @@ struct Touch;
 namespace Korvane::InGame {
 
 class EnvironmentBase;
-namespace UI { class MeshArrowBase; }
+namespace UI {
+class MeshArrowBase;
+}
 
 class PlayerInput {
 public:

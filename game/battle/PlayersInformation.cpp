@@ -39,11 +39,17 @@ PlayersInformation PlayersInformation::FromJson(const engine::JsonView& view) {
     return out;
 }
 
-PlayersInformation PlayersInformation::LoadFile(const std::string& file) { return engine::LoadDataFile<PlayersInformation>(file); }
+PlayersInformation PlayersInformation::LoadFile(const std::string& file) {
+    return engine::LoadDataFile<PlayersInformation>(file);
+}
 
-std::shared_ptr<PlayersInformation> PlayersInformation::LoadAsset(const std::string& file) { return engine::LoadDataAsset<PlayersInformation>(file); }
+std::shared_ptr<PlayersInformation> PlayersInformation::LoadAsset(const std::string& file) {
+    return engine::LoadDataAsset<PlayersInformation>(file);
+}
 
-std::optional<std::string> PlayersInformation::TryLoadAsset(const std::string& file) { return engine::TryLoadDataAsset<PlayersInformation>(file); }
+std::optional<std::string> PlayersInformation::TryLoadAsset(const std::string& file) {
+    return engine::TryLoadDataAsset<PlayersInformation>(file);
+}
 
 std::string PlayersInformation::DefaultFile() { return std::string(SIEGE_DATA_DIR) + "/settings/players.json"; }
 

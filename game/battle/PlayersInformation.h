@@ -9,7 +9,9 @@
 #include "game/battle/PlayerHelmetSkinInformation.h"
 #include "game/battle/PlayerInformation.h"
 
-namespace engine { class JsonView; }
+namespace engine {
+class JsonView;
+}
 
 namespace Korvane::Data {
 

@@ -74,7 +74,8 @@ Bounds ShortestWalks(const LocalGraph& g) {
     const std::size_t n = g.nodes.size();
     std::vector<std::vector<std::pair<int, float>>> incoming(n);
     for (std::size_t u = 0; u < n; ++u)
-        for (const auto& e : g.edges[u]) incoming[static_cast<std::size_t>(e.to)].emplace_back(static_cast<int>(u), e.length);
+        for (const auto& e : g.edges[u])
+            incoming[static_cast<std::size_t>(e.to)].emplace_back(static_cast<int>(u), e.length);
 
     Bounds b;
     b.toTarget.assign(n, std::numeric_limits<double>::infinity());
@@ -104,7 +105,8 @@ Bounds ShortestWalks(const LocalGraph& g) {
     }
     if (next[0] >= 0) {
         float length = 0.0f;  // summed as the path search sums it
-        for (int x = 0; x != g.target; x = next[static_cast<std::size_t>(x)]) length += nextLength[static_cast<std::size_t>(x)];
+        for (int x = 0; x != g.target; x = next[static_cast<std::size_t>(x)])
+            length += nextLength[static_cast<std::size_t>(x)];
         b.startWalkLength = length;
     }
     return b;
@@ -198,8 +200,8 @@ std::optional<Path> RouteChoice::FindRouteReference(const MapGraph& graph, const
     return std::move(*chosen);
 }
 
-std::optional<Path> RouteChoice::FindRoute(const MapGraph& graph, const MapNode* from, const MapNode* to,
-                                           int playerId, const OwnerOfNode& ownerOfNode) {
+std::optional<Path> RouteChoice::FindRoute(const MapGraph& graph, const MapNode* from, const MapNode* to, int playerId,
+                                           const OwnerOfNode& ownerOfNode) {
     if (!CheckEnds(from, to)) return std::nullopt;
     if (from == to || Closed(from, playerId, ownerOfNode)) return std::nullopt;
     LocalGraph g = Reachable(graph, const_cast<MapNode*>(from), to, playerId, ownerOfNode);

@@ -78,8 +78,10 @@ void BuildPieces(engine::GameObject& helmet, const std::string& shape, const Hel
     } else if (shape == "plumed") {
         Piece(helmet, "Plume", S::Sphere, {0, 0.8f, -0.2f}, {0.32f, 1.05f, 0.55f}, m.plume, Quat::Euler(-20, 0, 0));
     } else if (shape == "winged") {
-        Piece(helmet, "WingLeft", S::Cube, {-0.58f, 0.35f, -0.05f}, {0.1f, 0.55f, 0.7f}, m.plume, Quat::Euler(0, 0, 25));
-        Piece(helmet, "WingRight", S::Cube, {0.58f, 0.35f, -0.05f}, {0.1f, 0.55f, 0.7f}, m.plume, Quat::Euler(0, 0, -25));
+        Piece(helmet, "WingLeft", S::Cube, {-0.58f, 0.35f, -0.05f}, {0.1f, 0.55f, 0.7f}, m.plume,
+              Quat::Euler(0, 0, 25));
+        Piece(helmet, "WingRight", S::Cube, {0.58f, 0.35f, -0.05f}, {0.1f, 0.55f, 0.7f}, m.plume,
+              Quat::Euler(0, 0, -25));
     }
 }
 

@@ -8,9 +8,13 @@
 #include "engine/core/Template.h"
 #include "game/battle/HelmetLook.h"
 
-namespace engine { class GameObject; }
+namespace engine {
+class GameObject;
+}
 
-namespace Korvane::Data { class PlayersInformation; }
+namespace Korvane::Data {
+class PlayersInformation;
+}
 
 namespace Korvane::InGame {
 

@@ -165,8 +165,8 @@ bool TestFollower::StepMove() {
     const double local = atEnd ? duration : std::min(_moveElapsed, duration);
     const float e = engine::EaseValue(engine::kDefaultEase, static_cast<float>(local / duration));
     auto lerp = [e](float a, float b) { return a * (1.0f - e) + b * e; };
-    transform().SetPosition({lerp(_moveStart.x, _position.x), lerp(_moveStart.y, _position.y),
-                             lerp(_moveStart.z, _position.z)});
+    transform().SetPosition(
+        {lerp(_moveStart.x, _position.x), lerp(_moveStart.y, _position.y), lerp(_moveStart.z, _position.z)});
     return !atEnd;
 }
 
@@ -190,7 +190,8 @@ engine::Routine TestFollower::StartMoving(MapNode* startNode, Path currentPath) 
             _pathPosition = _currentRoadPoints[0];
             _roadPointIndex = 1;
         }
-        if (_roadPointIndex < _currentRoadPoints.size()) _currentDestinationRoadPoint = _currentRoadPoints[_roadPointIndex];
+        if (_roadPointIndex < _currentRoadPoints.size())
+            _currentDestinationRoadPoint = _currentRoadPoints[_roadPointIndex];
 
         while (_roadPointIndex < _currentRoadPoints.size() && !_destroyed) {
             GameplayManager* gm = GameplayManager::Instance();
@@ -308,13 +309,14 @@ void TestFollower::OnEndMoving(bool withFight) {
         if (_particleSystem && BattleEffects::TakeFightSpark(scene().time().time)) {
             engine::Transform* parent = _mapRef ? &_map->transform() : nullptr;
             float yaw = transform().rotation().EulerAngles().y;
-            engine::GameObject* fx = scene().Instantiate(
-                _particleSystem, transform().position() + engine::Vec3::Up() * 0.3f, engine::Quat::Euler(-90.0f, yaw, 0.0f),
-                parent);
+            engine::GameObject* fx = scene().Instantiate(_particleSystem,
+                                                         transform().position() + engine::Vec3::Up() * 0.3f,
+                                                         engine::Quat::Euler(-90.0f, yaw, 0.0f), parent);
             if (auto* players = Managers::PlayersManager::Instance()) {
                 const Data::MaterialList* materials = players->GetUnitMaterialByPlayerId(_playerId, _unitSkinId);
                 if (materials && materials->size() > 1)
-                    for (auto* r : fx->GetComponentsInChildren<engine::MeshRenderer>()) r->SetSharedMaterial((*materials)[1]);
+                    for (auto* r : fx->GetComponentsInChildren<engine::MeshRenderer>())
+                        r->SetSharedMaterial((*materials)[1]);
             }
         }
     }
@@ -351,9 +353,9 @@ void TestFollower::Jump() {
     const auto& settings = gm ? gm->GameplaySettings() : fallback;
     engine::Transform& t = body->transform();
     float height = engine::Random::Shared().Range(0.5f, 1.2f);
-    engine::tween::LocalMove(t, engine::Vec3::Up() * height, 0.5f)
-        .SetEase(settings.JumpEase)
-        .OnComplete([this] { _jumping = false; });
+    engine::tween::LocalMove(t, engine::Vec3::Up() * height, 0.5f).SetEase(settings.JumpEase).OnComplete([this] {
+        _jumping = false;
+    });
     engine::tween::LocalRotateEuler(t, {0.0f, 360.0f, 0.0f}, 0.5f).SetEase(settings.JumpEaseRotation);
     engine::Vec3 s = t.localScale();
     engine::tween::Sequence(*body)

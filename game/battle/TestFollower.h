@@ -15,9 +15,13 @@
 #include "engine/tween/Tween.h"
 #include "game/battle/Path.h"
 
-namespace engine { class BoxCollider; }
+namespace engine {
+class BoxCollider;
+}
 
-namespace Korvane::Managers { class GameplayManager; }
+namespace Korvane::Managers {
+class GameplayManager;
+}
 
 namespace Korvane::InGame {
 
@@ -73,7 +77,9 @@ public:
 
     // Authoring (templates).
     void SetBody(engine::GameObject* body) { _meshTransform = body; }
-    void SetBodyRenderers(std::vector<engine::Ref<engine::MeshRenderer>> renderers) { _bodyRenderers = std::move(renderers); }
+    void SetBodyRenderers(std::vector<engine::Ref<engine::MeshRenderer>> renderers) {
+        _bodyRenderers = std::move(renderers);
+    }
     void SetCollider(engine::BoxCollider* collider);
     void SetParticleSystem(engine::Template effect) { _particleSystem = std::move(effect); }
     void SetOnFreezeObject(engine::Template t) { _onFreezeObject = std::move(t); }

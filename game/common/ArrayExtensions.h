@@ -13,7 +13,8 @@ namespace Plumwick::Base {
 struct ArrayExtensions {
     // A uniformly random element; none for an empty list.
     template <class T>
-    static std::optional<T> GetRandomElement(const std::vector<T>& items, engine::Random& random = engine::Random::Shared()) {
+    static std::optional<T> GetRandomElement(const std::vector<T>& items,
+                                             engine::Random& random = engine::Random::Shared()) {
         if (items.empty()) return std::nullopt;
         return items[static_cast<std::size_t>(random.Index(static_cast<int>(items.size())))];
     }

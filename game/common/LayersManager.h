@@ -10,11 +10,12 @@ public:
     using LayerMask = Korvane::InGame::LayerMask;
     using GameLayers = Korvane::InGame::GameLayers;
 
-    LayerMask EnvironmentChoosingMask = GameLayers::Mask(GameLayers::EnvironmentChoosing);  // touch picking of buildings
-    LayerMask EnvironmentHitMask = GameLayers::Mask(GameLayers::Environment);               // soldier–building contact
-    LayerMask GroundMask = GameLayers::Mask(GameLayers::Ground);                            // touch ray to the ground
-    LayerMask UnitsMask = GameLayers::Mask(GameLayers::Units);                              // soldier–soldier contact
-    LayerMask ShieldMask = GameLayers::Mask(GameLayers::Shield);                            // soldier–shield contact
+    LayerMask EnvironmentChoosingMask =
+        GameLayers::Mask(GameLayers::EnvironmentChoosing);                     // touch picking of buildings
+    LayerMask EnvironmentHitMask = GameLayers::Mask(GameLayers::Environment);  // soldier–building contact
+    LayerMask GroundMask = GameLayers::Mask(GameLayers::Ground);               // touch ray to the ground
+    LayerMask UnitsMask = GameLayers::Mask(GameLayers::Units);                 // soldier–soldier contact
+    LayerMask ShieldMask = GameLayers::Mask(GameLayers::Shield);               // soldier–shield contact
 };
 
 }  // namespace Korvane::Managers

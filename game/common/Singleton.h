@@ -26,7 +26,8 @@ class Singleton : public engine::Component {
 public:
     static T* Instance() {
         if (Singleton<>::Quitting) {
-            engine::Log::Warning("[Singleton<" + TypeName() + ">] Instance will not be returned because the application is quitting.");
+            engine::Log::Warning("[Singleton<" + TypeName() +
+                                 ">] Instance will not be returned because the application is quitting.");
             return nullptr;
         }
         // Asked for every frame by many callers: the found instance is the fast path.
@@ -40,8 +41,9 @@ public:
             _looking = false;
             // A scene that is being torn down gets no new managers.
             if (scene->IsClearing()) return nullptr;
-            engine::Log::Warning("[Singleton<" + TypeName() +
-                                 ">] An instance is needed in the scene and no existing instances were found, so a new instance will be created.");
+            engine::Log::Warning(
+                "[Singleton<" + TypeName() +
+                ">] An instance is needed in the scene and no existing instances were found, so a new instance will be created.");
             engine::GameObject* go = scene->CreateObject("(Singleton)" + TypeName());
             // Unlocked before the component wakes, so its own start-up may ask for the instance.
             T* created = go->AddComponent<T>();
@@ -49,9 +51,10 @@ public:
             return _instance.get();
         }
         if (found.size() > 1) {
-            engine::Log::Warning("[Singleton<" + TypeName() + ">] There should never be more than one Singleton of type " +
-                                 TypeName() + " in the scene, but " + std::to_string(found.size()) +
-                                 " were found. The first instance found will be used, and all others will be destroyed.");
+            engine::Log::Warning(
+                "[Singleton<" + TypeName() + ">] There should never be more than one Singleton of type " + TypeName() +
+                " in the scene, but " + std::to_string(found.size()) +
+                " were found. The first instance found will be used, and all others will be destroyed.");
             for (std::size_t i = 1; i < found.size(); ++i) scene->Destroy(found[i]);
         }
         _instance = found.front();

@@ -32,10 +32,8 @@ void ToastUtility::ShowToastMessage(const std::string& message) {
     }
     engine::Log::Info("ToastMessage: " + message);
     ToastState& state = State();
-    if (state.display)
-        state.display(message);
-    else if (state.waiting.size() < MaxWaiting)
-        state.waiting.push_back(message);
+    if (state.display) state.display(message);
+    else if (state.waiting.size() < MaxWaiting) state.waiting.push_back(message);
 }
 
 void ToastUtility::SetDisplay(Display display) {

@@ -33,7 +33,8 @@ void Autoplayer::Update() {
     }
     if (!_player || _map.get() != map) {
         // Upgrade levels of 1 and the default opponent settings, as the simulator's autoplay.
-        _player = std::make_unique<InGame::SimpleAI>(InGame::HumanPlayerId, gameplay->DefaultAiSettings(), 1, 1, 1, 1, 1);
+        _player =
+            std::make_unique<InGame::SimpleAI>(InGame::HumanPlayerId, gameplay->DefaultAiSettings(), 1, 1, 1, 1, 1);
         // It decides at its own point of the frame, so its orders wait for the match's input
         // step, as a finger's would: a replay gives them again at the same place.
         _player->PlayAsHuman([this](const InGame::Order& order) {

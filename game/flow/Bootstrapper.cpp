@@ -21,8 +21,14 @@ void Bootstrapper::Awake() {
     scene().mutableTime().targetFrameRate = 60;
     engine::Social& social = engine::Services::Social();
     if (social.IsInitialized()) social.ReportAppLaunch();
-    else social.Initialize([this, life = LifeToken()] { if (life.alive()) InitCallback(); },
-                           [this, life = LifeToken()](bool shown) { if (life.alive()) OnVisibility(shown); });
+    else
+        social.Initialize(
+            [this, life = LifeToken()] {
+                if (life.alive()) InitCallback();
+            },
+            [this, life = LifeToken()](bool shown) {
+                if (life.alive()) OnVisibility(shown);
+            });
     // A new player's first screen is the tutorial battle.
     if (!PlayerData::Instance().TutorialCompleted)
         if (CameraManager* cameras = CameraManager::Instance()) cameras->ChangeCamera(cameras->BattleCamera());
@@ -38,8 +44,13 @@ void Bootstrapper::OnEnable() {
     _waited = 0;
     if (AppLovinManager* ads = AppLovinManager::Instance()) {
         auto life = LifeToken();
-        ads->InitializeAds([this, life] { if (life.alive()) ShowPrivacyAndTerms(); },
-                           [this, life](bool allowed) { if (life.alive()) ContinueWithoutGdpr(allowed); });
+        ads->InitializeAds(
+            [this, life] {
+                if (life.alive()) ShowPrivacyAndTerms();
+            },
+            [this, life](bool allowed) {
+                if (life.alive()) ContinueWithoutGdpr(allowed);
+            });
     }
 }
 
@@ -124,7 +135,11 @@ void Bootstrapper::OnApplicationPause(bool paused) {
         social.ReportAppLaunch();
     } else {
         engine::Social* s = &social;
-        social.Initialize([s] { if (s->IsInitialized()) s->ReportAppLaunch(); }, nullptr);
+        social.Initialize(
+            [s] {
+                if (s->IsInitialized()) s->ReportAppLaunch();
+            },
+            nullptr);
     }
 }
 

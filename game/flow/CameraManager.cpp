@@ -24,7 +24,8 @@ float CameraManager::OrtographicSizeFor(float baseSize, float aspect) {
     return baseSize;
 }
 
-CameraManager* CameraManager::CreateInScene(engine::Scene& scene, const std::function<void(CameraManager&)>& configure) {
+CameraManager* CameraManager::CreateInScene(engine::Scene& scene,
+                                            const std::function<void(CameraManager&)>& configure) {
     engine::Camera* camera = engine::Camera::Main(scene);
     if (!camera) {
         engine::GameObject* go = scene.CreateObject("Main Camera");
@@ -60,7 +61,8 @@ CameraManager* CameraManager::CreateInScene(engine::Scene& scene, const std::fun
     return manager;
 }
 
-void CameraManager::SetRigs(engine::VirtualCamera* mainMenu, engine::VirtualCamera* battle, engine::VirtualCamera* shop) {
+void CameraManager::SetRigs(engine::VirtualCamera* mainMenu, engine::VirtualCamera* battle,
+                            engine::VirtualCamera* shop) {
     _mainMenuCamera = mainMenu;
     _battleCamera = battle;
     _shopCamera = shop;

@@ -47,7 +47,8 @@ public:
     // with a CameraBrain to follow the rigs), the three rigs at the default poses and this
     // manager (battle lens BattleOrtographicSize), with the battle rig live. `configure` may change the settings before the
     // manager wakes.
-    static CameraManager* CreateInScene(engine::Scene& scene, const std::function<void(CameraManager&)>& configure = {});
+    static CameraManager* CreateInScene(engine::Scene& scene,
+                                        const std::function<void(CameraManager&)>& configure = {});
 
     // Switches to a rig (see the class comment). Nothing without a real camera.
     void ChangeCamera(engine::VirtualCamera* nextCamera);

@@ -13,8 +13,8 @@ namespace Korvane::Managers {
 class DemoPilot : public engine::Component {
 public:
     // Buttons pressed, in this order of preference.
-    std::vector<std::string> Buttons{"AcceptButton", "ClaimButton", "BonusClaimButton", "NoThanksButton", "ContinueButton",
-                                     "LaterButton", "LoseItButton", "StartButton"};
+    std::vector<std::string> Buttons{"AcceptButton",   "ClaimButton", "BonusClaimButton", "NoThanksButton",
+                                     "ContinueButton", "LaterButton", "LoseItButton",     "StartButton"};
     // How long a button stays on screen before it is pressed (seconds, unscaled).
     float Patience = 1.2f;
     // The screen the interface is laid out for (pixels).

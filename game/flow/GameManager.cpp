@@ -50,8 +50,10 @@ const MapsList& GameManager::BonusLevels() const {
 
 void GameManager::LoadLevelCatalogues(const std::string& folder) {
     std::filesystem::path dir(folder);
-    auto levels = std::make_shared<MapsList>(MapsList::LoadFile((dir / "catalogue.json").string(), MapsList::Kind::Normal));
-    auto bonus = std::make_shared<MapsList>(MapsList::LoadFile((dir / "bonus_catalogue.json").string(), MapsList::Kind::Bonus));
+    auto levels =
+        std::make_shared<MapsList>(MapsList::LoadFile((dir / "catalogue.json").string(), MapsList::Kind::Normal));
+    auto bonus =
+        std::make_shared<MapsList>(MapsList::LoadFile((dir / "bonus_catalogue.json").string(), MapsList::Kind::Bonus));
     _levels = std::move(levels);
     _bonusLevels = std::move(bonus);
 }
@@ -260,9 +262,11 @@ void GameManager::OnMapCompleted(bool win, bool bonusLevel) {
 
         if (win) {
             if (bonusLevel)
-                ReportLevelEnd(LevelResult::Win, GetSpentSeconds(), 100, data.BonusLevelLoop, Managers::LevelType::Bonus);
+                ReportLevelEnd(LevelResult::Win, GetSpentSeconds(), 100, data.BonusLevelLoop,
+                               Managers::LevelType::Bonus);
             else
-                ReportLevelEnd(LevelResult::Win, GetSpentSeconds(), GetProgress(), data.LevelLoop, Managers::LevelType::Normal);
+                ReportLevelEnd(LevelResult::Win, GetSpentSeconds(), GetProgress(), data.LevelLoop,
+                               Managers::LevelType::Normal);
         }
         data.LevelFinishedAfterLastAd += 1;
         data.LastLevelIsWin = win;
@@ -300,7 +304,8 @@ void GameManager::ReportLevelEnd(LevelResult result, int spentSeconds, int progr
     AppMetricas::AppMetricaEvents::SendLevelEndEvent(p.LevelNumber, p.LevelCount, p.LevelName, levelLoop, result,
                                                      spentSeconds, progress, type);
     if (LevelEndAnalytics)
-        LevelEndAnalytics(LevelEndReport{p.LevelNumber, p.LevelCount, p.LevelName, levelLoop, result, spentSeconds, progress, type});
+        LevelEndAnalytics(
+            LevelEndReport{p.LevelNumber, p.LevelCount, p.LevelName, levelLoop, result, spentSeconds, progress, type});
 }
 
 }  // namespace Korvane::Managers

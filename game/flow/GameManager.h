@@ -81,7 +81,9 @@ public:
     // Loads `folder`/catalogue.json and `folder`/bonus_catalogue.json (throws engine::DataError).
     void LoadLevelCatalogues(const std::string& folder);
     const std::shared_ptr<const InGame::LevelFile>& TutorialLevelTemplate() const { return _tutorialLevelTemplate; }
-    void SetTutorialLevelTemplate(std::shared_ptr<const InGame::LevelFile> level) { _tutorialLevelTemplate = std::move(level); }
+    void SetTutorialLevelTemplate(std::shared_ptr<const InGame::LevelFile> level) {
+        _tutorialLevelTemplate = std::move(level);
+    }
 
     // Above 0 it replaces the saved map skin (for trying a biome out).
     int OverrideMapSkinId() const { return _overrideMapSkinId; }
@@ -90,7 +92,9 @@ public:
     // The level being played: its in-level tutorial is booked when it ends.
     void SetCurrentLevel(std::optional<Data::MapsList::LevelEntry> level) { _currentLevel = std::move(level); }
     const Data::MapsList::LevelEntry* CurrentLevel() const { return _currentLevel ? &*_currentLevel : nullptr; }
-    void SetCurrentLevelStartParameters(std::optional<LevelStartParameters> p) { _currentLevelStartParameters = std::move(p); }
+    void SetCurrentLevelStartParameters(std::optional<LevelStartParameters> p) {
+        _currentLevelStartParameters = std::move(p);
+    }
     // Unscaled seconds at which the current level started.
     float LevelStartTime() const { return _levelStartTime; }
     void SetLevelStartTime(float time) { _levelStartTime = time; }
@@ -139,7 +143,8 @@ public:
     int GetProgress() const;
     // Hands one level end to the analytics hook; the level's number, count and name are
     // those of GetLevelStartParameters().
-    void ReportLevelEnd(LevelResult result, int spentSeconds, int progress, int levelLoop, Managers::LevelType type) const;
+    void ReportLevelEnd(LevelResult result, int spentSeconds, int progress, int levelLoop,
+                        Managers::LevelType type) const;
 
     // --- Menu and level flow ----------------------------------------------------------------
     // After start-up: the tutorial level on a profile that has not finished it, else the menu.

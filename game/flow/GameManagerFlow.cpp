@@ -39,7 +39,8 @@ void GameManager::OnEnable() {
     auto& hub = engine::EventHub::Instance();
     _towerBoughtSubscription = hub.Subscribe(InGameEvents::TowerUpdateBought,
                                              [this](InGame::EnvironmentType type) { OnTowerUpdateBought(type); });
-    _interstitialSubscription = hub.Subscribe(InGameEvents::OnInterstitialAdsCompleted, [this] { OnInterstitialAdCompleted(); });
+    _interstitialSubscription =
+        hub.Subscribe(InGameEvents::OnInterstitialAdsCompleted, [this] { OnInterstitialAdCompleted(); });
 }
 
 void GameManager::OnDisable() {
@@ -81,8 +82,7 @@ void GameManager::StartTutorial() {
     Data::MapsList::LevelEntry entry = Data::MapsList::EntryFor("tutorial", _tutorialLevelTemplate);
     _currentLevel = entry;
     InGame::Map* map = CreateLevel(entry);
-    if (GameplayManager* gameplay = GameplayManager::Instance())
-        gameplay->StartMap(map, {}, 1, false, true);
+    if (GameplayManager* gameplay = GameplayManager::Instance()) gameplay->StartMap(map, {}, 1, false, true);
     if (StartTutorialHook) StartTutorialHook(map);
     if (ui) {
         ui->HideSettingsButtonUI();
@@ -172,7 +172,8 @@ void GameManager::OnStartButton(bool bonusLevel, bool boost) {
     const Data::MapsList::LevelEntry* entry =
         number == 0 ? nullptr : (bonusLevel ? BonusLevels() : Levels()).FindByLevelNumber(number);
     if (!entry || !entry->Level) {
-        engine::Log::Error((bonusLevel ? "Cant load bonus map at number " : "Cant load map at number ") + std::to_string(number));
+        engine::Log::Error((bonusLevel ? "Cant load bonus map at number " : "Cant load map at number ") +
+                           std::to_string(number));
         // A level that cannot be built must not leave the player behind a hidden menu and a
         // battle camera: back to the main menu.
         GoToMainMenu(false);
@@ -202,7 +203,8 @@ void GameManager::OnStartButton(bool bonusLevel, bool boost) {
 
     const int loop = bonusLevel ? data.BonusLevelLoop : data.LevelLoop;
     const LevelType type = bonusLevel ? LevelType::Bonus : LevelType::Normal;
-    _currentLevelStartParameters = LevelStartParameters(entry->LevelNumber, data.LevelCount, entry->MapName, loop, type);
+    _currentLevelStartParameters =
+        LevelStartParameters(entry->LevelNumber, data.LevelCount, entry->MapName, loop, type);
 
     if (ui) {
         if (bonusLevel) {
@@ -220,8 +222,7 @@ void GameManager::OnStartButton(bool bonusLevel, bool boost) {
 
 engine::Routine GameManager::StartBoostAfterDelay() {
     co_await engine::WaitForSeconds{0.5f};
-    if (AppLovinManager* ads = AppLovinManager::Instance())
-        ads->ShowRewardedAd("reward_start_boost", true, false);
+    if (AppLovinManager* ads = AppLovinManager::Instance()) ads->ShowRewardedAd("reward_start_boost", true, false);
 }
 
 void GameManager::FinishMap(bool win, bool skipLevel) {
@@ -242,9 +243,12 @@ void GameManager::FinishMap(bool win, bool skipLevel) {
         const int loop = PlayerData::Instance().LevelLoop;
         if (gameplay) gameplay->FinishMap();
         if (skipLevel) SkipLevel();
-        if (!win) ReportLevelEnd(skipLevel ? LevelResult::SkipLevel : LevelResult::Lose, spent, progress, loop, LevelType::Normal);
+        if (!win)
+            ReportLevelEnd(skipLevel ? LevelResult::SkipLevel : LevelResult::Lose, spent, progress, loop,
+                           LevelType::Normal);
         if (win)
-            if (AppLovinManager* ads = AppLovinManager::Instance(); ads && ads->CanDisplayInterstitial()) ads->ShowInterstitial();
+            if (AppLovinManager* ads = AppLovinManager::Instance(); ads && ads->CanDisplayInterstitial())
+                ads->ShowInterstitial();
     }
     _currentLevel.reset();
     GoToMainMenu(false);
@@ -266,7 +270,8 @@ void GameManager::RestartMap() {
     _inMainMenu = true;
 
     bool waitInterstitial = false;
-    if (AppLovinManager* ads = AppLovinManager::Instance(); ads && ads->CanDisplayInterstitial() && ads->ShowInterstitial()) {
+    if (AppLovinManager* ads = AppLovinManager::Instance();
+        ads && ads->CanDisplayInterstitial() && ads->ShowInterstitial()) {
         _interstitialAdCompleted = false;
         waitInterstitial = true;
     }
@@ -342,7 +347,9 @@ void GameManager::SkipLevels(int levelsCountToSkip) {
     const int n = std::clamp(levelsCountToSkip, 0, static_cast<int>(data.LevelsToPlay.size()));
     data.CurrentLevelNotStarted = true;
     data.LevelNumber += n;
-    for (int i = 0; i < n; ++i) Plumwick::Base::ArrayExtensions::AddIfNotExist(data.PlayedLevels, data.LevelsToPlay[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < n; ++i)
+        Plumwick::Base::ArrayExtensions::AddIfNotExist(data.PlayedLevels,
+                                                       data.LevelsToPlay[static_cast<std::size_t>(i)]);
     data.LevelsToPlay.erase(data.LevelsToPlay.begin(), data.LevelsToPlay.begin() + n);
     data.Save();
     UpdateMapSkinId();

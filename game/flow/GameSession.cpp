@@ -84,7 +84,8 @@ void GameSession::LoadCatalogues(const std::string& dataDir) {
 GameSession::Game GameSession::CreateGame(engine::Scene& scene, const std::string& dataDir, const std::string& language,
                                           std::uint64_t seed) {
     LoadMatchData(dataDir);
-    if (auto problem = Plumwick::AppLovin::DesktopAdsServices::Install(dataDir, seed)) throw engine::DataError(*problem);
+    if (auto problem = Plumwick::AppLovin::DesktopAdsServices::Install(dataDir, seed))
+        throw engine::DataError(*problem);
     const auto startup = Data::StartupSettings::LoadFile(dataDir + "/settings/startup.json");
     InGame::UI::UiKit::LoadTheme(dataDir + "/ui/theme.json");
     InGame::UI::UiKit::RegisterIcons();
@@ -126,9 +127,15 @@ GameSession::Game GameSession::CreateGame(engine::Scene& scene, const std::strin
         rate->StoreUrl = startup.StoreUrl;
     game.Start->AdsAnswerTimeout = startup.AdsAnswerTimeoutSeconds;
     Bootstrapper* boot = game.Start;
-    ui.Consent->OnAccept = [boot, life = boot->LifeToken()] { if (life.alive()) boot->PrivacyAndTermsAccepted(true); };
-    ui.Consent->OnPrivacy = [boot, life = boot->LifeToken()] { if (life.alive()) boot->ShowPrivacy(); };
-    ui.Consent->OnTerms = [boot, life = boot->LifeToken()] { if (life.alive()) boot->ShowTerms(); };
+    ui.Consent->OnAccept = [boot, life = boot->LifeToken()] {
+        if (life.alive()) boot->PrivacyAndTermsAccepted(true);
+    };
+    ui.Consent->OnPrivacy = [boot, life = boot->LifeToken()] {
+        if (life.alive()) boot->ShowPrivacy();
+    };
+    ui.Consent->OnTerms = [boot, life = boot->LifeToken()] {
+        if (life.alive()) boot->ShowTerms();
+    };
     start->SetActive(true);
     return game;
 }

@@ -48,54 +48,66 @@ struct KindInfo {
 const std::vector<KindInfo>& Table() {
     using S = PrimitiveShape;
     static const std::vector<KindInfo> table = {
-        {"Tree", {Hex(0x7a5230), Hex(0x4f9a3a)},
+        {"Tree",
+         {Hex(0x7a5230), Hex(0x4f9a3a)},
          [](engine::GameObject& p, const Mats& m) {
              Part(p, "Trunk", S::Cylinder, {0, 0.3f, 0}, {0.18f, 0.6f, 0.18f}, m[0]);
              Part(p, "Crown", S::Sphere, {0, 0.95f, 0}, {0.9f, 0.85f, 0.9f}, m[1]);
              Part(p, "Crown2", S::Sphere, {0.22f, 1.22f, 0.08f}, {0.55f, 0.5f, 0.55f}, m[1]);
          }},
-        {"PineTree", {Hex(0x6b4a2b), Hex(0x2f6b3a)},
+        {"PineTree",
+         {Hex(0x6b4a2b), Hex(0x2f6b3a)},
          [](engine::GameObject& p, const Mats& m) {
              Part(p, "Trunk", S::Cylinder, {0, 0.2f, 0}, {0.16f, 0.4f, 0.16f}, m[0]);
              Part(p, "Lower", S::Cone, {0, 0.75f, 0}, {0.95f, 0.8f, 0.95f}, m[1]);
              Part(p, "Upper", S::Cone, {0, 1.2f, 0}, {0.65f, 0.65f, 0.65f}, m[1]);
          }},
-        {"SnowPine", {Hex(0x6b4a2b), Hex(0x2d5e48), Hex(0xf4f8fc)},
+        {"SnowPine",
+         {Hex(0x6b4a2b), Hex(0x2d5e48), Hex(0xf4f8fc)},
          [](engine::GameObject& p, const Mats& m) {
              Part(p, "Trunk", S::Cylinder, {0, 0.2f, 0}, {0.16f, 0.4f, 0.16f}, m[0]);
              Part(p, "Lower", S::Cone, {0, 0.75f, 0}, {0.95f, 0.8f, 0.95f}, m[1]);
              Part(p, "Upper", S::Cone, {0, 1.2f, 0}, {0.65f, 0.65f, 0.65f}, m[1]);
              Part(p, "Cap", S::Cone, {0, 1.42f, 0}, {0.36f, 0.3f, 0.36f}, m[2]);
          }},
-        {"Bush", {Hex(0x4a8f3c)},
+        {"Bush",
+         {Hex(0x4a8f3c)},
          [](engine::GameObject& p, const Mats& m) {
              Part(p, "Leaves", S::Sphere, {0, 0.2f, 0}, {0.55f, 0.45f, 0.55f}, m[0]);
              Part(p, "Leaves2", S::Sphere, {0.26f, 0.15f, 0.1f}, {0.4f, 0.34f, 0.4f}, m[0]);
              Part(p, "Leaves3", S::Sphere, {-0.22f, 0.13f, -0.06f}, {0.36f, 0.3f, 0.36f}, m[0]);
          }},
-        {"Rock", {Hex(0x8d8f93)},
+        {"Rock",
+         {Hex(0x8d8f93)},
          [](engine::GameObject& p, const Mats& m) {
              Part(p, "Stone", S::Sphere, {0, 0.15f, 0}, {0.7f, 0.45f, 0.55f}, m[0]);
              Part(p, "Pebble", S::Sphere, {0.38f, 0.08f, 0.18f}, {0.32f, 0.22f, 0.28f}, m[0]);
          }},
-        {"Flowers", {Hex(0xf2d94e), Hex(0xe8689a), Hex(0x5fa544)},
+        {"Flowers",
+         {Hex(0xf2d94e), Hex(0xe8689a), Hex(0x5fa544)},
          [](engine::GameObject& p, const Mats& m) {
              Part(p, "Patch", S::Disc, {0, 0.01f, 0}, {0.7f, 1, 0.55f}, m[2], true);
-             const Vec3 spots[] = {{0, 0.07f, 0}, {0.2f, 0.07f, 0.1f}, {-0.18f, 0.07f, 0.12f},
-                                   {0.1f, 0.07f, -0.18f}, {-0.12f, 0.07f, -0.14f}};
+             const Vec3 spots[] = {{0, 0.07f, 0},
+                                   {0.2f, 0.07f, 0.1f},
+                                   {-0.18f, 0.07f, 0.12f},
+                                   {0.1f, 0.07f, -0.18f},
+                                   {-0.12f, 0.07f, -0.14f}};
              for (int i = 0; i < 5; ++i) Part(p, "Bloom", S::Sphere, spots[i], {0.12f, 0.12f, 0.12f}, m[i % 2]);
          }},
-        {"Pond", {Hex(0x5aa0d8), Hex(0x8bc3ea)},
+        {"Pond",
+         {Hex(0x5aa0d8), Hex(0x8bc3ea)},
          [](engine::GameObject& p, const Mats& m) {
              Part(p, "Water", S::Disc, {0, 0.01f, 0}, {1.6f, 1, 1.1f}, m[0], true);
              Part(p, "Shine", S::Disc, {0.25f, 0.015f, 0.15f}, {0.5f, 1, 0.3f}, m[1], true);
          }},
-        {"Dune", {Hex(0xdcbf7e)},
+        {"Dune",
+         {Hex(0xdcbf7e)},
          [](engine::GameObject& p, const Mats& m) {
              Part(p, "Sand", S::Sphere, {0, 0, 0}, {2.2f, 0.5f, 1.2f}, m[0]);
              Part(p, "Sand2", S::Sphere, {0.85f, 0, 0.35f}, {1.2f, 0.36f, 0.8f}, m[0]);
          }},
-        {"Cactus", {Hex(0x4e8f48)},
+        {"Cactus",
+         {Hex(0x4e8f48)},
          [](engine::GameObject& p, const Mats& m) {
              Part(p, "Stem", S::Cylinder, {0, 0.45f, 0}, {0.22f, 0.9f, 0.22f}, m[0]);
              Part(p, "Top", S::Sphere, {0, 0.9f, 0}, {0.22f, 0.22f, 0.22f}, m[0]);
@@ -104,12 +116,14 @@ const std::vector<KindInfo>& Table() {
              Part(p, "ArmJoin2", S::Cube, {-0.13f, 0.55f, 0}, {0.16f, 0.09f, 0.1f}, m[0]);
              Part(p, "Arm2", S::Cylinder, {-0.2f, 0.66f, 0}, {0.11f, 0.24f, 0.11f}, m[0]);
          }},
-        {"SnowPile", {Hex(0xf4f8fc)},
+        {"SnowPile",
+         {Hex(0xf4f8fc)},
          [](engine::GameObject& p, const Mats& m) {
              Part(p, "Snow", S::Sphere, {0, 0.05f, 0}, {0.9f, 0.35f, 0.65f}, m[0]);
              Part(p, "Snow2", S::Sphere, {0.4f, 0.03f, 0.2f}, {0.5f, 0.25f, 0.42f}, m[0]);
          }},
-        {"Leaves", {Hex(0xd0742c), Hex(0xb8452b)},
+        {"Leaves",
+         {Hex(0xd0742c), Hex(0xb8452b)},
          [](engine::GameObject& p, const Mats& m) {
              Part(p, "Leaves", S::Disc, {0, 0.01f, 0}, {0.8f, 1, 0.55f}, m[0], true);
              Part(p, "Leaves2", S::Disc, {0.35f, 0.012f, 0.2f}, {0.45f, 1, 0.35f}, m[1], true);

@@ -67,9 +67,9 @@ bool SegmentsCross(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, engine::Vec2 
 // What the checks need to know about a level's graph, worked out once.
 struct LevelGraph {
     const LevelFile& level;
-    std::vector<int> buildingAt;                  // node -> first environment on it, or -1
-    std::vector<std::vector<engine::Vec2>> shape; // road -> the line soldiers walk, Node1 to Node2
-    std::vector<float> length;                    // road -> its length in the route choice
+    std::vector<int> buildingAt;                   // node -> first environment on it, or -1
+    std::vector<std::vector<engine::Vec2>> shape;  // road -> the line soldiers walk, Node1 to Node2
+    std::vector<float> length;                     // road -> its length in the route choice
 
     explicit LevelGraph(const LevelFile& l) : level(l) {
         buildingAt.assign(l.Nodes.size(), -1);
@@ -101,7 +101,8 @@ struct LevelGraph {
     int RoadBetween(int a, int b) const {
         for (std::size_t r = 0; r < level.Roads.size(); ++r) {
             const auto& road = level.Roads[r];
-            if ((road.Node1 == a && road.Node2 == b) || (road.Node1 == b && road.Node2 == a)) return static_cast<int>(r);
+            if ((road.Node1 == a && road.Node2 == b) || (road.Node1 == b && road.Node2 == a))
+                return static_cast<int>(r);
         }
         return -1;
     }
@@ -158,7 +159,8 @@ struct LevelGraph {
     std::vector<int> OwnersOfNodes() const {
         std::vector<int> owners(level.Nodes.size(), -1);
         for (std::size_t node = 0; node < owners.size(); ++node)
-            if (buildingAt[node] >= 0) owners[node] = level.Environments[static_cast<std::size_t>(buildingAt[node])].PlayerIdOnStart;
+            if (buildingAt[node] >= 0)
+                owners[node] = level.Environments[static_cast<std::size_t>(buildingAt[node])].PlayerIdOnStart;
         return owners;
     }
 };
@@ -175,8 +177,7 @@ private:
     std::string _file;
 };
 
-void CheckGraph(const LevelFile& level, const LevelGraph& graph, Collector& report,
-                const std::set<int>& mayBeCrossed) {
+void CheckGraph(const LevelFile& level, const LevelGraph& graph, Collector& report, const std::set<int>& mayBeCrossed) {
     auto outside = [](engine::Vec2 p) {
         return std::fabs(p.x) > LevelChecker::FieldHalfWidth + 1e-4f ||
                std::fabs(p.y) > LevelChecker::FieldHalfDepth + 1e-4f;
@@ -193,13 +194,15 @@ void CheckGraph(const LevelFile& level, const LevelGraph& graph, Collector& repo
             const int other = node.Connections[c];
             const std::string where = Index("nodes", i) + ".connections[" + std::to_string(c) + "]";
             // Said once per pair, where the pair is first listed.
-            if (graph.RoadBetween(static_cast<int>(i), other) < 0 && !noRoad.count({std::min<int>(i, other), std::max<int>(i, other)})) {
+            if (graph.RoadBetween(static_cast<int>(i), other) < 0 &&
+                !noRoad.count({std::min<int>(i, other), std::max<int>(i, other)})) {
                 noRoad.insert({std::min<int>(i, other), std::max<int>(i, other)});
                 report.Add(where, "no road joins nodes " + std::to_string(i) + " and " + std::to_string(other));
             }
             const auto& back = level.Nodes[static_cast<std::size_t>(other)].Connections;
             if (std::find(back.begin(), back.end(), static_cast<int>(i)) == back.end())
-                report.Add(where, "node " + std::to_string(other) + " does not connect back to node " + std::to_string(i));
+                report.Add(where,
+                           "node " + std::to_string(other) + " does not connect back to node " + std::to_string(i));
         }
     }
 
@@ -214,11 +217,13 @@ void CheckGraph(const LevelFile& level, const LevelGraph& graph, Collector& repo
         }
         const auto& a = level.Nodes[static_cast<std::size_t>(road.Node1)].Connections;
         const auto& b = level.Nodes[static_cast<std::size_t>(road.Node2)].Connections;
-        if (std::find(a.begin(), a.end(), road.Node2) == a.end() && std::find(b.begin(), b.end(), road.Node1) == b.end())
+        if (std::find(a.begin(), a.end(), road.Node2) == a.end() &&
+            std::find(b.begin(), b.end(), road.Node1) == b.end())
             report.Add(where, "nodes " + std::to_string(road.Node1) + " and " + std::to_string(road.Node2) +
                                   " are not connected, so no soldier walks this road");
         for (std::size_t p = 0; p < road.Points.size(); ++p)
-            if (outside(road.Points[p])) report.Add(where + ".points[" + std::to_string(p) + "]", Point(road.Points[p]) + field);
+            if (outside(road.Points[p]))
+                report.Add(where + ".points[" + std::to_string(p) + "]", Point(road.Points[p]) + field);
         for (std::size_t e = 0; e < level.Environments.size(); ++e) {
             const auto& env = level.Environments[e];
             if (env.Node == road.Node1 || env.Node == road.Node2 || mayBeCrossed.count(static_cast<int>(e))) continue;
@@ -241,7 +246,8 @@ void CheckGraph(const LevelFile& level, const LevelGraph& graph, Collector& repo
                     engine::Vec2 at;
                     if (!SegmentsCross(a[i - 1], a[i], b[j - 1], b[j], &at)) continue;
                     bool atNode = false;
-                    for (const auto& node : level.Nodes) atNode = atNode || engine::Vec2::Distance(at, node.Position) < 0.5f;
+                    for (const auto& node : level.Nodes)
+                        atNode = atNode || engine::Vec2::Distance(at, node.Position) < 0.5f;
                     if (!atNode) {
                         crossed = true;
                         report.Add(Index("roads", r), "crosses roads[" + std::to_string(q) + "] at " + Point(at) +
@@ -256,8 +262,8 @@ void CheckGraph(const LevelFile& level, const LevelGraph& graph, Collector& repo
                                                    graph.Position(level.Environments[f].Node));
             if (d < LevelChecker::MinBuildingSpacing)
                 report.Add(Index("environments", f), "stands " + Number(d) + " from environments[" + std::to_string(e) +
-                                                         "]; buildings need " + Number(LevelChecker::MinBuildingSpacing) +
-                                                         " between them");
+                                                         "]; buildings need " +
+                                                         Number(LevelChecker::MinBuildingSpacing) + " between them");
         }
 
     // Every node hangs together with the human's start (the first node in a draft), by its
@@ -324,7 +330,8 @@ std::set<int> CheckTutorial(const LevelFile& level, const LevelGraph& graph, Col
     }
     if (human.empty()) return crossed;  // reported with the players
     if (human.size() > 1)
-        report.Add("environments", "the tutorial starts the human with one castle (it has " + std::to_string(human.size()) + ")");
+        report.Add("environments",
+                   "the tutorial starts the human with one castle (it has " + std::to_string(human.size()) + ")");
 
     // Stage 1: the castle's send at player 2's first building.
     std::vector<int> owners = graph.OwnersOfNodes();
@@ -398,7 +405,8 @@ void CheckPlayers(const LevelFile& level, const LevelGraph& graph, LevelChecker:
         report.Add("environments", "no building of the human (playerIdOnStart 1)");
         return;
     }
-    if (role == Role::Normal && !opponent) report.Add("environments", "no opponent building (playerIdOnStart 2 or more)");
+    if (role == Role::Normal && !opponent)
+        report.Add("environments", "no opponent building (playerIdOnStart 2 or more)");
 
     if (opponent && !level.AiSettings.empty() && !options.AiFolder.empty()) {
         const std::string file = (fs::path(options.AiFolder) / (level.AiSettings + ".json")).string();
@@ -480,8 +488,7 @@ void CheckCatalogue(const std::string& folder, const std::string& name, bool bon
         engine::JsonView root(json, file);
         root.RejectUnknownKeys({"format", "levels"});
         auto format = root["format"];
-        if (format.Int() != 1)
-            format.Fail("format " + std::to_string(format.Int()) + " is not supported (expected 1)");
+        if (format.Int() != 1) format.Fail("format " + std::to_string(format.Int()) + " is not supported (expected 1)");
         auto items = root["levels"];
         std::map<int, std::size_t> numbers;
         std::map<std::string, std::size_t> seen;
@@ -527,13 +534,17 @@ void CheckCatalogue(const std::string& folder, const std::string& name, bool bon
             if (!parsed) continue;  // its own problem is reported already
             const int number = parsed->LevelNumber;
             if (parsed->BonusLevel != bonus)
-                report.Add(where, bonus ? entry + " is not a bonus level (bonusLevel is false) but is listed in the bonus catalogue"
-                                        : entry + " is a bonus level (bonusLevel is true); bonus levels belong in the bonus catalogue");
+                report.Add(
+                    where,
+                    bonus
+                        ? entry + " is not a bonus level (bonusLevel is false) but is listed in the bonus catalogue"
+                        : entry + " is a bonus level (bonusLevel is true); bonus levels belong in the bonus catalogue");
             if (auto [it, fresh] = numbers.insert({number, i}); !fresh)
                 report.Add(where, entry + " has levelNumber " + std::to_string(number) + ", already used by levels[" +
                                       std::to_string(it->second) + "]");
             else if (number != static_cast<int>(i) + 1)
-                report.Add(where, entry + " has levelNumber " + std::to_string(number) + "; the catalogue is numbered 1, 2, 3... in order (expected " +
+                report.Add(where, entry + " has levelNumber " + std::to_string(number) +
+                                      "; the catalogue is numbered 1, 2, 3... in order (expected " +
                                       std::to_string(i + 1) + ")");
         }
     } catch (const engine::DataError& e) {
@@ -592,7 +603,8 @@ LevelChecker::FolderReport LevelChecker::CheckFolder(const std::string& folder, 
     CheckCatalogue(folder, BonusCatalogue, true, levels, listed, out.Problems);
 
     const std::string tutorial = (fs::path(folder) / TutorialFile).lexically_normal().string();
-    if (!levels.count(tutorial)) out.Problems.push_back(tutorial + ": (top level): missing (the first-run tutorial level)");
+    if (!levels.count(tutorial))
+        out.Problems.push_back(tutorial + ": (top level): missing (the first-run tutorial level)");
 
     for (const auto& [file, level] : levels) {
         Role role;

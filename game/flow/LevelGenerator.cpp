@@ -16,8 +16,8 @@ namespace Korvane::Data {
 
 namespace {
 
-using InGame::LevelFile;
 using engine::Vec2;
+using InGame::LevelFile;
 
 // Two decimals are plenty on the ground and keep the file readable.
 double Tidy(float v) {
@@ -66,7 +66,8 @@ std::vector<std::pair<int, int>> LevelGenerator::ParseConnections(const std::str
     std::stringstream list(text);
     std::string item;
     while (std::getline(list, item, ',')) {
-        item.erase(std::remove_if(item.begin(), item.end(), [](unsigned char c) { return std::isspace(c); }), item.end());
+        item.erase(std::remove_if(item.begin(), item.end(), [](unsigned char c) { return std::isspace(c); }),
+                   item.end());
         if (item.empty()) continue;
         const auto dash = item.find('-');
         int a = 0, b = 0;
@@ -78,7 +79,8 @@ std::vector<std::pair<int, int>> LevelGenerator::ParseConnections(const std::str
         } catch (const std::exception&) {
             return fail("'" + item + "' is not a connection like 1-2");
         }
-        if (usedA != dash || usedB != item.size() - dash - 1) return fail("'" + item + "' is not a connection like 1-2");
+        if (usedA != dash || usedB != item.size() - dash - 1)
+            return fail("'" + item + "' is not a connection like 1-2");
         if (a < 1 || a > nodes || b < 1 || b > nodes)
             return fail("'" + item + "' names a node outside 1.." + std::to_string(nodes));
         if (a == b) return fail("'" + item + "' joins a node to itself");
@@ -134,12 +136,16 @@ std::vector<Vec2> LevelGenerator::Layout(int nodes, const std::vector<std::pair<
                 }
             order[i] = count ? sum / static_cast<float>(count) : static_cast<float>(i);
         }
-        std::stable_sort(members.begin(), members.end(), [&](std::size_t a, std::size_t b) { return order[a] < order[b]; });
-        const float z = rows == 1 ? 0.0f : -LayoutHalfDepth + 2.0f * LayoutHalfDepth * static_cast<float>(r) / static_cast<float>(rows - 1);
+        std::stable_sort(members.begin(), members.end(),
+                         [&](std::size_t a, std::size_t b) { return order[a] < order[b]; });
+        const float z = rows == 1 ? 0.0f
+                                  : -LayoutHalfDepth +
+                                        2.0f * LayoutHalfDepth * static_cast<float>(r) / static_cast<float>(rows - 1);
         for (std::size_t k = 0; k < members.size(); ++k) {
-            const float x = members.size() == 1 ? 0.0f
-                                                : -LayoutHalfWidth + 2.0f * LayoutHalfWidth * (static_cast<float>(k) + 0.5f) /
-                                                                         static_cast<float>(members.size());
+            const float x = members.size() == 1
+                                ? 0.0f
+                                : -LayoutHalfWidth + 2.0f * LayoutHalfWidth * (static_cast<float>(k) + 0.5f) /
+                                                         static_cast<float>(members.size());
             at[members[k]] = {x, z};
         }
     }
@@ -177,7 +183,8 @@ std::vector<Vec2> LevelGenerator::Layout(int nodes, const std::vector<std::pair<
         }
         if (moved < 1e-3f) break;
     }
-    for (auto& p : at) p = {static_cast<float>(std::round(p.x * 10.0f) / 10.0f), static_cast<float>(std::round(p.y * 10.0f) / 10.0f)};
+    for (auto& p : at)
+        p = {static_cast<float>(std::round(p.x * 10.0f) / 10.0f), static_cast<float>(std::round(p.y * 10.0f) / 10.0f)};
     return at;
 }
 

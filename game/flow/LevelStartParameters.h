@@ -16,10 +16,10 @@ struct LevelStartParameters {
           LevelLoop(levelLoop),
           LevelType(levelType) {}
 
-    int LevelNumber = 0;       // the level's own number in its catalogue
-    int LevelCount = 0;        // the profile's count of level starts
-    std::string LevelName;     // the level's name
-    int LevelLoop = 0;         // refill counter of the queue the level came from
+    int LevelNumber = 0;    // the level's own number in its catalogue
+    int LevelCount = 0;     // the profile's count of level starts
+    std::string LevelName;  // the level's name
+    int LevelLoop = 0;      // refill counter of the queue the level came from
     Managers::LevelType LevelType = Managers::LevelType::Normal;
 
     bool operator==(const LevelStartParameters&) const = default;

@@ -64,18 +64,20 @@ void BuildGround(Builder& b, const SkinInformation& skin, Color soil) {
     groundPart("Soil", PrimitiveShape::Cylinder, {0, -0.75f, 0}, {2 * r - 0.3f, 0.7f, 2 * r - 0.3f}, soil, {}, 2);
     groundPart("Ground", PrimitiveShape::Cylinder, {0, -0.2f, 0}, {2 * r, 0.4f, 2 * r}, ground, {}, 3);
     // Crumbs of the island floating beside it.
-    b.Part("FloatingRock", PrimitiveShape::Sphere, {-r + 0.2f, -3.2f, -1.6f}, {0.8f, 0.6f, 0.8f}, Scaled(soil, 0.8f), {},
+    b.Part("FloatingRock", PrimitiveShape::Sphere, {-r + 0.2f, -3.2f, -1.6f}, {0.8f, 0.6f, 0.8f}, Scaled(soil, 0.8f),
+           {}, false);
+    b.Part("FloatingTop", PrimitiveShape::Cylinder, {-r + 0.2f, -2.85f, -1.6f}, {0.75f, 0.15f, 0.75f}, ground, {},
            false);
-    b.Part("FloatingTop", PrimitiveShape::Cylinder, {-r + 0.2f, -2.85f, -1.6f}, {0.75f, 0.15f, 0.75f}, ground, {}, false);
     b.Part("FloatingRock2", PrimitiveShape::Sphere, {r - 0.3f, -4.0f, -1.2f}, {0.55f, 0.45f, 0.55f}, Scaled(soil, 0.8f),
            {}, false);
 
     // A road from the front edge up to the castle.
     const Color road = skin.RoadMaterial ? skin.RoadMaterial->color : Scaled(ground, 0.8f);
-    engine::GameObject* path = b.Part("Road", PrimitiveShape::Plane, {0.2f, 0.01f, -2.0f}, {1.1f, 1, 4.6f}, road,
-                                      {0, 12, 0}, false);
+    engine::GameObject* path =
+        b.Part("Road", PrimitiveShape::Plane, {0.2f, 0.01f, -2.0f}, {1.1f, 1, 4.6f}, road, {0, 12, 0}, false);
     path->GetComponent<engine::MeshRenderer>()->sortingLayer = engine::SortingLayer::Roads;
-    engine::GameObject* yard = b.Part("Yard", PrimitiveShape::Disc, {0, 0.012f, 0.6f}, {2.6f, 1, 2.2f}, road, {}, false);
+    engine::GameObject* yard =
+        b.Part("Yard", PrimitiveShape::Disc, {0, 0.012f, 0.6f}, {2.6f, 1, 2.2f}, road, {}, false);
     yard->GetComponent<engine::MeshRenderer>()->sortingLayer = engine::SortingLayer::Roads;
 }
 
@@ -89,10 +91,10 @@ void BuildCastle(Builder& b, Color owner) {
         const float x = towerX[i];
         b.Part(i == 0 ? "TowerLeft" : "TowerRight", PrimitiveShape::Cylinder, {x, 0.95f, 0.6f}, {0.75f, 1.9f, 0.75f},
                kStone);
-        b.Part(i == 0 ? "TowerRoofLeft" : "TowerRoofRight", PrimitiveShape::Cone, {x, 2.3f, 0.6f}, {0.95f, 0.85f, 0.95f},
-               owner);
-        b.Part(i == 0 ? "FlagPoleLeft" : "FlagPoleRight", PrimitiveShape::Cylinder, {x, 3.0f, 0.6f}, {0.05f, 0.7f, 0.05f},
-               kWood, {}, false);
+        b.Part(i == 0 ? "TowerRoofLeft" : "TowerRoofRight", PrimitiveShape::Cone, {x, 2.3f, 0.6f},
+               {0.95f, 0.85f, 0.95f}, owner);
+        b.Part(i == 0 ? "FlagPoleLeft" : "FlagPoleRight", PrimitiveShape::Cylinder, {x, 3.0f, 0.6f},
+               {0.05f, 0.7f, 0.05f}, kWood, {}, false);
         b.Part(i == 0 ? "FlagLeft" : "FlagRight", PrimitiveShape::Cube, {x + 0.22f, 3.18f, 0.6f}, {0.42f, 0.28f, 0.03f},
                owner, {}, false);
     }
@@ -103,7 +105,8 @@ void BuildCastle(Builder& b, Color owner) {
 
 Color OwnerColor(const engine::Scene& scene) {
     if (Managers::PlayersManager::Exists() || scene.FindObjectOfType<Managers::PlayersManager>())
-        if (const Data::PlayerInformation* info = Managers::PlayersManager::Instance()->GetPlayerInfoById(HumanPlayerId))
+        if (const Data::PlayerInformation* info =
+                Managers::PlayersManager::Instance()->GetPlayerInfoById(HumanPlayerId))
             return info->EnvironmentColor();
     return kHumanBlue;
 }
@@ -121,10 +124,12 @@ std::vector<MainMenuScenery::Island> MainMenuScenery::FromJson(const engine::Jso
         Island island;
         auto id = entry["SkinId"];
         island.SkinId = id.Int();
-        if (!seen.insert(island.SkinId).second) id.Fail("skin " + std::to_string(island.SkinId) + " has an island already");
+        if (!seen.insert(island.SkinId).second)
+            id.Fail("skin " + std::to_string(island.SkinId) + " has an island already");
         if (auto soil = entry.Optional("Soil")) island.Soil = Data::PlayerInformation::ReadColor(*soil);
         if (auto props = entry.Optional("Props"))
-            for (std::size_t p = 0; p < props->Size(); ++p) island.Props.push_back(GroundDecorations::PropFromJson(props->At(p)));
+            for (std::size_t p = 0; p < props->Size(); ++p)
+                island.Props.push_back(GroundDecorations::PropFromJson(props->At(p)));
         islands.push_back(std::move(island));
     }
     return islands;
@@ -142,7 +147,8 @@ engine::GameObject* MainMenuScenery::Build(engine::Scene& scene, Managers::MapSk
     const Color owner = OwnerColor(scene);
     for (const SkinInformation& skin : skins.Skins()) {
         engine::GameObject* group = scene.CreateObject("MainMenuIsland." + skin.SkinName, &root->transform());
-        auto it = std::find_if(islands.begin(), islands.end(), [&](const Island& i) { return i.SkinId == skin.SkinId; });
+        auto it =
+            std::find_if(islands.begin(), islands.end(), [&](const Island& i) { return i.SkinId == skin.SkinId; });
         const Island* island = it != islands.end() ? &*it : nullptr;
 
         engine::GameObject* body = scene.CreateObject("Island", &group->transform());

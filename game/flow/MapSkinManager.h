@@ -27,7 +27,9 @@ public:
     const std::vector<InGame::SkinInformation>& Skins() const;
 
     const Data::MapSkinsDatabase* SkinsDatabase() const;
-    void SetSkinsDatabase(std::shared_ptr<const Data::MapSkinsDatabase> database) { _skinsDatabase = std::move(database); }
+    void SetSkinsDatabase(std::shared_ptr<const Data::MapSkinsDatabase> database) {
+        _skinsDatabase = std::move(database);
+    }
     // Uses exactly these skins (tools and tests).
     void SetSkins(std::vector<InGame::SkinInformation> skins);
 

@@ -16,15 +16,16 @@ MapSkinsDatabase MapSkinsDatabase::FromJson(const engine::JsonView& view) {
     if (count == 0) skins.Fail("needs at least one skin");
     for (std::size_t i = 0; i < count; ++i) {
         auto entry = skins.At(i);
-        entry.RejectUnknownKeys(
-            {"SkinId", "SkinName", "LevelMaterial", "RoadMaterial", "RangeUIColor", "BackgroundColor", "GroundDetails"});
+        entry.RejectUnknownKeys({"SkinId", "SkinName", "LevelMaterial", "RoadMaterial", "RangeUIColor",
+                                 "BackgroundColor", "GroundDetails"});
         InGame::SkinInformation s;
         auto id = entry["SkinId"];
         s.SkinId = id.Int();
         // The progression hands out ids 1..count, so a gap would leave a biome unreachable.
         if (s.SkinId != static_cast<int>(i) + 1)
-            id.Fail(std::to_string(s.SkinId) + " is out of order: skins are numbered 1, 2, 3, ... as listed (expected " +
-                    std::to_string(i + 1) + ")");
+            id.Fail(std::to_string(s.SkinId) +
+                    " is out of order: skins are numbered 1, 2, 3, ... as listed (expected " + std::to_string(i + 1) +
+                    ")");
         s.SkinName = entry.String("SkinName", "Name");
         s.LevelMaterial = PlayerInformation::ReadMaterial(entry["LevelMaterial"]);
         if (auto road = entry.Optional("RoadMaterial")) s.RoadMaterial = PlayerInformation::ReadMaterial(*road);
@@ -38,8 +39,12 @@ MapSkinsDatabase MapSkinsDatabase::FromJson(const engine::JsonView& view) {
     return out;
 }
 
-MapSkinsDatabase MapSkinsDatabase::LoadFile(const std::string& file) { return engine::LoadDataFile<MapSkinsDatabase>(file); }
+MapSkinsDatabase MapSkinsDatabase::LoadFile(const std::string& file) {
+    return engine::LoadDataFile<MapSkinsDatabase>(file);
+}
 
-std::shared_ptr<MapSkinsDatabase> MapSkinsDatabase::LoadAsset(const std::string& file) { return engine::LoadDataAsset<MapSkinsDatabase>(file); }
+std::shared_ptr<MapSkinsDatabase> MapSkinsDatabase::LoadAsset(const std::string& file) {
+    return engine::LoadDataAsset<MapSkinsDatabase>(file);
+}
 
 }  // namespace Korvane::Data

@@ -14,7 +14,9 @@
 
 #include "game/flow/SkinInformation.h"
 
-namespace engine { class JsonView; }
+namespace engine {
+class JsonView;
+}
 
 namespace Korvane::Data {
 

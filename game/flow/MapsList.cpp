@@ -49,7 +49,7 @@ MapsList MapsList::FromJson(const engine::JsonView& view, Kind kind, const std::
         std::string name = item.String();
         if (name.empty()) item.Fail("expected the name of a level file");
         std::filesystem::path path = std::filesystem::path(name).is_absolute() ? std::filesystem::path(name)
-                                                                                : std::filesystem::path(folder) / name;
+                                                                               : std::filesystem::path(folder) / name;
         std::string file = path.lexically_normal().string();
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) item.Fail("level file " + file + " does not exist");

@@ -11,7 +11,9 @@
 
 #include "game/battle/LevelFile.h"
 
-namespace engine { class JsonView; }
+namespace engine {
+class JsonView;
+}
 
 namespace Korvane::Data {
 

@@ -21,6 +21,8 @@ StartupSettings StartupSettings::FromJson(const engine::JsonView& view) {
     return s;
 }
 
-StartupSettings StartupSettings::LoadFile(const std::string& file) { return engine::LoadDataFile<StartupSettings>(file); }
+StartupSettings StartupSettings::LoadFile(const std::string& file) {
+    return engine::LoadDataFile<StartupSettings>(file);
+}
 
 }  // namespace Korvane::Data

@@ -4,7 +4,9 @@
 // long the start waits for the advertising layer before it goes on without ads.
 #include <string>
 
-namespace engine { class JsonView; }
+namespace engine {
+class JsonView;
+}
 
 namespace Korvane::Data {
 

@@ -32,7 +32,7 @@ BonusLevelCoinsRewardView* BonusLevelCoinsRewardView::Create(engine::RectTransfo
 
 void BonusLevelCoinsRewardView::OnEnable() {
     _tickSubscription = engine::EventHub::Instance().Subscribe(InGameEvents::OnGoldMineAnimationTick,
-                                                                [this](int, int, int) { Refresh(); });
+                                                               [this](int, int, int) { Refresh(); });
 }
 
 void BonusLevelCoinsRewardView::OnDisable() {
@@ -51,7 +51,8 @@ void BonusLevelCoinsRewardView::Refresh() {
     const int most = gameplay ? gameplay->BonusLevelMaxReward() : 0;
     if (engine::Text* t = _goldText.get()) t->SetText(std::to_string(gold));
     if (engine::RectTransform* icon = _goldIcon.get()) {
-        const float share = most > 0 ? std::clamp(static_cast<float>(gold) / static_cast<float>(most), 0.0f, 1.0f) : 0.0f;
+        const float share = most > 0 ? std::clamp(static_cast<float>(gold) / static_cast<float>(most), 0.0f, 1.0f)
+                                     : 0.0f;
         const float y = GoldIconTopMinMax.x + (GoldIconTopMinMax.y - GoldIconTopMinMax.x) * share;
         icon->AnchorMin.y = icon->AnchorMax.y = y;  // the height only; it stays where it is across
     }

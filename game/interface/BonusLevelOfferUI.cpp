@@ -48,11 +48,12 @@ BonusLevelOfferUI* BonusLevelOfferUI::Create(engine::RectTransform* parent) {
 
 void BonusLevelOfferUI::OnEnable() {
     auto& hub = engine::EventHub::Instance();
-    _rewardedSubscription = hub.Subscribe(InGameEvents::OnRewardAdDisplayedAndRewarded, [this](const std::string& placement) {
-        if (placement == Placement) _rewarded = true;
-    });
-    _displayedSubscription =
-        hub.Subscribe(InGameEvents::OnRewardAdDisplayed, [this](const std::string& placement) { OnVideoClosed(placement); });
+    _rewardedSubscription =
+        hub.Subscribe(InGameEvents::OnRewardAdDisplayedAndRewarded, [this](const std::string& placement) {
+            if (placement == Placement) _rewarded = true;
+        });
+    _displayedSubscription = hub.Subscribe(InGameEvents::OnRewardAdDisplayed,
+                                           [this](const std::string& placement) { OnVideoClosed(placement); });
 }
 
 void BonusLevelOfferUI::OnDisable() {

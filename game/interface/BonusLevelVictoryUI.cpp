@@ -45,7 +45,8 @@ void BonusLevelVictoryUI::ShowUI() {
     const Managers::GameplayManager* gameplay = Managers::GameplayManager::Instance();
     _reward = std::max(0, gameplay ? gameplay->GerReward() : 0);
     if (engine::Text* t = _rewardText.get())
-        t->SetText(FormatText(engine::Services::Localization().GetText("UI.Victory.Reward"), {std::to_string(_reward)}));
+        t->SetText(
+            FormatText(engine::Services::Localization().GetText("UI.Victory.Reward"), {std::to_string(_reward)}));
     if (engine::Button* claim = _claimButton.get()) {
         claim->gameObject().SetActive(true);
         claim->Interactable = true;

@@ -45,8 +45,8 @@ void BoostButtonUI::ShowOffer() {
 void BoostButtonUI::RefreshCaption() {
     auto& texts = engine::Services::Localization();
     if (engine::Text* t = _btnText.get())
-        t->SetText("<color=white><size=40>" + texts.GetText("UI.BoostBtn.BtnCaption1") + "<br><i><color=#FCFF36><size=55>" +
-                   texts.GetText("UI.BoostBtn.BtnCaption2"));
+        t->SetText("<color=white><size=40>" + texts.GetText("UI.BoostBtn.BtnCaption1") +
+                   "<br><i><color=#FCFF36><size=55>" + texts.GetText("UI.BoostBtn.BtnCaption2"));
 }
 
 bool& BoostButtonUI::VideoUnderWay() const {

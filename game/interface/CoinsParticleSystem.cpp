@@ -118,7 +118,8 @@ void CoinsParticleSystem::Launch(std::size_t index) {
     const float flight = random.Range(MinFlightTime, MaxFlightTime);
     engine::Ref<engine::RectTransform> coinRef = coin;
     engine::Sequence s = engine::tween::Sequence(coin->gameObject());
-    s.Append(engine::tween::AnchorPos(*coin, from + engine::Vec2{rx * m, ry * m}, PopTime).SetEase(engine::Ease::InOutCirc))
+    s.Append(
+         engine::tween::AnchorPos(*coin, from + engine::Vec2{rx * m, ry * m}, PopTime).SetEase(engine::Ease::InOutCirc))
         .Join(engine::tween::Scale(coin->transform(), 1.0f, PopTime).SetEase(engine::Ease::OutBack))
         .Append(engine::tween::AnchorPos(*coin, to, flight).SetEase(engine::Ease::InBack))
         .Join(engine::tween::Scale(coin->transform(), 0.5f, flight).SetEase(engine::Ease::InOutBack))

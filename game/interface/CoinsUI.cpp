@@ -73,7 +73,8 @@ bool CoinsUI::IsShown() const {
 }
 
 void CoinsUI::OnEnable() {
-    _subscription = engine::EventHub::Instance().Subscribe(InGameEvents::OnCoinsUIUpdated, [this]() { OnCoinsUIUpdated(); });
+    _subscription =
+        engine::EventHub::Instance().Subscribe(InGameEvents::OnCoinsUIUpdated, [this]() { OnCoinsUIUpdated(); });
 }
 
 void CoinsUI::OnDisable() {

@@ -69,7 +69,8 @@ void EnvironmentUI::Awake() {
     auto* boost = mark->AddComponent<engine::WorldLabel>();
     float multiplier = 2.0f;
     if (Managers::GameplayManager::Exists())
-        multiplier = static_cast<float>(Managers::GameplayManager::Instance()->GameplaySettings().BoostMaxCapacityMultiplier);
+        multiplier =
+            static_cast<float>(Managers::GameplayManager::Instance()->GameplaySettings().BoostMaxCapacityMultiplier);
     boost->Text = "x" + std::to_string(static_cast<int>(multiplier));
     boost->FontSize = 28;
     boost->TextColor = {0.25f, 0.15f, 0.0f, 1.0f};
@@ -205,9 +206,9 @@ void EnvironmentUI::OnEnvironmentPlayerIdChanged(int environmentId, int playerId
 }
 
 engine::Color EnvironmentUI::GetPlayerColor(int playerId) const {
-    const Data::PlayersInformation* players = Managers::PlayersManager::Exists()
-                                                  ? Managers::PlayersManager::Instance()->PlayersInformation()
-                                                  : Plumwick::Base::SingletonAsset<Data::PlayersInformation>::Instance();
+    const Data::PlayersInformation* players =
+        Managers::PlayersManager::Exists() ? Managers::PlayersManager::Instance()->PlayersInformation()
+                                           : Plumwick::Base::SingletonAsset<Data::PlayersInformation>::Instance();
     if (!players || players->PlayersInfos().empty()) return kNoOwnerColor;
     for (const Data::PlayerInformation& info : players->PlayersInfos())
         if (info.PlayerId() == playerId) return info.EnvironmentColor();

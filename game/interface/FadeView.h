@@ -3,7 +3,9 @@
 // comes up; start-up fades it away.
 #include "game/interface/ViewPanel.h"
 
-namespace engine { class RectTransform; }
+namespace engine {
+class RectTransform;
+}
 
 namespace Korvane::InGame {
 

@@ -2,7 +2,9 @@
 // The in-match offer of the freeze for a video: the opponents stand still for the rest of the match.
 #include "game/interface/TimedOfferButton.h"
 
-namespace engine { class RectTransform; }
+namespace engine {
+class RectTransform;
+}
 
 namespace Korvane::InGame::UI {
 

@@ -124,11 +124,11 @@ private:
 
 Icon CoinLayers() {
     Icon i;
-    i.Circle(0.5f, 0.5f, 0.44f, Hex("#E08A0A"))           // rim
-        .Circle(0.5f, 0.47f, 0.42f, Hex("#F2A516"))       // the rim's lit top
-        .Circle(0.5f, 0.5f, 0.34f, Hex("#FFD23F"))        // face
-        .Ring(0.5f, 0.5f, 0.34f, 0.05f, Hex("#FFE27A"))   // bevel
-        .Star(0.5f, 0.52f, 0.19f, Hex("#F0A81E"))         // the struck mark
+    i.Circle(0.5f, 0.5f, 0.44f, Hex("#E08A0A"))          // rim
+        .Circle(0.5f, 0.47f, 0.42f, Hex("#F2A516"))      // the rim's lit top
+        .Circle(0.5f, 0.5f, 0.34f, Hex("#FFD23F"))       // face
+        .Ring(0.5f, 0.5f, 0.34f, 0.05f, Hex("#FFE27A"))  // bevel
+        .Star(0.5f, 0.52f, 0.19f, Hex("#F0A81E"))        // the struck mark
         .Star(0.5f, 0.5f, 0.17f, Hex("#FFE58A"));
     return i;
 }
@@ -291,7 +291,8 @@ void TowerBody(Icon& i, float top) {
     i.Box(l, top, w, 0.92f - top, kStone, 0.05f)
         .Box(l + w * 0.62f, top, w * 0.38f, 0.92f - top, kStoneDark)
         .Box(l - 0.06f, top - 0.04f, w + 0.12f, 0.1f, kStone, 0.15f);
-    for (int k = 0; k < 3; ++k) i.Box(l - 0.06f + static_cast<float>(k) * 0.2f, top - 0.13f, 0.12f, 0.11f, kStone, 0.15f);
+    for (int k = 0; k < 3; ++k)
+        i.Box(l - 0.06f + static_cast<float>(k) * 0.2f, top - 0.13f, 0.12f, 0.11f, kStone, 0.15f);
 }
 
 Sprite Turret() {
@@ -390,7 +391,8 @@ Sprite Gear() {
 }
 
 void Speaker(Icon& i) {
-    i.Box(0.1f, 0.36f, 0.18f, 0.28f, kWhite, 0.2f).RoundPoly({{0.24f, 0.37f}, {0.5f, 0.16f}, {0.5f, 0.84f}, {0.24f, 0.63f}}, 0.06f, kWhite);
+    i.Box(0.1f, 0.36f, 0.18f, 0.28f, kWhite, 0.2f)
+        .RoundPoly({{0.24f, 0.37f}, {0.5f, 0.16f}, {0.5f, 0.84f}, {0.24f, 0.63f}}, 0.06f, kWhite);
 }
 
 Sprite Sound() {
@@ -402,7 +404,8 @@ Sprite Sound() {
 
 // The red slash that says "off" over a glyph.
 void Slash(Icon& i) {
-    i.Line({{0.14f, 0.14f}, {0.86f, 0.86f}}, 0.2f, Hex("#8E1620")).Line({{0.14f, 0.14f}, {0.86f, 0.86f}}, 0.11f, Hex("#FF4B4B"));
+    i.Line({{0.14f, 0.14f}, {0.86f, 0.86f}}, 0.2f, Hex("#8E1620"))
+        .Line({{0.14f, 0.14f}, {0.86f, 0.86f}}, 0.11f, Hex("#FF4B4B"));
 }
 
 Sprite SoundOff() {
@@ -452,7 +455,10 @@ Sprite Video() {
 }
 
 Sprite Close() {
-    return Icon().Line({{0.24f, 0.24f}, {0.76f, 0.76f}}, 0.17f, kWhite).Line({{0.76f, 0.24f}, {0.24f, 0.76f}}, 0.17f, kWhite).Glyph();
+    return Icon()
+        .Line({{0.24f, 0.24f}, {0.76f, 0.76f}}, 0.17f, kWhite)
+        .Line({{0.76f, 0.24f}, {0.24f, 0.76f}}, 0.17f, kWhite)
+        .Glyph();
 }
 
 Sprite Back() {

@@ -6,7 +6,9 @@
 
 #include "game/interface/ViewPanel.h"
 
-namespace engine { class RectTransform; }
+namespace engine {
+class RectTransform;
+}
 
 namespace Korvane::InGame {
 

@@ -50,10 +50,11 @@ void AddStoryChart(UIPanel* screen, float cardHeight, const char* lineBelow, flo
     card->SizeDelta.y = cardHeight;
     if (lineBelow)
         if (engine::Transform* t = Plumwick::Base::TransformExtension::FindDeepChild(cardTransform, lineBelow))
-            if (auto* rect = t->gameObject().GetComponent<engine::RectTransform>()) rect->AnchoredPosition.y = lineBelowY;
+            if (auto* rect = t->gameObject().GetComponent<engine::RectTransform>())
+                rect->AnchoredPosition.y = lineBelowY;
     UI::MatchStoryChart* chart = UI::MatchStoryChart::Create(card);
-    chart->transform().parent()->gameObject().GetComponent<engine::RectTransform>()->Place({0.5f, 1.0f}, {0, -450}, {800, 300},
-                                                                                           {0.5f, 1.0f});
+    chart->transform().parent()->gameObject().GetComponent<engine::RectTransform>()->Place({0.5f, 1.0f}, {0, -450},
+                                                                                           {800, 300}, {0.5f, 1.0f});
 }
 
 // The pause panel's developer row: win the match at once. Shown with the main menu's

@@ -54,7 +54,8 @@ void MatchStoryChart::Draw(const engine::UiDrawArgs& args) {
         for (int i = 0; i < points; ++i) {
             const int s = static_cast<int>(static_cast<long long>(i) * (samples - 1) / (points - 1));
             const float v = static_cast<float>(values[static_cast<std::size_t>(s)]) / peak;
-            line[static_cast<std::size_t>(i)] = {x(static_cast<float>(s) * MatchStory::SampleInterval), bottom - (bottom - top) * v};
+            line[static_cast<std::size_t>(i)] = {x(static_cast<float>(s) * MatchStory::SampleInterval),
+                                                 bottom - (bottom - top) * v};
         }
         engine::ui::StrokeLine(args.list, line.data(), points, 4 * args.scale, DrawColor(SideColour(id), args.alpha));
     }

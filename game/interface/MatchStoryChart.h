@@ -4,7 +4,9 @@
 // the capturing side's colour. Reads the match story as it is drawn.
 #include "engine/ui/Graphic.h"
 
-namespace engine { class RectTransform; }
+namespace engine {
+class RectTransform;
+}
 
 namespace Korvane::InGame::UI {
 

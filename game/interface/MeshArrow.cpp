@@ -37,8 +37,7 @@ T* FindOrAdd(engine::GameObject& root, const char* name, int sortingOrder) {
     engine::GameObject* go = nullptr;
     if (engine::Transform* t = Plumwick::Base::TransformExtension::FindDeepChild(&root.transform(), name))
         go = &t->gameObject();
-    else
-        go = root.scene().CreateObject(name, &root.transform());
+    else go = root.scene().CreateObject(name, &root.transform());
     T* r = go->GetComponent<T>();
     if (!r) r = go->AddComponent<T>();
     r->sortingLayer = engine::SortingLayer::Overlay;
@@ -113,7 +112,8 @@ engine::Vec2 MeshArrow::ScalesForDistance(float distance) const {
 void MeshArrow::UpdateArrow() {
     const engine::Vec3 d = _arrowTarget - _arrowOrigin;
     const float m = d.Length();
-    const engine::Quat rotation = m > 0.1f ? engine::Quat::LookRotation(d / m, engine::Vec3::Up()) : engine::Quat::Identity();
+    const engine::Quat rotation = m > 0.1f ? engine::Quat::LookRotation(d / m, engine::Vec3::Up())
+                                           : engine::Quat::Identity();
     const engine::Vec2 scales = ScalesForDistance(m);
     engine::Transform* mesh = MeshTransform();
     mesh->SetPositionAndRotation(_arrowOrigin, rotation);
@@ -192,7 +192,8 @@ void MeshArrow::SyncVisual() {
     std::vector<engine::Vec3>& points = shaft->points;
     points.resize(kShaftPoints);
     for (int i = 0; i < kShaftPoints; ++i)
-        points[static_cast<std::size_t>(i)] = along(bandEnd * static_cast<float>(i) / static_cast<float>(kShaftPoints - 1));
+        points[static_cast<std::size_t>(i)] =
+            along(bandEnd * static_cast<float>(i) / static_cast<float>(kShaftPoints - 1));
     outline->points = points;
 
     const engine::Color color = _material ? _material->color : _arrowColor;
@@ -212,7 +213,8 @@ void MeshArrow::SyncVisual() {
     head->color = color;
     // The outline is the head scaled about its incentre, so its rim is even all round.
     const float halfBase = headWidth * 0.5f;
-    const float inradius = headWidth * headLength / (headWidth + 2.0f * std::sqrt(headLength * headLength + halfBase * halfBase));
+    const float inradius =
+        headWidth * headLength / (headWidth + 2.0f * std::sqrt(headLength * headLength + halfBase * halfBase));
     const float f = inradius > 1e-4f ? (inradius + kOutlineWidth * 0.5f) / inradius : 1.0f;
     const float incentreFromMiddle = spriteLength * (1.0f - kSpriteHeadShare - 0.5f) + inradius;
     const engine::Vec3 middle = tip - flat * (spriteLength * 0.5f);
@@ -226,7 +228,8 @@ void MeshArrow::OnDestroy() {
     _destroyTween.Kill();
     engine::tween::Kill(*this);
     if (engine::GameObject* mesh = _cachedMeshRendererTransform.get()) engine::tween::Kill(mesh->transform());
-    for (engine::Renderer* r : std::initializer_list<engine::Renderer*>{_shaft.get(), _shaftOutline.get(), _head.get(), _headOutline.get()})
+    for (engine::Renderer* r :
+         std::initializer_list<engine::Renderer*>{_shaft.get(), _shaftOutline.get(), _head.get(), _headOutline.get()})
         if (r) engine::tween::Kill(*r);
     engine::tween::Kill(transform());
 }

@@ -3,7 +3,9 @@
 // it leaves the level for the main menu.
 #include "game/interface/ViewPanel.h"
 
-namespace engine { class RectTransform; }
+namespace engine {
+class RectTransform;
+}
 
 namespace Korvane::InGame {
 

@@ -5,7 +5,9 @@
 #include "game/interface/SettingsToggles.h"
 #include "game/interface/ViewPanel.h"
 
-namespace engine { class RectTransform; }
+namespace engine {
+class RectTransform;
+}
 
 namespace Korvane::InGame::UI {
 

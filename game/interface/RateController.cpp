@@ -51,8 +51,8 @@ bool RateController::TryShowRateView() {
     if (scene().time().unscaledTime <= SecondsAfterStart) return false;
     // Offered once for a level: the menu may be entered again before another level is played.
     if (_offeredAtLevelCount == data.LevelCount) return false;
-    const double minutes =
-        static_cast<double>(PlayerData::UtcNow().Ticks - data.RateUsLastTime.Ticks) / (60.0 * Data::DateTime::TicksPerSecond);
+    const double minutes = static_cast<double>(PlayerData::UtcNow().Ticks - data.RateUsLastTime.Ticks) /
+                           (60.0 * Data::DateTime::TicksPerSecond);
     const double wait = data.RateUsAttempts < 1 ? 0.0 : MinutesBetween;
     if (!(minutes >= wait || (data.LevelCount >= 5 && data.RateUsAttempts <= 0))) return false;
     ShowView();

@@ -3,7 +3,9 @@
 // match driver: plays the same level again from its start.
 #include "game/interface/ViewPanel.h"
 
-namespace engine { class RectTransform; }
+namespace engine {
+class RectTransform;
+}
 
 namespace Korvane::InGame {
 

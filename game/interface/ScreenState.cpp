@@ -21,7 +21,8 @@ const engine::Component* PressHandlerAt(const engine::RectTransform& hit) {
     for (const engine::Transform* t = &hit.transform(); t; t = t->parent())
         for (const auto& c : t->gameObject().components()) {
             if (c->IsDestroying() || !c->isActiveAndEnabled()) continue;
-            if (const auto* target = dynamic_cast<const engine::UiPointerTarget*>(c.get()); target && target->HandlesPress())
+            if (const auto* target = dynamic_cast<const engine::UiPointerTarget*>(c.get());
+                target && target->HandlesPress())
                 return c.get();
         }
     return nullptr;

@@ -20,9 +20,9 @@ namespace Korvane::InGame::UI {
 class ScreenState {
 public:
     struct Tappable {
-        std::string Name;          // the button's object name
+        std::string Name;  // the button's object name
         engine::Button* Button = nullptr;
-        engine::Vec2 Centre;       // screen pixels
+        engine::Vec2 Centre;  // screen pixels
     };
 
     // Component names of every panel that is shown and whose object is active, in scene

@@ -2,7 +2,9 @@
 // The main menu's settings button (top left): opens the settings panel.
 #include "game/interface/ViewPanel.h"
 
-namespace engine { class RectTransform; }
+namespace engine {
+class RectTransform;
+}
 
 namespace Korvane::InGame {
 

@@ -36,7 +36,8 @@ void SettingsToggles::Build(engine::RectTransform* parent, float top, bool setti
     };
     float y = top;
     for (const Row& row : rows) {
-        if (!settings && (row.text == &_musicText || row.text == &_analyticsText || row.text == &_paletteText)) continue;
+        if (!settings && (row.text == &_musicText || row.text == &_analyticsText || row.text == &_paletteText))
+            continue;
         engine::Button* b = UiKit::TextButton(parent, row.name, "secondary", " ", row.icon);
         RectOf(b)->Place({0.5f, 1.0f}, {0, -y}, {700, 170});
         if (const auto* look = b->GetComponent<ButtonLook>()) *row.text = look->Caption.get();

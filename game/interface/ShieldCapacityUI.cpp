@@ -42,12 +42,11 @@ void ShieldCapacityUI::Awake() {
 
 void ShieldCapacityUI::OnEnable() {
     auto& hub = engine::EventHub::Instance();
-    _capacitySubscription = hub.Subscribe(InGameEvents::OnShieldCapacityChanged, [this](int id, int maxCapacity, int newCapacity) {
-        OnShieldCapacityChanged(id, maxCapacity, newCapacity);
-    });
-    _visibilitySubscription = hub.Subscribe(InGameEvents::OnShieldVisibilityChanged, [this](int id, bool visible) {
-        OnShieldVisibilityChanged(id, visible);
-    });
+    _capacitySubscription = hub.Subscribe(
+        InGameEvents::OnShieldCapacityChanged,
+        [this](int id, int maxCapacity, int newCapacity) { OnShieldCapacityChanged(id, maxCapacity, newCapacity); });
+    _visibilitySubscription = hub.Subscribe(InGameEvents::OnShieldVisibilityChanged,
+                                            [this](int id, bool visible) { OnShieldVisibilityChanged(id, visible); });
 }
 
 void ShieldCapacityUI::OnDisable() {

@@ -44,7 +44,8 @@ void SpeedButtonUI::SetSteps(int steps) {
 
 void SpeedButtonUI::RefreshCaption() {
     if (engine::Text* caption = _caption.get())
-        caption->SetText(engine::Services::Localization().GetText(Steps() == FastSteps ? "UI.Speed.Fast" : "UI.Speed.Normal"));
+        caption->SetText(
+            engine::Services::Localization().GetText(Steps() == FastSteps ? "UI.Speed.Fast" : "UI.Speed.Normal"));
 }
 
 void SpeedButtonUI::OnSpeedButton() {

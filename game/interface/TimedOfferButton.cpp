@@ -54,11 +54,12 @@ void TimedOfferButton::ListenWhileHidden() {
 void TimedOfferButton::Subscribe() {
     if (_rewardedSubscription) return;
     auto& hub = engine::EventHub::Instance();
-    _rewardedSubscription = hub.Subscribe(InGameEvents::OnRewardAdDisplayedAndRewarded, [this](const std::string& placement) {
-        if (placement != Placement()) return;
-        Apply();
-        if (_shown) HideOffer(false);
-    });
+    _rewardedSubscription =
+        hub.Subscribe(InGameEvents::OnRewardAdDisplayedAndRewarded, [this](const std::string& placement) {
+            if (placement != Placement()) return;
+            Apply();
+            if (_shown) HideOffer(false);
+        });
     // Every show ends with this event, rewarded or not: the flag is set exactly while a video is up.
     _displayedSubscription = hub.Subscribe(InGameEvents::OnRewardAdDisplayed, [this](const std::string& placement) {
         if (placement == Placement()) VideoUnderWay() = false;

@@ -7,7 +7,10 @@ void UIManager::ShowMainMenuUI(bool offerBoost) {
     if (UIPanel* p = MainMenuUi.get()) p->ShowWith(offerBoost);
     Show(TowerUpgradeCamerasUi);
 }
-void UIManager::HideMainMenuUI() { Tell("HideMainMenuUI"); Hide(MainMenuUi); }
+void UIManager::HideMainMenuUI() {
+    Tell("HideMainMenuUI");
+    Hide(MainMenuUi);
+}
 void UIManager::ShowTowerUpgradeUI(bool deferredUnlock) {
     Tell("ShowTowerUpgradeUI");
     if (UIPanel* p = TowerUpgradeUi.get()) p->ShowWith(deferredUnlock);
@@ -17,15 +20,39 @@ void UIManager::HideTowerUpgradeUI() {
     Hide(TowerUpgradeCamerasUi);
     Hide(TowerUpgradeUi);
 }
-void UIManager::ShowLevelProgressionUI() { Tell("ShowLevelProgressionUI"); Show(LevelProgressionUi); }
-void UIManager::HideLevelProgressionUI() { Tell("HideLevelProgressionUI"); Hide(LevelProgressionUi); }
-void UIManager::ShowMapProgressionUI() { Tell("ShowMapProgressionUI"); Show(MapProgressionUi); }
-void UIManager::HideMapProgressionUI() { Tell("HideMapProgressionUI"); Hide(MapProgressionUi); }
+void UIManager::ShowLevelProgressionUI() {
+    Tell("ShowLevelProgressionUI");
+    Show(LevelProgressionUi);
+}
+void UIManager::HideLevelProgressionUI() {
+    Tell("HideLevelProgressionUI");
+    Hide(LevelProgressionUi);
+}
+void UIManager::ShowMapProgressionUI() {
+    Tell("ShowMapProgressionUI");
+    Show(MapProgressionUi);
+}
+void UIManager::HideMapProgressionUI() {
+    Tell("HideMapProgressionUI");
+    Hide(MapProgressionUi);
+}
 float UIManager::GetCurrentMapProgressionValue() const { return MapProgressionValue ? MapProgressionValue() : 0.0f; }
-void UIManager::ShowVictoryUI() { Tell("ShowVictoryUI"); Show(VictoryUi); }
-void UIManager::ShowDefeatUI() { Tell("ShowDefeatUI"); Show(DefeatUi); }
-void UIManager::ShowRestartButtonUI() { Tell("ShowRestartButtonUI"); Show(RestartButtonUi); }
-void UIManager::HideRestartButtonUI(bool force) { Tell("HideRestartButtonUI"); Hide(RestartButtonUi, force); }
+void UIManager::ShowVictoryUI() {
+    Tell("ShowVictoryUI");
+    Show(VictoryUi);
+}
+void UIManager::ShowDefeatUI() {
+    Tell("ShowDefeatUI");
+    Show(DefeatUi);
+}
+void UIManager::ShowRestartButtonUI() {
+    Tell("ShowRestartButtonUI");
+    Show(RestartButtonUi);
+}
+void UIManager::HideRestartButtonUI(bool force) {
+    Tell("HideRestartButtonUI");
+    Hide(RestartButtonUi, force);
+}
 bool UIManager::IsRestartButtonShowed() const {
     UIPanel* p = RestartButtonUi.get();
     return p && p->IsShown();
@@ -40,10 +67,22 @@ void UIManager::HidePauseButtonUI() {
     Hide(PauseButtonUi);
     Hide(SpeedButtonUi);
 }
-void UIManager::ShowSettingsButtonUI() { Tell("ShowSettingsButtonUI"); Show(SettingsButtonUi); }
-void UIManager::HideSettingsButtonUI() { Tell("HideSettingsButtonUI"); Hide(SettingsButtonUi); }
-void UIManager::ShowSettingsPanel() { Tell("ShowSettingsPanel"); Show(SettingsPanelUi); }
-void UIManager::ShowPauseMenu() { Tell("ShowPauseMenu"); Show(PausePanelUi); }
+void UIManager::ShowSettingsButtonUI() {
+    Tell("ShowSettingsButtonUI");
+    Show(SettingsButtonUi);
+}
+void UIManager::HideSettingsButtonUI() {
+    Tell("HideSettingsButtonUI");
+    Hide(SettingsButtonUi);
+}
+void UIManager::ShowSettingsPanel() {
+    Tell("ShowSettingsPanel");
+    Show(SettingsPanelUi);
+}
+void UIManager::ShowPauseMenu() {
+    Tell("ShowPauseMenu");
+    Show(PausePanelUi);
+}
 void UIManager::CloseSettingsAndPause() {
     Tell("CloseSettingsAndPause");
     for (const auto* slot : {&SettingsPanelUi, &PausePanelUi})
@@ -53,26 +92,74 @@ void UIManager::TryShowRateWindow() {
     Tell("TryShowRateWindow");
     if (UIPanel* p = RateController.get()) p->TryShowUI();
 }
-void UIManager::ShowBonusLevelOfferUI() { Tell("ShowBonusLevelOfferUI"); Show(BonusLevelOfferUi); }
-void UIManager::ShowBonusLevelProgressionUI() { Tell("ShowBonusLevelProgressionUI"); Show(BonusLevelProgressionUi); }
-void UIManager::HideBonusLevelProgressionUI() { Tell("HideBonusLevelProgressionUI"); Hide(BonusLevelProgressionUi); }
-void UIManager::ShowBonusRewardUI() { Tell("ShowBonusRewardUI"); Show(CoinBonusRewardUi); }
-void UIManager::HideBonusRewardUI() { Tell("HideBonusRewardUI"); Hide(CoinBonusRewardUi); }
-void UIManager::ShowBonusLevelVictoryUi() { Tell("ShowBonusLevelVictoryUi"); Show(BonusLevelVictoryUi); }
-void UIManager::HideBonusLevelVictoryUi() { Tell("HideBonusLevelVictoryUi"); Hide(BonusLevelVictoryUi); }
-void UIManager::ShowHelmetShop() { Tell("ShowHelmetShop"); Show(HelmetSkinsShopUi); }
-void UIManager::HideHelmetShop() { Tell("HideHelmetShop"); Hide(HelmetSkinsShopUi); }
-void UIManager::ShowHelmetShopOpenButton() { Tell("ShowHelmetShopOpenButton"); Show(HelmetShopOpenButtonUi); }
+void UIManager::ShowBonusLevelOfferUI() {
+    Tell("ShowBonusLevelOfferUI");
+    Show(BonusLevelOfferUi);
+}
+void UIManager::ShowBonusLevelProgressionUI() {
+    Tell("ShowBonusLevelProgressionUI");
+    Show(BonusLevelProgressionUi);
+}
+void UIManager::HideBonusLevelProgressionUI() {
+    Tell("HideBonusLevelProgressionUI");
+    Hide(BonusLevelProgressionUi);
+}
+void UIManager::ShowBonusRewardUI() {
+    Tell("ShowBonusRewardUI");
+    Show(CoinBonusRewardUi);
+}
+void UIManager::HideBonusRewardUI() {
+    Tell("HideBonusRewardUI");
+    Hide(CoinBonusRewardUi);
+}
+void UIManager::ShowBonusLevelVictoryUi() {
+    Tell("ShowBonusLevelVictoryUi");
+    Show(BonusLevelVictoryUi);
+}
+void UIManager::HideBonusLevelVictoryUi() {
+    Tell("HideBonusLevelVictoryUi");
+    Hide(BonusLevelVictoryUi);
+}
+void UIManager::ShowHelmetShop() {
+    Tell("ShowHelmetShop");
+    Show(HelmetSkinsShopUi);
+}
+void UIManager::HideHelmetShop() {
+    Tell("HideHelmetShop");
+    Hide(HelmetSkinsShopUi);
+}
+void UIManager::ShowHelmetShopOpenButton() {
+    Tell("ShowHelmetShopOpenButton");
+    Show(HelmetShopOpenButtonUi);
+}
 void UIManager::HideHelmetShopOpenButton(bool instant) {
     Tell("HideHelmetShopOpenButton");
     Hide(HelmetShopOpenButtonUi, instant);
 }
-void UIManager::ShowFreezeOffer() { Tell("ShowFreezeOffer"); Show(FreezeOffer); }
-void UIManager::HideFreezeOffer(bool force) { Tell("HideFreezeOffer"); Hide(FreezeOffer, force); }
-void UIManager::ShowBoostOffer() { Tell("ShowBoostOffer"); Show(BoostButtonUi); }
-void UIManager::HideBoostOffer(bool force) { Tell("HideBoostOffer"); Hide(BoostButtonUi, force); }
-void UIManager::ShowCoinsView() { Tell("ShowCoinsView"); Show(CoinsView); }
-void UIManager::HideFadeView() { Tell("HideFadeView"); Hide(FadeView); }
+void UIManager::ShowFreezeOffer() {
+    Tell("ShowFreezeOffer");
+    Show(FreezeOffer);
+}
+void UIManager::HideFreezeOffer(bool force) {
+    Tell("HideFreezeOffer");
+    Hide(FreezeOffer, force);
+}
+void UIManager::ShowBoostOffer() {
+    Tell("ShowBoostOffer");
+    Show(BoostButtonUi);
+}
+void UIManager::HideBoostOffer(bool force) {
+    Tell("HideBoostOffer");
+    Hide(BoostButtonUi, force);
+}
+void UIManager::ShowCoinsView() {
+    Tell("ShowCoinsView");
+    Show(CoinsView);
+}
+void UIManager::HideFadeView() {
+    Tell("HideFadeView");
+    Hide(FadeView);
+}
 void UIManager::ChangeCheatsVisibility() {
     Tell("ChangeCheatsVisibility");
     if (CheatsVisibilityToggle) CheatsVisibilityToggle();

@@ -23,8 +23,8 @@ public:
     // Panels, attached by the interface when it is built.
     engine::Ref<UIPanel> FadeView, CoinsView, MainMenuUi, LevelProgressionUi, VictoryUi, DefeatUi, TowerUpgradeUi,
         SettingsPanelUi, RateController, MapProgressionUi, RestartButtonUi, TowerUpgradeCamerasUi, SettingsButtonUi,
-        PauseButtonUi, PausePanelUi, CoinBonusRewardUi, BonusLevelProgressionUi, BonusLevelVictoryUi,
-        BonusLevelOfferUi, HelmetSkinsShopUi, HelmetShopOpenButtonUi, FreezeOffer, BoostButtonUi, SpeedButtonUi;
+        PauseButtonUi, PausePanelUi, CoinBonusRewardUi, BonusLevelProgressionUi, BonusLevelVictoryUi, BonusLevelOfferUi,
+        HelmetSkinsShopUi, HelmetShopOpenButtonUi, FreezeOffer, BoostButtonUi, SpeedButtonUi;
     engine::Ref<TutorialPanel> TutorialUi;
 
     std::function<void(std::string_view operation)> Observer;

@@ -28,7 +28,10 @@ public:
 class TutorialPanel : public UIPanel {
 public:
     using Callback = std::function<void()>;
-    virtual void Show(Map* currentMap) { (void)currentMap; ShowUI(); }
+    virtual void Show(Map* currentMap) {
+        (void)currentMap;
+        ShowUI();
+    }
     virtual void ShowStage1(Callback onComplete) { (void)onComplete; }
     virtual void HideStage1() {}
     virtual void ShowStage2(Callback onComplete) { (void)onComplete; }

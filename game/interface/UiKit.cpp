@@ -24,7 +24,7 @@ namespace {
 
 // The styles the game's panels name; a theme without one of them is refused when loaded.
 const std::vector<std::string_view> kPanelStyles = {"dialog", "card", "strip", "cover", "badge",
-                                                    "ribbon", "pill", "dim", "bar", "barFill"};
+                                                    "ribbon", "pill", "dim",   "bar",   "barFill"};
 const std::vector<std::string_view> kButtonStyles = {"primary", "secondary", "danger", "round", "ghost"};
 const std::vector<std::string_view> kTextStyles = {"title", "heading", "body", "caption", "button", "counter", "link"};
 
@@ -189,7 +189,8 @@ engine::Text* UiKit::Label(engine::RectTransform* parent, std::string name, std:
     return t;
 }
 
-engine::Text* UiKit::Text(engine::RectTransform* parent, std::string name, std::string_view textStyle, std::string text) {
+engine::Text* UiKit::Text(engine::RectTransform* parent, std::string name, std::string_view textStyle,
+                          std::string text) {
     EnsureIcons();  // texts may show icons inline
     engine::RectTransform* r = parent->CreateChild(std::move(name));
     auto* t = r->gameObject().AddComponent<engine::Text>();

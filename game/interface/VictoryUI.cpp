@@ -85,9 +85,8 @@ void VictoryUI::OnEnable() {
     _rewardedSubscription = hub.Subscribe(InGameEvents::OnRewardAdDisplayedAndRewarded,
                                           [this](const std::string& placement) { OnRewarded(placement); });
     // A video that ended without its reward lets the player choose again.
-    _displayedSubscription = hub.Subscribe(InGameEvents::OnRewardAdDisplayed, [this](const std::string&) {
-        _claimRewardClicked = false;
-    });
+    _displayedSubscription =
+        hub.Subscribe(InGameEvents::OnRewardAdDisplayed, [this](const std::string&) { _claimRewardClicked = false; });
 }
 
 void VictoryUI::OnDisable() {
@@ -107,7 +106,8 @@ void VictoryUI::ShowUI() {
     _tutorial = game && game->TutorialStarted();
 
     auto& texts = engine::Services::Localization();
-    if (engine::Text* t = _rewardText.get()) t->SetText(FormatText(texts.GetText("UI.Victory.Reward"), {std::to_string(_reward)}));
+    if (engine::Text* t = _rewardText.get())
+        t->SetText(FormatText(texts.GetText("UI.Victory.Reward"), {std::to_string(_reward)}));
     if (engine::Text* t = _levelName.get())
         // The profile has already moved on past the won level.
         t->SetText(_tutorial ? texts.GetText("UI.Victory.Tutorial")

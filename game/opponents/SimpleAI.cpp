@@ -15,9 +15,10 @@ namespace {
 
 // Nearest first; equal lengths keep the order of the level.
 void SortByLength(std::vector<EnvironmentWithPath>& candidates) {
-    std::stable_sort(candidates.begin(), candidates.end(), [](const EnvironmentWithPath& a, const EnvironmentWithPath& b) {
-        return a.ResultPath.Length() < b.ResultPath.Length();
-    });
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const EnvironmentWithPath& a, const EnvironmentWithPath& b) {
+                         return a.ResultPath.Length() < b.ResultPath.Length();
+                     });
 }
 
 int OwnerOf(const EnvironmentWithPath& candidate) {

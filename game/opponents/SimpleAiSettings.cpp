@@ -12,7 +12,8 @@ namespace {
 bool IsPlainName(const std::string& name) {
     if (name.empty()) return false;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                        c == '-';
         if (!ok) return false;
     }
     return true;
@@ -52,7 +53,9 @@ SimpleAiSettings SimpleAiSettings::FromJson(const engine::JsonView& view) {
     return s;
 }
 
-SimpleAiSettings SimpleAiSettings::LoadFile(const std::string& file) { return engine::LoadDataFile<SimpleAiSettings>(file); }
+SimpleAiSettings SimpleAiSettings::LoadFile(const std::string& file) {
+    return engine::LoadDataFile<SimpleAiSettings>(file);
+}
 
 std::shared_ptr<const SimpleAiSettings> SimpleAiSettings::LoadNamed(const std::string& name) {
     if (!IsPlainName(name))

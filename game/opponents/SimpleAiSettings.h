@@ -10,7 +10,9 @@
 
 #include "engine/core/Math.h"
 
-namespace engine { class JsonView; }
+namespace engine {
+class JsonView;
+}
 
 namespace Korvane::Data {
 
@@ -41,8 +43,7 @@ public:
     // engine::DataError, also for a name that is not a plain file name).
     static std::shared_ptr<const SimpleAiSettings> LoadNamed(const std::string& name);
     // As LoadNamed, without throwing: logs the one-line problem and gives none.
-    static std::shared_ptr<const SimpleAiSettings> TryLoadNamed(const std::string& name,
-                                                                std::string* error = nullptr);
+    static std::shared_ptr<const SimpleAiSettings> TryLoadNamed(const std::string& name, std::string* error = nullptr);
     // Where the named difficulties live; data/settings/ai of the game unless set.
     static const std::string& SettingsFolder();
     static void SetSettingsFolder(std::string folder);

@@ -29,9 +29,10 @@ void TutorialAI::UpdateAI(Map& map, const std::vector<EnvironmentBase*>& environ
         if (!building) continue;
         std::vector<EnvironmentWithPath> candidates = map.FindNodesForConquest(building, building->PlayerId());
         if (candidates.empty()) continue;
-        std::stable_sort(candidates.begin(), candidates.end(), [](const EnvironmentWithPath& a, const EnvironmentWithPath& b) {
-            return a.ResultPath.Length() < b.ResultPath.Length();
-        });
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const EnvironmentWithPath& a, const EnvironmentWithPath& b) {
+                             return a.ResultPath.Length() < b.ResultPath.Length();
+                         });
         const EnvironmentWithPath* chosen = &candidates.front();
         if (candidates.size() > 1) {
             _conquestNotNearestEnv += random.Range(0.0f, 0.5f);
@@ -42,8 +43,9 @@ void TutorialAI::UpdateAI(Map& map, const std::vector<EnvironmentBase*>& environ
         }
         if (chosen->FinishNode && !chosen->ResultPath.Nodes().empty()) {
             if (auto* gameplay = Managers::GameplayManager::Instance())
-                gameplay->Issue(Order::Send(_playerId, {building->EnvironmentId()}, chosen->FinishNode->EnvironmentId()),
-                                OrderStep::Opponent);
+                gameplay->Issue(
+                    Order::Send(_playerId, {building->EnvironmentId()}, chosen->FinishNode->EnvironmentId()),
+                    OrderStep::Opponent);
             _lastCaptureTimer = random.Range(MinMoveDelay, MaxMoveDelay);
         }
     }

@@ -18,8 +18,8 @@ constexpr engine::NumberRange kLevel = engine::NumberRange::AtLeast(1);
 std::string TutorialAISettings::DefaultFile() { return std::string(SIEGE_DATA_DIR) + "/settings/tutorial_ai.json"; }
 
 TutorialAISettings TutorialAISettings::FromJson(const engine::JsonView& view) {
-    static const char* const keys[] = {"UnitsPerSecondDif", "BarracksLevels", "TurretLevels",
-                                       "MagicTowerLevels", "CastleUnitsPerSecond", "CastleMaxCapacity"};
+    static const char* const keys[] = {"UnitsPerSecondDif", "BarracksLevels",       "TurretLevels",
+                                       "MagicTowerLevels",  "CastleUnitsPerSecond", "CastleMaxCapacity"};
     if (!view.IsObject()) view.Fail("expected an object with UnitsPerSecondDif, BarracksLevels, ...");
     view.RejectUnknownKeys({keys[0], keys[1], keys[2], keys[3], keys[4], keys[5]});
     TutorialAISettings s;

@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
-namespace engine { class JsonView; }
+namespace engine {
+class JsonView;
+}
 
 namespace Korvane::Data {
 

@@ -8,8 +8,8 @@ namespace Korvane::Data {
 DateTime DateTime::SystemUtcNow() {
     using namespace std::chrono;
     // system_clock counts from the Unix epoch; one tick is 100 ns.
-    auto sinceEpoch = duration_cast<duration<std::int64_t, std::ratio<1, TicksPerSecond>>>(
-        system_clock::now().time_since_epoch());
+    auto sinceEpoch =
+        duration_cast<duration<std::int64_t, std::ratio<1, TicksPerSecond>>>(system_clock::now().time_since_epoch());
     return FromUtcTicks(UnixEpochTicks + sinceEpoch.count());
 }
 

@@ -21,7 +21,9 @@ struct DateTime {
     Kind TimeKind = Kind::Utc;
 
     static DateTime FromUtcTicks(std::int64_t ticks) { return {ticks, Kind::Utc}; }
-    static DateTime FromUnixSeconds(std::int64_t seconds) { return FromUtcTicks(UnixEpochTicks + seconds * TicksPerSecond); }
+    static DateTime FromUnixSeconds(std::int64_t seconds) {
+        return FromUtcTicks(UnixEpochTicks + seconds * TicksPerSecond);
+    }
     // The wall clock, in UTC.
     static DateTime SystemUtcNow();
 

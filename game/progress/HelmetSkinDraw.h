@@ -20,7 +20,7 @@ namespace Korvane::InGame {
 
 class HelmetSkinDraw : public engine::Component {
 public:
-    static constexpr float DrawDuration = 3.0f;      // seconds of highlight steps
+    static constexpr float DrawDuration = 3.0f;       // seconds of highlight steps
     static constexpr float FastestStep = 0.1f;        // wait after a step at the start of the curve
     static constexpr float SlowestStep = 0.4f;        // ... and at its end
     static constexpr float CoinsFlightTime = 1.5f;    // coins of a video flying to the counter

@@ -21,7 +21,8 @@ std::vector<PlayerHelmetSkinInformation> HelmetSkinsCatalogue::FromJson(const en
         if (skin.Id() < 1) entry["Id"].Fail(std::to_string(skin.Id()) + " is not a skin id (1 or more)");
         for (std::size_t k = 0; k < skins.size(); ++k)
             if (skins[k].Id() == skin.Id())
-                entry["Id"].Fail(std::to_string(skin.Id()) + " is already used by HelmetSkins[" + std::to_string(k) + "]");
+                entry["Id"].Fail(std::to_string(skin.Id()) + " is already used by HelmetSkins[" + std::to_string(k) +
+                                 "]");
         if (skin.Id() == 1) {
             start = i;
             if (skin.Materials().empty())
@@ -36,7 +37,9 @@ std::vector<PlayerHelmetSkinInformation> HelmetSkinsCatalogue::FromJson(const en
     return skins;
 }
 
-std::vector<PlayerHelmetSkinInformation> HelmetSkinsCatalogue::LoadFile(const std::string& file) { return engine::LoadDataFile<HelmetSkinsCatalogue>(file); }
+std::vector<PlayerHelmetSkinInformation> HelmetSkinsCatalogue::LoadFile(const std::string& file) {
+    return engine::LoadDataFile<HelmetSkinsCatalogue>(file);
+}
 
 void HelmetSkinsCatalogue::LoadInto(PlayersInformation& players, const std::string& file) {
     std::vector<PlayerHelmetSkinInformation> skins = LoadFile(file);

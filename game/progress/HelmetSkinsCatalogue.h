@@ -13,7 +13,9 @@
 
 #include "game/battle/PlayerHelmetSkinInformation.h"
 
-namespace engine { class JsonView; }
+namespace engine {
+class JsonView;
+}
 
 namespace Korvane::Data {
 

@@ -34,7 +34,9 @@ PlayerData::StorageMode& StorageModeSetting() {
 }
 
 // The player is told on screen, in their language; the log keeps the details.
-void Tell(std::string_view key) { Utility::ToastUtility::ShowToastMessage(engine::Services::Localization().GetText(key)); }
+void Tell(std::string_view key) {
+    Utility::ToastUtility::ShowToastMessage(engine::Services::Localization().GetText(key));
+}
 
 // Names in the save folder that start with `prefix`, sorted.
 std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& folder, const std::string& prefix) {
@@ -159,10 +161,8 @@ void PlayerData::Create() {
     if (mode == StorageMode::MemoryOnly) return;
     _instance->SaveFile = SaveFilePath();
     if (mode == StorageMode::ReadWrite) RemoveStaleTemporaries(_instance->SaveFile);
-    if (engine::FileStorage::Exists(_instance->SaveFile))
-        _instance->Read();
-    else
-        NewSave();
+    if (engine::FileStorage::Exists(_instance->SaveFile)) _instance->Read();
+    else NewSave();
 }
 
 void PlayerData::RemoveStaleTemporaries(const std::string& saveFile) {
@@ -207,8 +207,8 @@ void PlayerData::Read() {
             Tell("UI.Toast.SaveNotOpened");
             return;
         }
-        engine::Log::Warning("PlayerData: " + problem + "; starting a new profile (the old record is kept as " +
-                             copy + ")");
+        engine::Log::Warning("PlayerData: " + problem + "; starting a new profile (the old record is kept as " + copy +
+                             ")");
         Save();
     }
 }
@@ -330,8 +330,8 @@ void PlayerData::ApplyPlayerData(const PlayerData& playerData) {
 }
 
 std::vector<std::uint8_t> PlayerData::GetBinaryData() const {
-    RecordWriter out(99 + 4 * (LevelsToPlay.size() + BonusLevelsToPlay.size() + PlayedLevels.size() +
-                               UnlockedHelmetSkins.size()));
+    RecordWriter out(
+        99 + 4 * (LevelsToPlay.size() + BonusLevelsToPlay.size() + PlayedLevels.size() + UnlockedHelmetSkins.size()));
     out.Int32(_version);
     out.Bool(VibrationOn);
     out.Bool(SoundOn);

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace engine { class JsonView; }
+namespace engine {
+class JsonView;
+}
 
 namespace Korvane::Data {
 

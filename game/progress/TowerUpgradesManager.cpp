@@ -43,7 +43,8 @@ const Data::TowerUpgradesSettings& TowerUpgradesManager::GetTowerUpgradesSetting
     static bool warned = false;
     if (!warned) {
         warned = true;
-        engine::Log::Error("TowerUpgradesManager: no TowerUpgradesSettings asset is loaded; every upgrade value reads as 0");
+        engine::Log::Error(
+            "TowerUpgradesManager: no TowerUpgradesSettings asset is loaded; every upgrade value reads as 0");
     }
     return MissingSettings();
 }
@@ -111,7 +112,8 @@ std::int32_t TowerUpgradesManager::GetCurrentVisualLevel(EnvironmentType environ
     const std::int32_t index = ClampedLevel(environmentType, level) - 1;
     const auto& marks = GetTowerUpgrades(environmentType).LevelIndexesForVisualUpgrade();
     // Counted rather than searched, so the list need not be sorted.
-    return static_cast<std::int32_t>(std::count_if(marks.begin(), marks.end(), [&](std::int32_t v) { return v <= index; }));
+    return static_cast<std::int32_t>(
+        std::count_if(marks.begin(), marks.end(), [&](std::int32_t v) { return v <= index; }));
 }
 
 void TowerUpgradesManager::BuyLevel(EnvironmentType environmentType) {
@@ -142,7 +144,9 @@ bool TowerUpgradesManager::IsNewlyUnlocked(EnvironmentType environmentType) cons
            profile.LastUpgradeUnlockedLevelNumber != profile.LevelNumber;
 }
 
-bool TowerUpgradesManager::HasNextLevel(EnvironmentType environmentType) const { return GetNextCost(environmentType, 0) > 0; }
+bool TowerUpgradesManager::HasNextLevel(EnvironmentType environmentType) const {
+    return GetNextCost(environmentType, 0) > 0;
+}
 
 bool TowerUpgradesManager::CanBeUpgraded(EnvironmentType environmentType) const {
     return IsUnlocked(environmentType) && HasNextLevel(environmentType) &&

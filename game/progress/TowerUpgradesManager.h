@@ -13,7 +13,9 @@
 #include "game/common/Singleton.h"
 #include "game/progress/TowerUpgradesSettings.h"
 
-namespace Korvane::Data { class PlayerData; }
+namespace Korvane::Data {
+class PlayerData;
+}
 
 namespace Korvane::Managers {
 

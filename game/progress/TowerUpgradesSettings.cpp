@@ -6,11 +6,13 @@
 
 namespace Korvane::Data {
 
-std::string TowerUpgradesSettings::DefaultFile() { return std::string(SIEGE_DATA_DIR) + "/settings/tower_upgrades.json"; }
+std::string TowerUpgradesSettings::DefaultFile() {
+    return std::string(SIEGE_DATA_DIR) + "/settings/tower_upgrades.json";
+}
 
 TowerUpgradesSettings TowerUpgradesSettings::FromJson(const engine::JsonView& view) {
-    view.RejectUnknownKeys({"BarracksTowerUpgrades", "TurretTowerUpgrades", "MagicTowerUpgrades",
-                            "CannonTowerUpgrades", "ShieldTowerUpgrades"});
+    view.RejectUnknownKeys({"BarracksTowerUpgrades", "TurretTowerUpgrades", "MagicTowerUpgrades", "CannonTowerUpgrades",
+                            "ShieldTowerUpgrades"});
     TowerUpgradesSettings s;
     s.BarracksTowerUpgrades = TowerUpgrades::FromJson(view["BarracksTowerUpgrades"]);
     s.TurretTowerUpgrades = TowerUpgrades::FromJson(view["TurretTowerUpgrades"]);
@@ -21,7 +23,8 @@ TowerUpgradesSettings TowerUpgradesSettings::FromJson(const engine::JsonView& vi
     const auto& turret = s.TurretTowerUpgrades.Levels();
     for (std::size_t i = 0; i < turret.size(); ++i)
         if (!(turret[i].Value2 > 0.0f))
-            view["TurretTowerUpgrades"]["Levels"].At(i)["Value2"].Fail("the fire rate must be above 0 shots per second");
+            view["TurretTowerUpgrades"]["Levels"].At(i)["Value2"].Fail(
+                "the fire rate must be above 0 shots per second");
     // Slowed soldiers walk at this fraction of their speed: above 1 would hurry them, 0 would pin them.
     const auto& magic = s.MagicTowerUpgrades.Levels();
     for (std::size_t i = 0; i < magic.size(); ++i)
@@ -30,10 +33,16 @@ TowerUpgradesSettings TowerUpgradesSettings::FromJson(const engine::JsonView& vi
     return s;
 }
 
-TowerUpgradesSettings TowerUpgradesSettings::LoadFile(const std::string& file) { return engine::LoadDataFile<TowerUpgradesSettings>(file); }
+TowerUpgradesSettings TowerUpgradesSettings::LoadFile(const std::string& file) {
+    return engine::LoadDataFile<TowerUpgradesSettings>(file);
+}
 
-std::shared_ptr<TowerUpgradesSettings> TowerUpgradesSettings::LoadAsset(const std::string& file) { return engine::LoadDataAsset<TowerUpgradesSettings>(file); }
+std::shared_ptr<TowerUpgradesSettings> TowerUpgradesSettings::LoadAsset(const std::string& file) {
+    return engine::LoadDataAsset<TowerUpgradesSettings>(file);
+}
 
-std::optional<std::string> TowerUpgradesSettings::TryLoadAsset(const std::string& file) { return engine::TryLoadDataAsset<TowerUpgradesSettings>(file); }
+std::optional<std::string> TowerUpgradesSettings::TryLoadAsset(const std::string& file) {
+    return engine::TryLoadDataAsset<TowerUpgradesSettings>(file);
+}
 
 }  // namespace Korvane::Data

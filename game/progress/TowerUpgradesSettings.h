@@ -7,7 +7,9 @@
 
 #include "game/progress/TowerUpgrades.h"
 
-namespace engine { class JsonView; }
+namespace engine {
+class JsonView;
+}
 
 namespace Korvane::Data {
 

@@ -56,7 +56,10 @@ inline bool Fnv1a::ParseHex(std::string_view text, std::uint64_t& out) {
     if (text.empty() || text.size() > 16) return false;
     out = 0;
     for (char c : text) {
-        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        int d = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
         if (d < 0) return false;
         out = (out << 4) | static_cast<std::uint64_t>(d);
     }

@@ -133,8 +133,7 @@ void MatchRecorder::RecordFrame(engine::Scene& scene) {
     if (!_replay.Ticks.empty() && _replay.Ticks.back().FrameTime == frame.FrameTime &&
         _replay.Ticks.back().TimeScale == frame.TimeScale && _replay.Ticks.back().Paused == frame.Paused)
         ++_replay.Ticks.back().Count;
-    else
-        _replay.Ticks.push_back(frame);
+    else _replay.Ticks.push_back(frame);
     _seconds += time.deltaTime;
 
     const auto& log = gameplay->OrderLog();

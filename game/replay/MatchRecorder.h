@@ -54,7 +54,8 @@ public:
     static std::string LevelName(const std::string& file, const std::string& dataDir);
     // Writes the replay into `folder` as the next "replay-NNNNNN.json" and removes the oldest
     // so that at most `keep` stay; false with the reason.
-    static bool KeepInFolder(const ReplayFile& replay, const std::string& folder, int keep, std::string* error = nullptr);
+    static bool KeepInFolder(const ReplayFile& replay, const std::string& folder, int keep,
+                             std::string* error = nullptr);
 
 private:
     void ListenForCompletion(Managers::GameManager& game);

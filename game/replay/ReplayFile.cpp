@@ -27,7 +27,8 @@ std::uint64_t ReadHash(const engine::JsonView& v) {
 
 int ReadInt(const engine::JsonView& v, int low, int high) {
     const int n = v.Int();
-    if (n < low || n > high) v.Fail(std::to_string(n) + " is out of range (" + std::to_string(low) + ".." + std::to_string(high) + ")");
+    if (n < low || n > high)
+        v.Fail(std::to_string(n) + " is out of range (" + std::to_string(low) + ".." + std::to_string(high) + ")");
     return n;
 }
 
@@ -69,11 +70,13 @@ json ReplayFile::ToJson() const {
     out["profile"] = {{"barracks", Profile.Barracks}, {"turret", Profile.Turret}, {"magic", Profile.Magic},
                       {"cannon", Profile.Cannon},     {"shield", Profile.Shield}, {"helmet", Profile.Helmet}};
     out["upgradedBeforeLevel"] = json::array();
-    for (InGame::EnvironmentType kind : UpgradedBeforeLevel) out["upgradedBeforeLevel"].push_back(std::string(InGame::ToString(kind)));
+    for (InGame::EnvironmentType kind : UpgradedBeforeLevel)
+        out["upgradedBeforeLevel"].push_back(std::string(InGame::ToString(kind)));
     out["step"] = Step;
     out["autoplay"] = Autoplay;
     out["ticks"] = json::array();
-    for (const ReplayTicks& run : Ticks) out["ticks"].push_back({run.Count, run.FrameTime, run.TimeScale, run.Paused ? 1 : 0});
+    for (const ReplayTicks& run : Ticks)
+        out["ticks"].push_back({run.Count, run.FrameTime, run.TimeScale, run.Paused ? 1 : 0});
     out["orders"] = json::array();
     for (const ReplayOrder& o : Orders) {
         const InGame::Order& v = o.Logged.Value;
@@ -98,10 +101,10 @@ ReplayFile ReplayFile::FromJson(const nlohmann::json& root, const std::string& f
         throw engine::DataError(file + ": not a Siege Roads replay");
     const int version = top["version"].Int();
     if (version != Version)
-        throw engine::DataError(file + ": a replay of format version " + std::to_string(version) + "; this game reads version " +
-                                std::to_string(Version));
-    top.RejectUnknownKeys({"format", "version", "level", "seed", "random", "profile", "upgradedBeforeLevel", "step", "autoplay", "ticks",
-                           "orders", "hashes", "end"});
+        throw engine::DataError(file + ": a replay of format version " + std::to_string(version) +
+                                "; this game reads version " + std::to_string(Version));
+    top.RejectUnknownKeys({"format", "version", "level", "seed", "random", "profile", "upgradedBeforeLevel", "step",
+                           "autoplay", "ticks", "orders", "hashes", "end"});
     ReplayFile r;
     const engine::JsonView level = top["level"];
     level.RejectUnknownKeys({"file", "hash", "number", "skin"});
@@ -185,11 +188,13 @@ ReplayFile ReplayFile::FromJson(const nlohmann::json& root, const std::string& f
     const std::string at = end["at"].String();
     if (at != "decision" && at != "stop") end["at"].Fail("expected decision or stop");
     const std::string result = end["result"].String();
-    if (result != "win" && result != "lose" && result != "undecided") end["result"].Fail("expected win, lose or undecided");
+    if (result != "win" && result != "lose" && result != "undecided")
+        end["result"].Fail("expected win, lose or undecided");
     end["seconds"].Double();
     if (ReadInt(end["frames"], 0, 100000000) != total) end["frames"].Fail("does not match the frames of the ticks");
     ReadHash(end["hash"]);
-    if (!end["buildings"].IsArray() || !end["soldiers"].IsArray()) end.Fail("expected the buildings and soldiers at the end");
+    if (!end["buildings"].IsArray() || !end["soldiers"].IsArray())
+        end.Fail("expected the buildings and soldiers at the end");
     r.End = root["end"];
     return r;
 }
@@ -228,8 +233,8 @@ ReplayFile ReplayFile::Read(const std::string& path) {
         const std::size_t start = text.find_first_not_of(" \t\r\n");
         const bool looksLikeReplay = start != std::string::npos && text[start] == '{' &&
                                      text.find(std::string("\"format\":\"") + Format + "\"") != std::string::npos;
-        throw engine::DataError(path + (looksLikeReplay ? ": the replay is cut short or damaged"
-                                                        : ": not a Siege Roads replay"));
+        throw engine::DataError(
+            path + (looksLikeReplay ? ": the replay is cut short or damaged" : ": not a Siege Roads replay"));
     }
     return FromJson(root, path);
 }

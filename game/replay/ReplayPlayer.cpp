@@ -50,9 +50,9 @@ struct ReplayPlayer::State {
     MatchRecorder* recorder = nullptr;
     // The simulator's autoplayer, when it played the human's side.
     std::unique_ptr<InGame::SimpleAI> autoplayer;
-    int tick = 0;        // frames played
+    int tick = 0;         // frames played
     std::size_t run = 0;  // the run of ReplayTicks the next frame is in
-    int inRun = 0;       // frames of that run played
+    int inRun = 0;        // frames of that run played
     std::size_t nextOrder = 0;
     std::size_t compared = 0;  // state hashes compared so far
     bool reported = false;
@@ -63,7 +63,8 @@ struct ReplayPlayer::State {
     std::string aiFolder = Data::SimpleAiSettings::SettingsFolder();
 
     ~State() {
-        if (auto* gameplay = scene && Managers::GameplayManager::Exists() ? Managers::GameplayManager::Instance() : nullptr)
+        if (auto* gameplay = scene && Managers::GameplayManager::Exists() ? Managers::GameplayManager::Instance()
+                                                                          : nullptr)
             gameplay->SetInputStepHook({});
         autoplayer.reset();
         scene.reset();
@@ -75,7 +76,10 @@ struct ReplayPlayer::State {
 };
 
 ReplayPlayer::ReplayPlayer(ReplayFile replay, std::string replayName, std::string dataDir, std::string levelFile)
-    : _replay(std::move(replay)), _name(std::move(replayName)), _dataDir(std::move(dataDir)), _levelFile(std::move(levelFile)) {}
+    : _replay(std::move(replay)),
+      _name(std::move(replayName)),
+      _dataDir(std::move(dataDir)),
+      _levelFile(std::move(levelFile)) {}
 
 ReplayPlayer::~ReplayPlayer() = default;
 
@@ -94,7 +98,8 @@ void ReplayPlayer::Load(bool camera) {
 
     std::string levelPath = _levelFile;
     if (levelPath.empty())
-        levelPath = std::filesystem::path(_replay.LevelFile).is_absolute() ? _replay.LevelFile : data + "/" + _replay.LevelFile;
+        levelPath = std::filesystem::path(_replay.LevelFile).is_absolute() ? _replay.LevelFile
+                                                                           : data + "/" + _replay.LevelFile;
     std::string bytes;
     try {
         bytes = engine::JsonView::ReadTextFile(levelPath);
@@ -220,7 +225,8 @@ void ReplayPlayer::Compare() {
         const std::size_t n = std::min(now.Hashes.size(), _replay.Hashes.size());
         for (; s.compared < n; ++s.compared)
             if (now.Hashes[s.compared] != _replay.Hashes[s.compared]) {
-                Differs(static_cast<int>(s.compared) + 1, "the state differs at second " + std::to_string(s.compared + 1));
+                Differs(static_cast<int>(s.compared) + 1,
+                        "the state differs at second " + std::to_string(s.compared + 1));
                 break;
             }
     }
@@ -239,7 +245,8 @@ void ReplayPlayer::Compare() {
         // Compared as plain JSON: the recording's keys come back in another order.
         const nlohmann::json here = end.value(key, json()), recorded = _replay.End.value(key, json());
         if (here != recorded) {
-            Differs(0, std::string("the end differs (") + key + ": " + here.dump() + ", recorded " + recorded.dump() + ")");
+            Differs(
+                0, std::string("the end differs (") + key + ": " + here.dump() + ", recorded " + recorded.dump() + ")");
             return;
         }
     }
@@ -247,7 +254,8 @@ void ReplayPlayer::Compare() {
 
 json ReplayPlayer::Summary() const {
     const State& s = *_state;
-    const bool decided = s.reported && s.recorder->Done() && s.recorder->Replay().End.value("result", "") != "undecided";
+    const bool decided = s.reported && s.recorder->Done() &&
+                         s.recorder->Replay().End.value("result", "") != "undecided";
     std::string result = "undecided";
     if (decided) result = s.recorder->Replay().End.value("result", "undecided");
     return {{"result", result},
@@ -259,8 +267,7 @@ json ReplayPlayer::Summary() const {
 }
 
 int ReplayPlayer::Run(std::ostream& out, std::ostream& err) {
-    while (Step()) {
-    }
+    while (Step()) {}
     out << Summary().dump() << '\n';
     if (_difference.empty()) return 0;
     err << _name << ": " << _difference << '\n';

@@ -64,13 +64,15 @@ void Extras(Picture& p, const Data::HelmetLook& look) {
     } else if (s == "pointed") {
         p.Poly({{0.5f, 0.06f}, {0.62f, 0.36f}, {0.38f, 0.36f}}, plume);
     } else if (s == "horned") {
-        p.Poly({{0.08f, 0.12f}, {0.3f, 0.44f}, {0.18f, 0.52f}}, plume).Poly({{0.92f, 0.12f}, {0.82f, 0.52f}, {0.7f, 0.44f}}, plume);
+        p.Poly({{0.08f, 0.12f}, {0.3f, 0.44f}, {0.18f, 0.52f}}, plume)
+            .Poly({{0.92f, 0.12f}, {0.82f, 0.52f}, {0.7f, 0.44f}}, plume);
     } else if (s == "crested") {
         p.Box(0.42f, 0.1f, 0.16f, 0.34f, plume, 0.4f);
     } else if (s == "crown") {
         for (float x : {0.26f, 0.5f, 0.74f}) p.Poly({{x, 0.1f}, {x + 0.1f, 0.36f}, {x - 0.1f, 0.36f}}, plume);
     } else if (s == "hood") {
-        p.Poly({{0.5f, 0.08f}, {0.86f, 0.7f}, {0.14f, 0.7f}}, Shade(look.HelmetColor, 0.8f)).Circle(0.5f, 0.1f, 0.06f, plume);
+        p.Poly({{0.5f, 0.08f}, {0.86f, 0.7f}, {0.14f, 0.7f}}, Shade(look.HelmetColor, 0.8f))
+            .Circle(0.5f, 0.1f, 0.06f, plume);
     } else if (s == "wide-brim") {
         p.Box(0.06f, 0.56f, 0.88f, 0.1f, plume, 0.5f);
     } else if (s == "plumed") {

@@ -171,7 +171,8 @@ void HelmetSkinsShopUI::UpdateButtons() {
 
 void HelmetSkinsShopUI::AnimateShowingOfSkinsUI(std::vector<engine::Ref<HelmetSkinUI>>& cards) {
     for (std::size_t i = 0; i < cards.size(); ++i)
-        if (HelmetSkinUI* card = cards[i].get(); card && card->Shown()) card->Show(0.15f + 0.1f * static_cast<float>(i));
+        if (HelmetSkinUI* card = cards[i].get(); card && card->Shown())
+            card->Show(0.15f + 0.1f * static_cast<float>(i));
 }
 
 void HelmetSkinsShopUI::OnCommonTabButton() { SwitchTo(SkinRarity::Common); }
@@ -261,13 +262,13 @@ void HelmetSkinsShopUI::Update() {
     bool canUnlock = false;
     for (const auto& c : PageCards(_currentPageRarity))
         if (const HelmetSkinUI* card = c.get(); card && card->CanUnlock()) canUnlock = true;
-    const bool drawOffered =
-        canUnlock && PlayerData::Instance().Money >= draw->PriceOf(_currentPageRarity) && !draw->DrawRunning();
+    const bool drawOffered = canUnlock && PlayerData::Instance().Money >= draw->PriceOf(_currentPageRarity) &&
+                             !draw->DrawRunning();
     // A themed button greys itself when it is not interactable.
     if (engine::Button* b = _randomUnlockButton.get()) b->Interactable = drawOffered;
     const AdButton* ad = _adButton.get();
-    const bool videoOffered = !draw->DrawRunning() && !draw->CoinsInFlight() && !draw->AddCoinsButtonBlocked() &&
-                              ad && ad->IsEnabled();
+    const bool videoOffered = !draw->DrawRunning() && !draw->CoinsInFlight() && !draw->AddCoinsButtonBlocked() && ad &&
+                              ad->IsEnabled();
     if (engine::Button* b = _addCoinsButton.get(); b && b->Interactable != videoOffered) b->Interactable = videoOffered;
     // Leaving and page switches wait while the shop is busy; the buttons say so by greying.
     const bool free = !Busy();

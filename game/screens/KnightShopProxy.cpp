@@ -19,8 +19,8 @@ namespace {
 using engine::PrimitiveShape;
 using engine::Vec3;
 
-engine::MeshRenderer* Piece(engine::GameObject& parent, const char* name, PrimitiveShape shape, Vec3 position, Vec3 size,
-                            const engine::MaterialPtr& material) {
+engine::MeshRenderer* Piece(engine::GameObject& parent, const char* name, PrimitiveShape shape, Vec3 position,
+                            Vec3 size, const engine::MaterialPtr& material) {
     engine::GameObject* piece = parent.scene().CreateObject(name, &parent.transform());
     piece->transform().SetLocalPosition(position);
     piece->transform().SetLocalScale(size);
@@ -61,8 +61,8 @@ KnightShopProxy* KnightShopProxy::Build(engine::Scene& scene) {
     // A shield on the left arm and a sword in the right hand, both towards the camera.
     const auto steel = engine::MakeMaterial("ShopKnight.Steel", {0.78f, 0.8f, 0.86f, 1});
     const auto gold = engine::MakeMaterial("ShopKnight.Gold", {0.95f, 0.76f, 0.25f, 1});
-    engine::MeshRenderer* shield = Piece(*model, "Shield", PrimitiveShape::Cylinder, {-0.34f, -0.02f, -0.2f},
-                                         {0.46f, 0.05f, 0.46f}, blue);
+    engine::MeshRenderer* shield =
+        Piece(*model, "Shield", PrimitiveShape::Cylinder, {-0.34f, -0.02f, -0.2f}, {0.46f, 0.05f, 0.46f}, blue);
     shield->transform().SetLocalRotation(engine::Quat::Euler(90, 0, 0));
     Piece(*model, "ShieldBoss", PrimitiveShape::Sphere, {-0.34f, -0.02f, -0.24f}, {0.14f, 0.14f, 0.08f}, gold);
     Piece(*model, "Blade", PrimitiveShape::Cube, {0.36f, 0.12f, -0.14f}, {0.06f, 0.62f, 0.03f}, steel);
@@ -94,7 +94,8 @@ int KnightShopProxy::ShownSkin() const {
 void KnightShopProxy::Update() {
     const int worn = Data::PlayerData::Instance().CurrentHelmetSkin;
     for (HelmetPerSkin& h : _helmets)
-        if (engine::GameObject* go = h._helmetGO.get(); go && go->activeSelf() != (h.SkinId == worn)) go->SetActive(h.SkinId == worn);
+        if (engine::GameObject* go = h._helmetGO.get(); go && go->activeSelf() != (h.SkinId == worn))
+            go->SetActive(h.SkinId == worn);
 }
 
 }  // namespace Korvane::InGame::UI

@@ -121,7 +121,8 @@ void LevelProgressionUI::OnLevelChanged(int levelNumber, const std::string&) {
             size = current ? WidthCurrent : WidthOriginal;
             // Past the fifth the colours are left alone, as the fifth's is.
             if (i < 4)
-                if (engine::UiImage* image = PointImage(i)) image->SetColor(current ? engine::Color{1, 1, 1, 1} : _originalPointsColor);
+                if (engine::UiImage* image = PointImage(i))
+                    image->SetColor(current ? engine::Color{1, 1, 1, 1} : _originalPointsColor);
         }
         _pointTweens[i].Kill();
         _pointTweens[i] = engine::tween::SizeDelta(*point, {size, size}, PointTweenTime).SetUpdate(true);

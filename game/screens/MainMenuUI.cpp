@@ -55,8 +55,7 @@ MainMenuUI* MainMenuUI::Create(engine::RectTransform* parent) {
         {"CheatBonus", "UI.Cheats.Bonus", [menu] { menu->OnSuggestBonusLevel(); }},
         {"CheatGold", "UI.Cheats.Gold", [menu] { menu->OnAdd1000Money(); }},
         {"CheatBiome", "UI.Cheats.Biome", [menu] { menu->ChangeBiom(); }},
-        {"CheatMarketing", "UI.Cheats.Marketing",
-         [menu] { CPITests::MarketingLevel::Start(menu->scene()); }},
+        {"CheatMarketing", "UI.Cheats.Marketing", [menu] { CPITests::MarketingLevel::Start(menu->scene()); }},
     };
     for (int i = 0; i < static_cast<int>(std::size(cheats)); ++i) {
         engine::Button* b = UiKit::Button(root, cheats[i].name, "secondary", cheats[i].caption);

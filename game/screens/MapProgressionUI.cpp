@@ -37,7 +37,8 @@ T* SceneManager(const engine::Scene& scene) {
 
 engine::Color ProgressionColor(const engine::Scene& scene, int playerId) {
     if (auto* players = SceneManager<Managers::PlayersManager>(scene))
-        if (const Data::PlayerInformation* info = players->GetPlayerInfoById(playerId)) return info->MapProgressionColor();
+        if (const Data::PlayerInformation* info = players->GetPlayerInfoById(playerId))
+            return info->MapProgressionColor();
     return kNoInfoColor;
 }
 
@@ -113,8 +114,8 @@ void MapProgressionUI::OnEnable() {
     _subscriptions.push_back(hub.Subscribe(InGameEvents::FollowersStarted, [this](int) { SetCurrentValues(); }));
     _subscriptions.push_back(
         hub.Subscribe(InGameEvents::OnCapacityUpdated, [this](int, int, int) { SetCurrentValues(); }));
-    _subscriptions.push_back(hub.Subscribe(InGameEvents::OnEnvironmentPlayerIdChanged,
-                                                           [this](int, int, bool) { SetCurrentValues(); }));
+    _subscriptions.push_back(
+        hub.Subscribe(InGameEvents::OnEnvironmentPlayerIdChanged, [this](int, int, bool) { SetCurrentValues(); }));
 }
 
 void MapProgressionUI::OnDisable() {
@@ -153,7 +154,8 @@ Map* MapProgressionUI::CurrentMap() const {
 
 int MapProgressionUI::PlayerStrength(Map& map, int playerId) {
     int strength = map.GetPlannedFollowersByPlayerId(playerId);
-    for (const EnvironmentBase* building : map.GetEnvironmentsForPlayerId(playerId)) strength += building->CurrentCapacity();
+    for (const EnvironmentBase* building : map.GetEnvironmentsForPlayerId(playerId))
+        strength += building->CurrentCapacity();
     for (const TestFollower* soldier : map.CurrentFollowers())
         if (soldier->PlayerId() == playerId) ++strength;
     return strength;

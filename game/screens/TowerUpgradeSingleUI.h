@@ -29,7 +29,8 @@ public:
 
     // A card of `kind` in `row`; localization keys "Twr.<prefix>.Name" and ".UpgradeDescription".
     // The buy button is named "Buy<prefix>" (BuyBarracks, BuyTurret, ...).
-    static TowerUpgradeSingleUI* Create(engine::RectTransform* row, EnvironmentType kind, std::string localizationPrefix);
+    static TowerUpgradeSingleUI* Create(engine::RectTransform* row, EnvironmentType kind,
+                                        std::string localizationPrefix);
 
     EnvironmentType Kind() const { return _environmentType; }
     engine::Button* UpgradeButton() const { return _upgradeButton.get(); }

@@ -109,7 +109,8 @@ void TowerUpgradeUI::Build(engine::RectTransform& root) {
 
 void TowerUpgradeUI::OnEnable() {
     auto& hub = engine::EventHub::Instance();
-    _boughtSubscription = hub.Subscribe(InGameEvents::TowerUpdateBought, [this](EnvironmentType kind) { OnBought(kind); });
+    _boughtSubscription =
+        hub.Subscribe(InGameEvents::TowerUpdateBought, [this](EnvironmentType kind) { OnBought(kind); });
     _coinsSubscription = hub.Subscribe(InGameEvents::OnCoinsUIUpdated, [this] { RefreshAll(); });
     _languageSubscription = engine::Services::Localization().SubscribeLanguageChanged([this] { RefreshAll(); });
 }
@@ -264,7 +265,8 @@ void TowerUpgradeUI::Update() {
     const float x = StripPosition();
     const float n = static_cast<float>(_upgradeCards.size());
     if (engine::GameObject* b = _leftButton.get()) b->SetActive(x < -WidthBetweenSingleUI * 0.5f);
-    if (engine::GameObject* b = _rightButton.get()) b->SetActive(x > WidthBetweenSingleUI * 0.5f - WidthBetweenSingleUI * n);
+    if (engine::GameObject* b = _rightButton.get())
+        b->SetActive(x > WidthBetweenSingleUI * 0.5f - WidthBetweenSingleUI * n);
     // A deferred unlock plays once the bonus offer it waited for has gone.
     if (_unlockDeferred) {
         const UIManager* ui = UIManager::Instance();

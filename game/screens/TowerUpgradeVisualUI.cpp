@@ -54,10 +54,11 @@ engine::GameObject* BuildLook(engine::GameObject& parent, const EnvironmentTempl
     Piece(*look, "Base", PrimitiveShape::Cylinder, {0, 0.05f, 0}, {2.0f, 0.1f, 2.0f}, stone);
     Piece(*look, "Body", kind.body, {0, 0.1f + height * 0.5f, 0}, {width, height, width}, body);
     const float roofHeight = 0.5f + 0.1f * static_cast<float>(level - 1);
-    Piece(*look, "Roof", kind.roof, {0, 0.1f + height + roofHeight * 0.5f, 0}, {width * 1.15f, roofHeight, width * 1.15f},
-          roof);
+    Piece(*look, "Roof", kind.roof, {0, 0.1f + height + roofHeight * 0.5f, 0},
+          {width * 1.15f, roofHeight, width * 1.15f}, roof);
     for (int band = 1; band < level; ++band)
-        Piece(*look, "Band", PrimitiveShape::Cylinder, {0, 0.1f + height * (0.3f + 0.25f * static_cast<float>(band - 1)), 0},
+        Piece(*look, "Band", PrimitiveShape::Cylinder,
+              {0, 0.1f + height * (0.3f + 0.25f * static_cast<float>(band - 1)), 0},
               {width * 1.06f, 0.08f, width * 1.06f}, gold);
     return look;
 }
@@ -76,7 +77,9 @@ TowerUpgradeVisualUI* TowerUpgradeVisualUI::Build(engine::Scene& scene) {
         stand->transform().SetLocalPosition({spot.x, 0.0f, spot.z});
         stand->transform().SetLocalScale(Vec3::One() * PreviewScale);
         kind.root = stand;
-        const int looks = upgrades ? static_cast<int>(upgrades->GetTowerUpgrades(spot.type).LevelIndexesForVisualUpgrade().size()) : 1;
+        const int looks =
+            upgrades ? static_cast<int>(upgrades->GetTowerUpgrades(spot.type).LevelIndexesForVisualUpgrade().size())
+                     : 1;
         for (int level = 1; level <= std::max(1, looks); ++level) {
             engine::GameObject* look = BuildLook(*stand, EnvironmentTemplates::Info(spot.type), level);
             look->SetActive(false);
@@ -128,7 +131,8 @@ int TowerUpgradeVisualUI::ShownLevel(EnvironmentType kind) const {
     for (const Kind& k : _kinds) {
         if (k.type != kind) continue;
         for (std::size_t i = 0; i < k.levels.size(); ++i)
-            if (const engine::GameObject* look = k.levels[i].get(); look && look->activeSelf()) return static_cast<int>(i) + 1;
+            if (const engine::GameObject* look = k.levels[i].get(); look && look->activeSelf())
+                return static_cast<int>(i) + 1;
     }
     return 0;
 }

@@ -133,9 +133,10 @@ void MatchSimulator::Load() {
     } else {
         std::error_code ec;
         if (!std::filesystem::is_directory(_options.saveDir, ec))
-            throw engine::DataError(_options.saveDir + (std::filesystem::exists(_options.saveDir, ec)
-                                                            ? ": is not a folder (--save-dir names the folder of save.bin)"
-                                                            : ": no such folder"));
+            throw engine::DataError(_options.saveDir +
+                                    (std::filesystem::exists(_options.saveDir, ec)
+                                         ? ": is not a folder (--save-dir names the folder of save.bin)"
+                                         : ": no such folder"));
         Data::PlayerData::SetStorageMode(Data::PlayerData::StorageMode::ReadOnly);
         Data::PlayerData::SetSaveFolder(_options.saveDir);
     }
@@ -244,7 +245,7 @@ SimResult MatchSimulator::Run(std::ostream& out) {
     auto find = [&](int id) -> EnvironmentBase* {
         const auto& envs = map->Environments();
         return id >= 0 && id < static_cast<int>(envs.size()) ? envs[static_cast<std::size_t>(id)].EnvironmentBase.get()
-                                                              : nullptr;
+                                                             : nullptr;
     };
     flush();
     SimResult r;
@@ -273,9 +274,7 @@ SimResult MatchSimulator::Run(std::ostream& out) {
                     issue(Order::Send(source ? source->PlayerId() : InGame::NobodyPlayerId, o.sources, o.target));
                     break;
                 }
-                case SimOrder::Kind::Force:
-                    issue(Order::ForceSend(o.sources.front(), o.target, o.count));
-                    break;
+                case SimOrder::Kind::Force: issue(Order::ForceSend(o.sources.front(), o.target, o.count)); break;
                 case SimOrder::Kind::Boost: gm->Issue(Order::Boost(), OrderStep::BeforeFrame); break;
                 case SimOrder::Kind::Freeze: gm->Issue(Order::Freeze(), OrderStep::BeforeFrame); break;
                 case SimOrder::Kind::Pause: game->SetFlowState(Managers::GameFlowState::Pause); break;

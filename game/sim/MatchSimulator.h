@@ -19,25 +19,25 @@ namespace Korvane::Sim {
 
 struct SimOptions {
     std::string levelPath;
-    std::string dataDir;           // data/ folder (settings); empty for the built-in one
+    std::string dataDir;  // data/ folder (settings); empty for the built-in one
     std::uint64_t seed = 1;
     float dt = 1.0f / 60.0f;
-    std::optional<double> seconds; // stop after this much game time
-    std::string gameplayFile;      // other match constants
+    std::optional<double> seconds;  // stop after this much game time
+    std::string gameplayFile;       // other match constants
     bool noAi = false;
     bool events = false;
     std::string scriptPath;
-    bool autoplay = false;         // the human's side played by the opponent logic
-    std::string saveDir;           // a profile to play with (upgrade levels); empty for a new one
-    double maxSeconds = 900.0;     // a match that has not been decided by then is undecided
-    bool record = false;           // keep a replay of the match (Recording)
+    bool autoplay = false;      // the human's side played by the opponent logic
+    std::string saveDir;        // a profile to play with (upgrade levels); empty for a new one
+    double maxSeconds = 900.0;  // a match that has not been decided by then is undecided
+    bool record = false;        // keep a replay of the match (Recording)
 };
 
 struct SimResult {
     std::string result = "undecided";  // "win", "lose" or "undecided"
     double seconds = 0;
     int frames = 0;
-    int soldiersSent = 0;              // soldiers the human's side sent
+    int soldiersSent = 0;  // soldiers the human's side sent
 };
 
 class MatchSimulator {

@@ -82,9 +82,11 @@ SimScript SimScript::Parse(const std::string& text, const std::string& file) {
             o.target = building(w[3]);
             if (!ParseInt(w[4], o.count) || o.count < 0) Fail(file, lineNo, "'" + w[4] + "' is not a soldier count");
         } else {
-            static const std::pair<const char*, SimOrder::Kind> simple[] = {
-                {"boost", SimOrder::Kind::Boost}, {"freeze", SimOrder::Kind::Freeze}, {"pause", SimOrder::Kind::Pause},
-                {"resume", SimOrder::Kind::Resume}, {"dump", SimOrder::Kind::Dump}};
+            static const std::pair<const char*, SimOrder::Kind> simple[] = {{"boost", SimOrder::Kind::Boost},
+                                                                            {"freeze", SimOrder::Kind::Freeze},
+                                                                            {"pause", SimOrder::Kind::Pause},
+                                                                            {"resume", SimOrder::Kind::Resume},
+                                                                            {"dump", SimOrder::Kind::Dump}};
             bool found = false;
             for (auto& [name, kind] : simple) {
                 if (verb == name) {
@@ -94,7 +96,8 @@ SimScript SimScript::Parse(const std::string& text, const std::string& file) {
                 }
             }
             if (!found)
-                Fail(file, lineNo, "unknown order '" + verb + "' (send, order, force, boost, freeze, pause, resume, dump)");
+                Fail(file, lineNo,
+                     "unknown order '" + verb + "' (send, order, force, boost, freeze, pause, resume, dump)");
         }
         script._orders.push_back(o);
     }
@@ -109,8 +112,9 @@ void SimScript::Validate(int buildingCount, const std::string& file) const {
     for (const auto& o : _orders) {
         auto check = [&](int id) {
             if (id >= buildingCount)
-                Fail(file, o.line, "building " + std::to_string(id) + " does not exist (the level has " +
-                                       std::to_string(buildingCount) + ": 0.." + std::to_string(buildingCount - 1) + ")");
+                Fail(file, o.line,
+                     "building " + std::to_string(id) + " does not exist (the level has " +
+                         std::to_string(buildingCount) + ": 0.." + std::to_string(buildingCount - 1) + ")");
         };
         for (int s : o.sources) check(s);
         if (o.target >= 0) check(o.target);

@@ -55,9 +55,8 @@ PrincessTestOrchestrator* MarketingLevel::Start(engine::Scene& scene, const std:
     // The footage shows the straight drag arrow and soldiers that hop along the roads.
     gameplay->Input().SetArrowTemplate(MeshArrowLineRenderer::MakeTemplate());
     gameplay->SetUnitTemplateOverride(InGame::SoldierTemplates::ForLook(
-        Data::HelmetLook{}, "GhostSoldier", [](engine::GameObject& root) -> InGame::TestFollower* {
-            return root.AddComponent<GhostUnit>();
-        }));
+        Data::HelmetLook{}, "GhostSoldier",
+        [](engine::GameObject& root) -> InGame::TestFollower* { return root.AddComponent<GhostUnit>(); }));
     InGame::Map* map = InGame::LevelBuilder::Build(scene, *level);
     gameplay->StartMap(map, {}, 1, false, false);
 
@@ -74,7 +73,8 @@ PrincessTestOrchestrator* MarketingLevel::Start(engine::Scene& scene, const std:
     auto* orchestrator = scene.CreateObject("PrincessTestOrchestrator")->AddComponent<PrincessTestOrchestrator>();
     orchestrator->SetMap(map);
     orchestrator->SetPrincessStartCamera(close);
-    if (Managers::CameraManager* cameras = Managers::CameraManager::Instance()) cameras->ChangeCamera(cameras->BattleCamera());
+    if (Managers::CameraManager* cameras = Managers::CameraManager::Instance())
+        cameras->ChangeCamera(cameras->BattleCamera());
     engine::EventHub::Instance().Publish(InGame::InGameEvents::OnMapStarted);
     return orchestrator;
 }

@@ -12,8 +12,8 @@ namespace Korvane::CPITests {
 
 namespace {
 
-engine::GameObject* Part(engine::Scene& scene, engine::Transform* parent, const char* name, engine::PrimitiveShape shape,
-                         engine::Vec3 position, engine::Vec3 scale, engine::Color color) {
+engine::GameObject* Part(engine::Scene& scene, engine::Transform* parent, const char* name,
+                         engine::PrimitiveShape shape, engine::Vec3 position, engine::Vec3 scale, engine::Color color) {
     engine::GameObject* go = scene.CreateObject(name, parent);
     go->transform().SetLocalPosition(position);
     go->transform().SetLocalScale(scale);

@@ -87,8 +87,10 @@ engine::Routine PrincessTestOrchestrator::Script() {
     _free.clear();
     _enemy.clear();
     if (InGame::Map* map = CurrentMap()) {
-        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(InGame::NobodyPlayerId)) _free.emplace_back(b);
-        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(InGame::FirstOpponentPlayerId)) _enemy.emplace_back(b);
+        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(InGame::NobodyPlayerId))
+            _free.emplace_back(b);
+        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(InGame::FirstOpponentPlayerId))
+            _enemy.emplace_back(b);
     }
     if (Managers::GameplayManager* gameplay = Managers::GameplayManager::Instance())
         for (auto& ai : gameplay->MutableAis())

@@ -18,16 +18,19 @@ void BuildCrossbow(TurretVisualLevelData& variant) {
     static const engine::MaterialPtr wood = engine::MakeMaterial("CrossbowWood", {0.45f, 0.3f, 0.17f});
     static const engine::MaterialPtr string = engine::MakeMaterial("CrossbowString", {0.88f, 0.84f, 0.72f});
     const float width = 0.9f + 0.08f * static_cast<float>(variant.Level - 1);
-    engine::GameObject* turret =
-        TowerParts::Child(variant.gameObject(), "Turret", {0, TowerParts::BodyTop(variant) + 0.08f, 0}, engine::Vec3::One());
-    engine::GameObject* stock = TowerParts::Child(*turret, "Stock", {0, 0, -width * 0.45f}, {0.14f, 0.12f, width * 0.9f});
+    engine::GameObject* turret = TowerParts::Child(variant.gameObject(), "Turret",
+                                                   {0, TowerParts::BodyTop(variant) + 0.08f, 0}, engine::Vec3::One());
+    engine::GameObject* stock =
+        TowerParts::Child(*turret, "Stock", {0, 0, -width * 0.45f}, {0.14f, 0.12f, width * 0.9f});
     TowerParts::Mesh(*stock, engine::PrimitiveShape::Cube, wood);
-    engine::GameObject* arms = TowerParts::Child(*turret, "Arms", {0, 0.02f, -width * 0.8f}, {width * 0.9f, 0.06f, 0.1f});
+    engine::GameObject* arms =
+        TowerParts::Child(*turret, "Arms", {0, 0.02f, -width * 0.8f}, {width * 0.9f, 0.06f, 0.1f});
     TowerParts::Mesh(*arms, engine::PrimitiveShape::Cube, wood);
     engine::GameObject* bowString =
         TowerParts::Child(*turret, "String", {0, 0.02f, -width * 0.7f}, {width * 0.85f, 0.02f, 0.02f});
     TowerParts::Mesh(*bowString, engine::PrimitiveShape::Cube, string);
-    engine::GameObject* firePoint = TowerParts::Child(*turret, "FirePoint", {0, 0.05f, -width * 0.95f}, engine::Vec3::One());
+    engine::GameObject* firePoint =
+        TowerParts::Child(*turret, "FirePoint", {0, 0.05f, -width * 0.95f}, engine::Vec3::One());
 
     auto* fx = firePoint->AddComponent<engine::ParticleEffect>();
     fx->playOnAwake = false;
@@ -51,7 +54,8 @@ void ArrowTower::BuildTurret(TurretVisualLevelData& variant) { BuildCrossbow(var
 void ArrowTower::ChangePlayersId(int playerId) {
     EnvironmentBase::ChangePlayersId(playerId);
     if (TowerUpgradesManager* upgrades = TowerUpgradesManager::Instance())
-        _range = upgrades->GetCurrentValue3(EnvironmentType::Turret, TowerRules::LevelForOwner(playerId, EnvironmentType::Turret));
+        _range = upgrades->GetCurrentValue3(EnvironmentType::Turret,
+                                            TowerRules::LevelForOwner(playerId, EnvironmentType::Turret));
     ScaleRangeIndicator(RangeIndicatorMargin);
 }
 
@@ -73,8 +77,9 @@ void ArrowTower::AttackEnemy(TestFollower* enemy) {
         _fireTimer = 1.0f / upgrades->GetCurrentValue2(EnvironmentType::Turret,
                                                        TowerRules::LevelForOwner(_playerId, EnvironmentType::Turret));
     engine::Ref<TestFollower> target = enemy;
-    TurnAndFire(enemy->transform().position(),
-                [this, target](engine::GameObject* firePoint, engine::Vec3 direction) { Fire(target, firePoint, direction); });
+    TurnAndFire(enemy->transform().position(), [this, target](engine::GameObject* firePoint, engine::Vec3 direction) {
+        Fire(target, firePoint, direction);
+    });
     // Marked at once, so no other tower picks it meanwhile.
     enemy->IsTargetedByProjectile = true;
 }

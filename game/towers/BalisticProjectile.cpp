@@ -17,18 +17,19 @@ engine::AnimationCurve BalisticProjectile::DefaultYCurve() {
 }
 
 const engine::Template& BalisticProjectile::DefaultTemplate() {
-    static const engine::Template t{"Arrow", [](engine::GameObject& root) {
-        static const engine::MaterialPtr shaft = engine::MakeMaterial("ArrowShaft", {0.55f, 0.38f, 0.2f});
-        static const engine::MaterialPtr head = engine::MakeMaterial("ArrowHead", {0.78f, 0.8f, 0.84f});
-        // Shapes stand along y; the arrow flies along z.
-        const engine::Quat alongZ = engine::Quat::FromToRotation(engine::Vec3::Up(), engine::Vec3::Forward());
-        engine::GameObject* body = TowerParts::Child(root, "Shaft", {0, 0, -0.15f}, {0.08f, 0.8f, 0.08f}, alongZ);
-        TowerParts::Mesh(*body, engine::PrimitiveShape::Cylinder, shaft);
-        engine::GameObject* tip = TowerParts::Child(root, "Head", {0, 0, 0.33f}, {0.18f, 0.2f, 0.18f}, alongZ);
-        TowerParts::Mesh(*tip, engine::PrimitiveShape::Cone, head);
-        auto* projectile = root.AddComponent<BalisticProjectile>();
-        projectile->SetYCurve(DefaultYCurve());
-    }};
+    static const engine::Template t{
+        "Arrow", [](engine::GameObject& root) {
+            static const engine::MaterialPtr shaft = engine::MakeMaterial("ArrowShaft", {0.55f, 0.38f, 0.2f});
+            static const engine::MaterialPtr head = engine::MakeMaterial("ArrowHead", {0.78f, 0.8f, 0.84f});
+            // Shapes stand along y; the arrow flies along z.
+            const engine::Quat alongZ = engine::Quat::FromToRotation(engine::Vec3::Up(), engine::Vec3::Forward());
+            engine::GameObject* body = TowerParts::Child(root, "Shaft", {0, 0, -0.15f}, {0.08f, 0.8f, 0.08f}, alongZ);
+            TowerParts::Mesh(*body, engine::PrimitiveShape::Cylinder, shaft);
+            engine::GameObject* tip = TowerParts::Child(root, "Head", {0, 0, 0.33f}, {0.18f, 0.2f, 0.18f}, alongZ);
+            TowerParts::Mesh(*tip, engine::PrimitiveShape::Cone, head);
+            auto* projectile = root.AddComponent<BalisticProjectile>();
+            projectile->SetYCurve(DefaultYCurve());
+        }};
     return t;
 }
 
@@ -52,7 +53,8 @@ void BalisticProjectile::Update() {
     }
 
     if (_moveTimer < _moveTime) _moveTimer += scene().time().deltaTime;
-    if (engine::GameObject* targetObject = _targetTransform.get()) _lastTargetPosition = targetObject->transform().position();
+    if (engine::GameObject* targetObject = _targetTransform.get())
+        _lastTargetPosition = targetObject->transform().position();
     const engine::Vec3 p = _lastTargetPosition;
     const float t = _moveTime > 0.0f ? std::clamp(_moveTimer / _moveTime, 0.0f, 1.0f) : 1.0f;
 

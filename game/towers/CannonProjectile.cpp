@@ -20,39 +20,44 @@ engine::AnimationCurve CannonProjectile::DefaultYCurve() {
 }
 
 const engine::Template& CannonProjectile::DefaultExplosionEffect() {
-    static const engine::Template t = engine::ParticleEffect::MakeTemplate("CannonExplosion", engine::ParticleEffect::Explosion());
+    static const engine::Template t =
+        engine::ParticleEffect::MakeTemplate("CannonExplosion", engine::ParticleEffect::Explosion());
     return t;
 }
 
 const engine::Template& CannonProjectile::DefaultExplosionMarker() {
-    static const engine::Template t{"CannonTargetMarker", [](engine::GameObject& root) {
-        // Our sprites lie in their local x-z plane; the marker is made upright so that the
-        // shell's quarter turn about x lays it on the ground.
-        engine::GameObject* flat = TowerParts::Child(root, "Ring", {}, engine::Vec3::One(), engine::Quat::Euler(-90.0f, 0.0f, 0.0f));
-        auto* ring = flat->AddComponent<engine::SpriteRenderer>();
-        ring->shape = engine::SpriteShape::Ring;
-        ring->size = {5.0f, 5.0f};
-        ring->ringThickness = 0.08f;
-        ring->color = {0.95f, 0.3f, 0.2f, 0.8f};
-        auto* fill = TowerParts::Child(root, "Fill", {}, engine::Vec3::One(), engine::Quat::Euler(-90.0f, 0.0f, 0.0f))
-                         ->AddComponent<engine::SpriteRenderer>();
-        fill->shape = engine::SpriteShape::Circle;
-        fill->size = {5.0f, 5.0f};
-        fill->color = {0.95f, 0.3f, 0.2f, 0.18f};
-    }};
+    static const engine::Template t{
+        "CannonTargetMarker", [](engine::GameObject& root) {
+            // Our sprites lie in their local x-z plane; the marker is made upright so that the
+            // shell's quarter turn about x lays it on the ground.
+            engine::GameObject* flat =
+                TowerParts::Child(root, "Ring", {}, engine::Vec3::One(), engine::Quat::Euler(-90.0f, 0.0f, 0.0f));
+            auto* ring = flat->AddComponent<engine::SpriteRenderer>();
+            ring->shape = engine::SpriteShape::Ring;
+            ring->size = {5.0f, 5.0f};
+            ring->ringThickness = 0.08f;
+            ring->color = {0.95f, 0.3f, 0.2f, 0.8f};
+            auto* fill =
+                TowerParts::Child(root, "Fill", {}, engine::Vec3::One(), engine::Quat::Euler(-90.0f, 0.0f, 0.0f))
+                    ->AddComponent<engine::SpriteRenderer>();
+            fill->shape = engine::SpriteShape::Circle;
+            fill->size = {5.0f, 5.0f};
+            fill->color = {0.95f, 0.3f, 0.2f, 0.18f};
+        }};
     return t;
 }
 
 const engine::Template& CannonProjectile::DefaultTemplate() {
-    static const engine::Template t{"CannonBall", [](engine::GameObject& root) {
-        static const engine::MaterialPtr iron = engine::MakeMaterial("CannonBall", {0.16f, 0.16f, 0.18f});
-        engine::GameObject* ball = TowerParts::Child(root, "Ball", {}, engine::Vec3::One() * 0.32f);
-        TowerParts::Mesh(*ball, engine::PrimitiveShape::Sphere, iron);
-        auto* shell = root.AddComponent<CannonProjectile>();
-        shell->SetYCurve(DefaultYCurve());
-        shell->SetExplosionEffect(DefaultExplosionEffect());
-        shell->SetExplosionUI(DefaultExplosionMarker());
-    }};
+    static const engine::Template t{
+        "CannonBall", [](engine::GameObject& root) {
+            static const engine::MaterialPtr iron = engine::MakeMaterial("CannonBall", {0.16f, 0.16f, 0.18f});
+            engine::GameObject* ball = TowerParts::Child(root, "Ball", {}, engine::Vec3::One() * 0.32f);
+            TowerParts::Mesh(*ball, engine::PrimitiveShape::Sphere, iron);
+            auto* shell = root.AddComponent<CannonProjectile>();
+            shell->SetYCurve(DefaultYCurve());
+            shell->SetExplosionEffect(DefaultExplosionEffect());
+            shell->SetExplosionUI(DefaultExplosionMarker());
+        }};
     return t;
 }
 

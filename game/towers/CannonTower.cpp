@@ -24,16 +24,18 @@ void BuildCannon(TurretVisualLevelData& variant) {
     const float size = 1.0f + 0.1f * static_cast<float>(variant.Level - 1);
     const float top = TowerParts::BodyTop(variant) + TowerParts::RoofHeight(variant);
     engine::GameObject* turret = TowerParts::Child(variant.gameObject(), "Turret", {0, top, 0}, engine::Vec3::One());
-    engine::GameObject* mount = TowerParts::Child(*turret, "Mount", {0, 0.12f * size, 0}, {0.5f * size, 0.24f * size, 0.5f * size});
+    engine::GameObject* mount =
+        TowerParts::Child(*turret, "Mount", {0, 0.12f * size, 0}, {0.5f * size, 0.24f * size, 0.5f * size});
     TowerParts::Mesh(*mount, engine::PrimitiveShape::Cube, wood);
     const engine::Quat alongZ = engine::Quat::FromToRotation(engine::Vec3::Up(), engine::Vec3::Forward());
-    engine::GameObject* barrel =
-        TowerParts::Child(*turret, "Barrel", {0, 0.32f * size, -0.3f * size}, {0.26f * size, 0.85f * size, 0.26f * size}, alongZ);
+    engine::GameObject* barrel = TowerParts::Child(*turret, "Barrel", {0, 0.32f * size, -0.3f * size},
+                                                   {0.26f * size, 0.85f * size, 0.26f * size}, alongZ);
     TowerParts::Mesh(*barrel, engine::PrimitiveShape::Cylinder, iron);
-    engine::GameObject* muzzle =
-        TowerParts::Child(*turret, "Muzzle", {0, 0.32f * size, -0.72f * size}, {0.34f * size, 0.08f * size, 0.34f * size}, alongZ);
+    engine::GameObject* muzzle = TowerParts::Child(*turret, "Muzzle", {0, 0.32f * size, -0.72f * size},
+                                                   {0.34f * size, 0.08f * size, 0.34f * size}, alongZ);
     TowerParts::Mesh(*muzzle, engine::PrimitiveShape::Cylinder, iron);
-    engine::GameObject* firePoint = TowerParts::Child(*turret, "FirePoint", {0, 0.32f * size, -0.8f * size}, engine::Vec3::One());
+    engine::GameObject* firePoint =
+        TowerParts::Child(*turret, "FirePoint", {0, 0.32f * size, -0.8f * size}, engine::Vec3::One());
 
     auto* fx = firePoint->AddComponent<engine::ParticleEffect>();
     fx->playOnAwake = false;
@@ -96,7 +98,9 @@ void CannonTower::AttackEnemy(engine::Vec3 target) {
     _fireTimer = engine::Random::Shared().Range(rate.x, rate.y);
 
     // The shell goes off once turned, whether or not the soldier is still there.
-    TurnAndFire(target, [this, target](engine::GameObject* firePoint, engine::Vec3 direction) { Fire(target, firePoint, direction); });
+    TurnAndFire(target, [this, target](engine::GameObject* firePoint, engine::Vec3 direction) {
+        Fire(target, firePoint, direction);
+    });
 }
 
 void CannonTower::Fire(engine::Vec3 target, engine::GameObject* firePoint, engine::Vec3 direction) {

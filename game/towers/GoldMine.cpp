@@ -27,8 +27,9 @@ engine::MaterialPtr Material(const char* name, engine::Color color, bool glow = 
     return m;
 }
 
-engine::GameObject* Part(engine::GameObject& parent, const char* name, engine::PrimitiveShape shape, engine::Vec3 position,
-                         engine::Vec3 scale, const engine::MaterialPtr& material, engine::Vec3 euler = {}) {
+engine::GameObject* Part(engine::GameObject& parent, const char* name, engine::PrimitiveShape shape,
+                         engine::Vec3 position, engine::Vec3 scale, const engine::MaterialPtr& material,
+                         engine::Vec3 euler = {}) {
     engine::GameObject* go = parent.scene().CreateObject(name, &parent.transform());
     go->transform().SetLocalPosition(position);
     go->transform().SetLocalScale(scale);
@@ -61,11 +62,12 @@ GoldMine* GoldMine::AddTo(engine::GameObject& root) {
     Part(*dressing, "PostRight", engine::PrimitiveShape::Cube, {0.41f, 0.32f, -0.82f}, {0.1f, 0.62f, 0.12f}, timber);
     Part(*dressing, "RailLeft", engine::PrimitiveShape::Cube, {-0.17f, 0.03f, -1.3f}, {0.05f, 0.04f, 1.0f}, iron);
     Part(*dressing, "RailRight", engine::PrimitiveShape::Cube, {0.17f, 0.03f, -1.3f}, {0.05f, 0.04f, 1.0f}, iron);
-    engine::GameObject* cart = Part(*dressing, "Cart", engine::PrimitiveShape::Cube, {0.0f, 0.3f, -1.45f},
-                                    {0.62f, 0.34f, 0.5f}, timber);
+    engine::GameObject* cart =
+        Part(*dressing, "Cart", engine::PrimitiveShape::Cube, {0.0f, 0.3f, -1.45f}, {0.62f, 0.34f, 0.5f}, timber);
     for (int i = 0; i < 4; ++i) {
         const float x = i % 2 == 0 ? -0.27f : 0.27f, z = i < 2 ? -1.3f : -1.6f;
-        Part(*dressing, "Wheel", engine::PrimitiveShape::Cylinder, {x, 0.1f, z}, {0.18f, 0.05f, 0.18f}, iron, {0, 0, 90});
+        Part(*dressing, "Wheel", engine::PrimitiveShape::Cylinder, {x, 0.1f, z}, {0.18f, 0.05f, 0.18f}, iron,
+             {0, 0, 90});
     }
     Part(*dressing, "CartOre", engine::PrimitiveShape::Sphere, {0.0f, 0.5f, -1.45f}, {0.54f, 0.26f, 0.44f}, gold);
     Part(*dressing, "OreHeap", engine::PrimitiveShape::Sphere, {0.85f, 0.12f, -0.55f}, {0.5f, 0.28f, 0.45f}, gold);
@@ -131,7 +133,8 @@ const Data::ValuesPerCapacity* GoldMine::GetValuesForCurrentLevelAndCapacity() c
     if (!row || row->Values.empty()) return nullptr;
     const int c = std::clamp(_currentCapacity, 1, Data::GoldMineSettings::MaxCapacityRow);
     // A count the table does not reach falls back to the first row.
-    return static_cast<int>(row->Values.size()) >= c ? &row->Values[static_cast<std::size_t>(c - 1)] : &row->Values.front();
+    return static_cast<int>(row->Values.size()) >= c ? &row->Values[static_cast<std::size_t>(c - 1)]
+                                                     : &row->Values.front();
 }
 
 float GoldMine::GetNextCoinGatheringTime() const {

@@ -45,8 +45,12 @@ public:
 
     // Authoring. The stock part of the building's label is told the mine's environment id
     // through `setEnvironmentId`.
-    void SetGoldMineSettings(std::shared_ptr<const Data::GoldMineSettings> settings) { _goldMineSettings = std::move(settings); }
-    void SetCoinStorageUI(std::function<void(int environmentId)> setEnvironmentId) { _coinStorageUI = std::move(setEnvironmentId); }
+    void SetGoldMineSettings(std::shared_ptr<const Data::GoldMineSettings> settings) {
+        _goldMineSettings = std::move(settings);
+    }
+    void SetCoinStorageUI(std::function<void(int environmentId)> setEnvironmentId) {
+        _coinStorageUI = std::move(setEnvironmentId);
+    }
     void SetGoldVfxList(std::vector<engine::Ref<engine::ParticleEffect>> effects) { _goldVfxList = std::move(effects); }
     const std::vector<engine::Ref<engine::ParticleEffect>>& GoldVfxList() const { return _goldVfxList; }
     void SetInitialLevel(int level) { _initialLevel = level; }

@@ -66,11 +66,17 @@ GoldMineSettings GoldMineSettings::FromJson(const engine::JsonView& view) {
     return s;
 }
 
-GoldMineSettings GoldMineSettings::LoadFile(const std::string& file) { return engine::LoadDataFile<GoldMineSettings>(file); }
+GoldMineSettings GoldMineSettings::LoadFile(const std::string& file) {
+    return engine::LoadDataFile<GoldMineSettings>(file);
+}
 
-std::shared_ptr<GoldMineSettings> GoldMineSettings::LoadAsset(const std::string& file) { return engine::LoadDataAsset<GoldMineSettings>(file); }
+std::shared_ptr<GoldMineSettings> GoldMineSettings::LoadAsset(const std::string& file) {
+    return engine::LoadDataAsset<GoldMineSettings>(file);
+}
 
-std::optional<std::string> GoldMineSettings::TryLoadAsset(const std::string& file) { return engine::TryLoadDataAsset<GoldMineSettings>(file); }
+std::optional<std::string> GoldMineSettings::TryLoadAsset(const std::string& file) {
+    return engine::TryLoadDataAsset<GoldMineSettings>(file);
+}
 
 const GoldMineSettings* GoldMineSettings::Shared() {
     if (const GoldMineSettings* loaded = Plumwick::Base::SingletonAsset<GoldMineSettings>::Instance()) return loaded;

@@ -6,22 +6,24 @@
 #include <string>
 #include <vector>
 
-namespace engine { class JsonView; }
+namespace engine {
+class JsonView;
+}
 
 namespace Korvane::Data {
 
 // What a mine does while it holds one particular number of soldiers.
 struct ValuesPerCapacity {
-    float GoldPerSecond = 1.0f;     // payout rate, coins per second
-    int AnimationGoldPerTick = 1;   // coins shown per animation tick
-    float AnimationSpeed = 1.0f;    // animation ticks per second
+    float GoldPerSecond = 1.0f;    // payout rate, coins per second
+    int AnimationGoldPerTick = 1;  // coins shown per animation tick
+    float AnimationSpeed = 1.0f;   // animation ticks per second
 };
 
 // One mine level.
 struct GoldMineLevelInfo {
     int Level = 1;
-    int MaxGold = 0;                       // coins in the mine at level start
-    std::vector<ValuesPerCapacity> Values; // entry c - 1 applies with c soldiers inside
+    int MaxGold = 0;                        // coins in the mine at level start
+    std::vector<ValuesPerCapacity> Values;  // entry c - 1 applies with c soldiers inside
 };
 
 class GoldMineSettings {

@@ -96,7 +96,8 @@ void ShieldTower::ChangePlayersId(int playerId) {
     }
     Managers::TowerUpgradesManager* upgrades = Managers::TowerUpgradesManager::Instance();
     _maxShieldCapacity =
-        upgrades ? engine::math::RoundToInt(upgrades->GetCurrentValue3(InGame::EnvironmentType::ShieldTower, level)) : 0;
+        upgrades ? engine::math::RoundToInt(upgrades->GetCurrentValue3(InGame::EnvironmentType::ShieldTower, level))
+                 : 0;
 
     SetNewShieldCapacity(_maxShieldCapacity);
     ShowShield();
@@ -164,7 +165,8 @@ bool ShieldTower::OnUnitInShield(TestFollower* unit) {
         engine::Transform& t = shield->transform();
         _punchTween.Kill();
         t.SetLocalScale(engine::Vec3::One());
-        _punchTween = engine::tween::PunchScale(t, {-0.01f, 0.1f, -0.01f}, 0.3f, 10, 1.0f).SetEase(engine::Ease::OutBack);
+        _punchTween =
+            engine::tween::PunchScale(t, {-0.01f, 0.1f, -0.01f}, 0.3f, 10, 1.0f).SetEase(engine::Ease::OutBack);
     }
     return true;
 }

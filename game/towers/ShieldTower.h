@@ -12,7 +12,9 @@
 #include "engine/tween/Tween.h"
 #include "game/battle/EnvironmentBase.h"
 
-namespace engine { class GameObject; }
+namespace engine {
+class GameObject;
+}
 
 namespace Korvane::InGame {
 

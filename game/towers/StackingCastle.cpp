@@ -41,8 +41,8 @@ const engine::MaterialPtr& Slate() {
     return m;
 }
 
-engine::GameObject* Part(engine::GameObject& parent, const char* name, engine::PrimitiveShape shape, engine::Vec3 position,
-                         engine::Vec3 scale, const engine::MaterialPtr& material) {
+engine::GameObject* Part(engine::GameObject& parent, const char* name, engine::PrimitiveShape shape,
+                         engine::Vec3 position, engine::Vec3 scale, const engine::MaterialPtr& material) {
     engine::GameObject* go = parent.scene().CreateObject(name, &parent.transform());
     go->transform().SetLocalPosition(position);
     go->transform().SetLocalScale(scale);
@@ -60,25 +60,26 @@ StackingCastle* StackingCastle::AddTo(engine::GameObject& root) {
     auto* castle = root.AddComponent<StackingCastle>();
     castle->SetMaterials(Blue(), Red(), Grey());
 
-    engine::GameObject* base = Part(root, "TowerBase", engine::PrimitiveShape::Cylinder, {0.0f, kBaseTop * 0.5f + 0.05f, 0.0f},
-                                    {2.2f, kBaseTop - 0.1f, 2.2f}, Grey().Light);
+    engine::GameObject* base = Part(root, "TowerBase", engine::PrimitiveShape::Cylinder,
+                                    {0.0f, kBaseTop * 0.5f + 0.05f, 0.0f}, {2.2f, kBaseTop - 0.1f, 2.2f}, Grey().Light);
     castle->_towerBase = base->GetComponent<engine::MeshRenderer>();
 
     // The stack hangs below its own origin, bottom segment first in the list: at the empty
     // position every segment is sunk in the base and only the crown sits on top of it.
-    engine::GameObject* stack = Part(root, "TowerStack", engine::PrimitiveShape::Cube, {0.0f, kBaseTop, 0.0f},
-                                     engine::Vec3::One(), nullptr);
+    engine::GameObject* stack =
+        Part(root, "TowerStack", engine::PrimitiveShape::Cube, {0.0f, kBaseTop, 0.0f}, engine::Vec3::One(), nullptr);
     castle->_towerStack = stack;
     for (int i = 0; i < kSegments; ++i) {
         const float y = -(static_cast<float>(kSegments - i) - 0.5f) * kSegmentHeight;
-        engine::GameObject* segment =
-            Part(*stack, ("Segment" + std::to_string(i + 1)).c_str(), engine::PrimitiveShape::Cylinder, {0.0f, y, 0.0f},
-                 {kSegmentWidth, kSegmentHeight, kSegmentWidth}, Grey().Dark);
+        engine::GameObject* segment = Part(*stack, ("Segment" + std::to_string(i + 1)).c_str(),
+                                           engine::PrimitiveShape::Cylinder, {0.0f, y, 0.0f},
+                                           {kSegmentWidth, kSegmentHeight, kSegmentWidth}, Grey().Dark);
         castle->_planesRenderers.emplace_back(segment->GetComponent<engine::MeshRenderer>());
     }
     Part(*stack, "Crown", engine::PrimitiveShape::Cylinder, {0.0f, 0.1f, 0.0f}, {1.75f, 0.2f, 1.75f}, Slate());
     Part(*stack, "Roof", engine::PrimitiveShape::Cone, {0.0f, 0.7f, 0.0f}, {1.6f, 1.0f, 1.6f}, Slate());
-    castle->_towerTop = Part(*stack, "TowerTop", engine::PrimitiveShape::Cube, {0.0f, 0.3f, 0.0f}, engine::Vec3::One(), nullptr);
+    castle->_towerTop =
+        Part(*stack, "TowerTop", engine::PrimitiveShape::Cube, {0.0f, 0.3f, 0.0f}, engine::Vec3::One(), nullptr);
 
     castle->_segmentHeight = kSegmentHeight;
     castle->_baseTop = kBaseTop;
@@ -139,9 +140,9 @@ void StackingCastle::PrepareVisualVariants() {
                                               _levelsInformation.front()->GroundBase
                                           ? _levelsInformation.front()->GroundBase->sharedMaterial()
                                           : _greyDarkMat;
-    data->GroundBase = Part(*variant, "GroundBase", engine::PrimitiveShape::Cylinder, {0.0f, 0.05f, 0.0f},
-                            {2.4f, 0.1f, 2.4f}, plate)
-                           ->GetComponent<engine::MeshRenderer>();
+    data->GroundBase =
+        Part(*variant, "GroundBase", engine::PrimitiveShape::Cylinder, {0.0f, 0.05f, 0.0f}, {2.4f, 0.1f, 2.4f}, plate)
+            ->GetComponent<engine::MeshRenderer>();
     const engine::Vec3 stones[] = {{0.95f, 0.12f, -0.7f}, {-1.0f, 0.1f, -0.45f}, {0.6f, 0.09f, 1.0f}};
     for (const engine::Vec3& p : stones)
         data->MeshesForPlayerMaterialChange.emplace_back(
@@ -158,7 +159,8 @@ void StackingCastle::ChangePlayersId(int playerId) {
     const MaterialPair pair = MaterialsFor(_playerId);
     if (engine::MeshRenderer* base = _towerBase.get()) base->SetSharedMaterial(pair.Light);
     for (std::size_t i = 0; i < _planesRenderers.size(); ++i)
-        if (engine::MeshRenderer* r = _planesRenderers[i].get()) r->SetSharedMaterial(i % 2 == 0 ? pair.Dark : pair.Light);
+        if (engine::MeshRenderer* r = _planesRenderers[i].get())
+            r->SetSharedMaterial(i % 2 == 0 ? pair.Dark : pair.Light);
     RecomputeTargetRatio();
 }
 
@@ -199,7 +201,9 @@ void StackingCastle::OnFollowerArrived(int playerId, int capacity) {
 void StackingCastle::Update() {
     const float dt = scene().time().deltaTime;
     engine::GameObject* stack = _towerStack.get();
-    if (stack) stack->transform().SetLocalPosition(engine::Vec3::LerpClamped(_minPosition, _maxPosition, _currentCapacityRatio));
+    if (stack)
+        stack->transform().SetLocalPosition(
+            engine::Vec3::LerpClamped(_minPosition, _maxPosition, _currentCapacityRatio));
     if (_destroyParticleTimer > 0.0f) _destroyParticleTimer -= dt;
     _currentCapacityRatio =
         engine::math::MoveTowards(_currentCapacityRatio, _targetCapacityRatio, _towerHeightChangeSpeed * dt);

@@ -13,7 +13,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/battle/EnvironmentBase.h"
 
-namespace engine { class GameObject; }
+namespace engine {
+class GameObject;
+}
 
 namespace Korvane::InGame {
 

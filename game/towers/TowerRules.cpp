@@ -42,7 +42,7 @@ TestFollower* TowerRules::SoldierOf(engine::Collider* collider) {
 }
 
 const std::vector<engine::Collider*>& TowerRules::SoldiersInSphere(const engine::Component& asker, engine::Vec3 center,
-                                                                    float radius) {
+                                                                   float radius) {
     // One buffer serves every tower: the queries never nest, and callers read it at once.
     static std::vector<engine::Collider*> hits;
     auto* layers = Managers::LayersManager::Instance();

@@ -12,7 +12,8 @@ void TurretTower::Awake() {
         if (!variant->TurretTransform) BuildTurret(*variant);
 }
 
-void TurretTower::Initialize(int environmentId, int playersId, int capacityOnStart, const SkinInformation* mapSkinInfo) {
+void TurretTower::Initialize(int environmentId, int playersId, int capacityOnStart,
+                             const SkinInformation* mapSkinInfo) {
     EnvironmentBase::Initialize(environmentId, playersId, capacityOnStart, mapSkinInfo);
     _fireTimer = 0.0f;
 }

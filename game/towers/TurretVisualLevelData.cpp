@@ -54,8 +54,7 @@ namespace {
 // Top and height of a named part of the variant; none gives 0.
 void Extent(const VisualLevelData& variant, const char* name, float& top, float& height) {
     top = height = 0.0f;
-    engine::Transform* t =
-        Plumwick::Base::TransformExtension::FindDeepChild(&variant.gameObject().transform(), name);
+    engine::Transform* t = Plumwick::Base::TransformExtension::FindDeepChild(&variant.gameObject().transform(), name);
     if (!t) return;
     height = t->localScale().y;
     top = t->localPosition().y + height * 0.5f;

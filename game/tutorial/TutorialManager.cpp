@@ -17,7 +17,6 @@ namespace Korvane::Managers {
 
 namespace {
 
-
 InGame::UIManager* Ui() { return InGame::UIManager::Instance(); }
 
 // The soldiers on the roads and those still queued in the buildings.
@@ -42,7 +41,8 @@ bool HasBuilding(InGame::Map* map, InGame::EnvironmentType type, bool neutralOnl
 }  // namespace
 
 void TutorialManager::Install(engine::Scene& scene) {
-    if (!scene.FindObjectOfType<TutorialManager>(true)) scene.CreateObject("TutorialManager")->AddComponent<TutorialManager>();
+    if (!scene.FindObjectOfType<TutorialManager>(true))
+        scene.CreateObject("TutorialManager")->AddComponent<TutorialManager>();
     GameManager* game = GameManager::Instance();
     if (!game) return;
     game->StartTutorialHook = [](InGame::Map* map) {
@@ -99,7 +99,8 @@ void TutorialManager::StopSequence() {
 void TutorialManager::Subscribe() {
     Unsubscribe();
     auto& hub = engine::EventHub::Instance();
-    _followersSubscription = hub.Subscribe(InGame::InGameEvents::FollowersStarted, [this](int p) { OnFollowersStarted(p); });
+    _followersSubscription =
+        hub.Subscribe(InGame::InGameEvents::FollowersStarted, [this](int p) { OnFollowersStarted(p); });
     _ownerSubscription = hub.Subscribe(InGame::InGameEvents::OnEnvironmentPlayerIdChanged,
                                        [this](int e, int p, bool c) { OnEnvironmentPlayerIdChanged(e, p, c); });
     _selectionSubscription =
@@ -124,8 +125,10 @@ void TutorialManager::StartTutorial(InGame::Map* currentMap) {
     if (InGame::UIManager* ui = Ui()) ui->ShowTutorialUI(currentMap);
     SetAllSwitches(false);
     if (currentMap) {
-        for (InGame::EnvironmentBase* b : currentMap->GetEnvironmentsForPlayerId(InGame::FirstOpponentPlayerId)) b->EnableAutoIncreaseCapacity = false;
-        if (InGame::EnvironmentBase* second = BuildingOf(InGame::FirstOpponentPlayerId, 1)) second->EnableSelection(false);
+        for (InGame::EnvironmentBase* b : currentMap->GetEnvironmentsForPlayerId(InGame::FirstOpponentPlayerId))
+            b->EnableAutoIncreaseCapacity = false;
+        if (InGame::EnvironmentBase* second = BuildingOf(InGame::FirstOpponentPlayerId, 1))
+            second->EnableSelection(false);
     }
     Subscribe();
     if (InGame::UIManager* ui = Ui()) ui->ShowStage1Tutorial(nullptr);
@@ -146,15 +149,21 @@ void TutorialManager::OnPlayerSelectionChanged(int count) {
         if (count > 0) {
             if (ui) ui->HideStage1Tutorial();
         } else if (ui) {
-            ui->ShowStage1Tutorial([this, life] { if (life.alive()) EnableInput(); });
+            ui->ShowStage1Tutorial([this, life] {
+                if (life.alive()) EnableInput();
+            });
         }
     } else if (_stage == Stage::Stage2) {
         if (count <= 0) {
-            if (ui) ui->ShowStage2Tutorial([this, life] { if (life.alive()) EnableInput(); });
+            if (ui)
+                ui->ShowStage2Tutorial([this, life] {
+                    if (life.alive()) EnableInput();
+                });
         } else if (ui) {
             ui->HideStage2Tutorial();
         }
-        if (InGame::EnvironmentBase* target = BuildingOf(InGame::FirstOpponentPlayerId, 0)) target->EnableSelection(count > 1);
+        if (InGame::EnvironmentBase* target = BuildingOf(InGame::FirstOpponentPlayerId, 0))
+            target->EnableSelection(count > 1);
     }
 }
 
@@ -201,7 +210,8 @@ void TutorialManager::OnEnvironmentPlayerIdChanged(int environmentId, int player
             b->EnableSelection(false);
             b->EnableAutoIncreaseCapacity = false;
         }
-        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(InGame::HumanPlayerId)) b->EnableAutoIncreaseCapacity = true;
+        for (InGame::EnvironmentBase* b : map->GetEnvironmentsForPlayerId(InGame::HumanPlayerId))
+            b->EnableAutoIncreaseCapacity = true;
     }
     if (GameManager* game = GameManager::Instance()) {
         game->SetFlowState(GameFlowState::Update);

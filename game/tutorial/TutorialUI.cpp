@@ -40,8 +40,8 @@ engine::CanvasGroup* GroupOn(engine::RectTransform* rect, float alpha) {
 }
 
 // A hint text on a ribbon.
-engine::Text* HintText(engine::RectTransform* parent, std::string name, std::string_view key, float y,
-                       float x = 0.0f, float width = 960.0f) {
+engine::Text* HintText(engine::RectTransform* parent, std::string name, std::string_view key, float y, float x = 0.0f,
+                       float width = 960.0f) {
     engine::RectTransform* ribbon = UiKit::Panel(parent, name + "Ribbon", "ribbon");
     ribbon->Place({0.5f, y}, {x, 0}, {width, 230});
     engine::Text* text = UiKit::Label(ribbon, std::move(name), "heading", key);
@@ -63,7 +63,8 @@ void ShowRibbon(engine::Text* text, bool shown) {
 
 const EnvironmentBase* FirstGoldMine(const Map& map) {
     for (const auto& e : map.Environments())
-        if (const EnvironmentBase* b = e.EnvironmentBase.get(); b && b->EnvironmentType() == EnvironmentType::GoldMine) return b;
+        if (const EnvironmentBase* b = e.EnvironmentBase.get(); b && b->EnvironmentType() == EnvironmentType::GoldMine)
+            return b;
     return nullptr;
 }
 

@@ -20,7 +20,9 @@ class UiView;
 
 namespace Korvane::InGame {
 
-namespace UI { class MeshArrow; }
+namespace UI {
+class MeshArrow;
+}
 
 class TutorialUI : public TutorialPanel {
 public:

@@ -24,8 +24,8 @@ using e2e::RunScript;
 using e2e::TempFolder;
 using json = nlohmann::json;
 using e2e::Has;
-using e2e::States;
 using e2e::LogLines;
+using e2e::States;
 
 // A new player's way into the main menu: accept, the tutorial played by the autoplayer,
 // the reward claimed.
@@ -103,7 +103,8 @@ TEST(GameFlowEndToEnd, ANewPlayerGoesThroughConsentTutorialAndALevelAndFindsItAl
 TEST(GameFlowEndToEnd, AGameKilledInTheMiddleOfALevelStartsAgainAtTheMenuOfTheLastFinishedLevel) {
     TempFolder folder;
     {
-        GameProcess game({"play", "--headless", "--script", "-", "--save-dir", folder / "save", "--ads", "never_fill"}, folder);
+        GameProcess game({"play", "--headless", "--script", "-", "--save-dir", folder / "save", "--ads", "never_fill"},
+                         folder);
         ASSERT_TRUE(game.started());
         for (const std::string line : {"until GdprView 5", "tap AcceptButton", "autoplay on", "until VictoryUI 240",
                                        "tap ClaimButton", "until MainMenuUI 10", "wait 2", "tap StartButton", "wait 3"})
@@ -155,7 +156,8 @@ TEST(GameFlowEndToEnd, AVideoWatchedOnTheVictoryScreenPaysTheMultipliedRewardAnd
 
     std::vector<json> video;
     for (const json& line : LogLines(log))
-        if (line["event"].get<std::string>().rfind("video_ads_", 0) == 0 && line["params"]["placement"] == "reward_after_level")
+        if (line["event"].get<std::string>().rfind("video_ads_", 0) == 0 &&
+            line["params"]["placement"] == "reward_after_level")
             video.push_back(line);
     ASSERT_EQ(video.size(), 3u) << ReadText(log);
     EXPECT_EQ(video[0]["event"], "video_ads_available");
@@ -173,10 +175,10 @@ TEST(GameFlowEndToEnd, TheBackKeyPausesALevelResumesItAndLeavesTheGameFromTheMen
     const Outcome o = RunScript(folder,
                                 std::string(kThroughTheTutorial) +
                                     "tap StartButton\nwait 3\n"
-                                    "back\nwait 0.5\nstate\n"   // the pause panel, the match still
-                                    "back\nwait 0.5\nstate\n"   // back to the battle
+                                    "back\nwait 0.5\nstate\n"  // the pause panel, the match still
+                                    "back\nwait 0.5\nstate\n"  // back to the battle
                                     "tap PauseButton\nwait 0.5\ntap MainMenuButton\nwait 1\nstate\n"
-                                    "back\nwait 1\nstate\n",   // the game has quit: this line never runs
+                                    "back\nwait 1\nstate\n",  // the game has quit: this line never runs
                                 {"--ads", "never_fill"});
     ASSERT_EQ(o.status, 0) << o.err;
     const std::vector<json> states = States(o);

@@ -123,7 +123,8 @@ public:
         CloseInput();
         std::string rest;
         char buffer[4096];
-        for (ssize_t n; _out >= 0 && (n = read(_out, buffer, sizeof buffer)) > 0;) rest.append(buffer, static_cast<std::size_t>(n));
+        for (ssize_t n; _out >= 0 && (n = read(_out, buffer, sizeof buffer)) > 0;)
+            rest.append(buffer, static_cast<std::size_t>(n));
         if (restOfOutput) *restOfOutput = rest;
         int status = 0;
         if (_pid <= 0 || waitpid(_pid, &status, 0) != _pid) return -1;

@@ -98,21 +98,23 @@ TEST(LevelEndEndToEnd, FiveWonLevelsLeadToTheBonusOfferWhoseTimedLevelPaysTheGol
         // Once the prompt has been offered, each won level ends with a full-screen ad.
         if (i >= 2) script += "until HouseAdView 5\nwait 6\ntap AdCloseButton\nwait 0.5\n";
     }
-    script += "until BonusLevelOfferUI 5\n"
-              "wait 1.5\n"
-              "state\n"
-              "tap StartBonusLevelButton\n";
+    script +=
+        "until BonusLevelOfferUI 5\n"
+        "wait 1.5\n"
+        "state\n"
+        "tap StartBonusLevelButton\n";
     script += kWatchTheVideo;
-    script += "until BonusLevelTimerView 10\n"
-              "wait 1\n"
-              "state\n"
-              "until BonusLevelVictoryUI 80\n"
-              "wait 1\n"
-              "state\n"
-              "tap BonusClaimButton\n"
-              "until MainMenuUI 10\n"
-              "wait 3\n"
-              "state\n";
+    script +=
+        "until BonusLevelTimerView 10\n"
+        "wait 1\n"
+        "state\n"
+        "until BonusLevelVictoryUI 80\n"
+        "wait 1\n"
+        "state\n"
+        "tap BonusClaimButton\n"
+        "until MainMenuUI 10\n"
+        "wait 3\n"
+        "state\n";
     const Outcome o = RunScript(folder, script, {"--ads", "always_fill"});
     ASSERT_EQ(o.status, 0) << o.err;
     const std::vector<json> states = States(o);
@@ -132,7 +134,8 @@ TEST(LevelEndEndToEnd, FiveWonLevelsLeadToTheBonusOfferWhoseTimedLevelPaysTheGol
 TEST(LevelEndEndToEnd, TheRatingPromptComesAfterTheSecondWonLevelAndFiveStarsOpenTheStorePage) {
     TempFolder folder;
     const std::string log = folder / "events.jsonl";
-    const std::string level = "tap StartButton\nuntil VictoryUI 300\nwait 2.5\ntap NoThanksButton\nuntil MainMenuUI 10\n";
+    const std::string level =
+        "tap StartButton\nuntil VictoryUI 300\nwait 2.5\ntap NoThanksButton\nuntil MainMenuUI 10\n";
     const Outcome o = RunScript(folder,
                                 std::string(kThroughTheTutorial) + level + "wait 1\nstate\n" + level +
                                     "until RateController 5\n"
@@ -147,7 +150,8 @@ TEST(LevelEndEndToEnd, TheRatingPromptComesAfterTheSecondWonLevelAndFiveStarsOpe
     EXPECT_FALSE(Has(states[0]["panels"], "RateController")) << "not after the first level";
     EXPECT_TRUE(states[1]["profile"]["Rated"].get<bool>());
     EXPECT_EQ(states[1]["profile"]["RateUsAttempts"], 1);
-    EXPECT_NE(o.err.find("https://play.google.com/store/apps/details?id=com.plumwick.siegeroads"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("https://play.google.com/store/apps/details?id=com.plumwick.siegeroads"), std::string::npos)
+        << o.err;
     const std::string events = e2e::ReadText(log);
     EXPECT_NE(events.find("\"rate_result\":5"), std::string::npos) << events;
 }
@@ -206,7 +210,8 @@ TEST(LevelEndEndToEnd, ThePausePanelStopsTheMatchAndLeadsToTheMenu) {
 
 TEST(LevelEndEndToEnd, ThePausePanelsDeveloperRowWinsTheMatchOnceTheSecretCornerShowsIt) {
     TempFolder folder;
-    std::string script = std::string(kThroughTheTutorial) + "autoplay off\ntap StartButton\nwait 3\ntap PauseButton\nwait 0.5\nstate\n";
+    std::string script =
+        std::string(kThroughTheTutorial) + "autoplay off\ntap StartButton\nwait 3\ntap PauseButton\nwait 0.5\nstate\n";
     script += "tap ResumeButton\nwait 0.5\n";
     // Back in the menu the developer row comes with five taps on its corner.
     script += "tap PauseButton\nwait 0.5\ntap MainMenuButton\nuntil MainMenuUI 10\n";

@@ -76,8 +76,8 @@ protected:
     static void SetUpTestSuite() {
         folder = new TempFolder;
         const std::string script = folder->Write("script.txt", kWindowGame);
-        const Exit game = Binary(*folder, {"play", "--headless", "--script", script, "--save-dir", *folder / "save", "--ads",
-                                           "always_fill"});
+        const Exit game = Binary(*folder, {"play", "--headless", "--script", script, "--save-dir", *folder / "save",
+                                           "--ads", "always_fill"});
         ASSERT_EQ(game.status, 0);
         std::error_code ec;
         for (const auto& item : std::filesystem::directory_iterator(*folder / "save/replays", ec))
@@ -147,7 +147,8 @@ TEST_F(WindowReplay, AnEditedReplayDivergesAtTheSecondOfTheEdit) {
         const Exit replay = Binary(*folder, {"replay", file});
         EXPECT_EQ(replay.status, 1);
         ASSERT_EQ(replay.errLines.size(), 1u);
-        EXPECT_EQ(replay.errLines[0], "siegeroads replay: " + file + ": the state differs at second " + std::to_string(c.second));
+        EXPECT_EQ(replay.errLines[0],
+                  "siegeroads replay: " + file + ": the state differs at second " + std::to_string(c.second));
     }
 }
 
@@ -160,7 +161,9 @@ TEST(SimReplay, ARecordedSimulationPlaysAgainToTheSameSummaryLine) {
     };
     const std::vector<Case> cases = {
         {"autoplay", Level("level_03.json"), {"--autoplay", "--seed", "2"}, ""},
-        {"a script with a pause", Level("level_01.json"), {"--seed", "3", "--seconds", "30"},
+        {"a script with a pause",
+         Level("level_01.json"),
+         {"--seed", "3", "--seconds", "30"},
          "1 send 0 1\n2 pause\n2.5 resume\n6 send 0 2\n9 boost\n12 send 1 2\n"},
     };
     for (const Case& c : cases) {
@@ -184,15 +187,22 @@ TEST(SimReplay, ARecordedSimulationPlaysAgainToTheSameSummaryLine) {
 
 TEST(SimReplay, WhatIsNoWholeReplayGetsExitTwoAndOneMessageNamingTheFile) {
     TempFolder folder;
-    ASSERT_EQ(Binary(folder, {"sim", Level("level_01.json"), "--seconds", "5", "--record", folder / "good.json"}).status, 0);
+    ASSERT_EQ(
+        Binary(folder, {"sim", Level("level_01.json"), "--seconds", "5", "--record", folder / "good.json"}).status, 0);
     const std::string good = ReadText(folder / "good.json");
     json newer = json::parse(good);
     newer["version"] = 2;
     json otherLevel = json::parse(good);
     otherLevel["level"]["hash"] = "0123456789abcdef";
     json badOrder = json::parse(good);
-    badOrder["orders"] = json::array({{{"tick", 0}, {"frame", 0}, {"step", "input"}, {"kind", "send"}, {"player", 1},
-                                       {"sources", {99}}, {"target", 1}, {"count", 0}}});
+    badOrder["orders"] = json::array({{{"tick", 0},
+                                       {"frame", 0},
+                                       {"step", "input"},
+                                       {"kind", "send"},
+                                       {"player", 1},
+                                       {"sources", {99}},
+                                       {"target", 1},
+                                       {"count", 0}}});
     struct Case {
         const char* name;
         std::string text;

@@ -18,8 +18,8 @@
 namespace {
 
 using e2e::GameProcess;
-using e2e::Outcome;
 using e2e::Has;
+using e2e::Outcome;
 using e2e::RunScript;
 using e2e::TempFolder;
 using nlohmann::json;
@@ -71,10 +71,9 @@ protected:
 };
 
 TEST_F(ScriptDriverTest, ABadLineExitsWithTwoNamingFileAndLineBeforeAnythingRuns) {
-    const char* bad[] = {"jump",       "wait",          "wait soon",  "wait -1",       "until",
-                         "until Menu x", "tap",          "tap 1 2 3",  "tap a b",       "drag 1 2 3 4 5",
-                         "drag 1 2",   "send 0",        "send a b",   "send -1 2",     "autoplay maybe",
-                         "shot",       "state now",     "back twice"};
+    const char* bad[] = {"jump",     "wait",      "wait soon",      "wait -1",        "until",     "until Menu x",
+                         "tap",      "tap 1 2 3", "tap a b",        "drag 1 2 3 4 5", "drag 1 2",  "send 0",
+                         "send a b", "send -1 2", "autoplay maybe", "shot",           "state now", "back twice"};
     TempFolder folder;
     for (const char* line : bad) {
         SCOPED_TRACE(line);
@@ -95,8 +94,8 @@ TEST_F(ScriptDriverTest, ALineThatCannotBeDoneExitsWithThreeSayingWhy) {
     };
     const Case cases[] = {
         {"wait 0.2\ntap Nope\nstate\n", {"script.txt:2: tap Nope: no visible, interactable element", "; tappable: "}},
-        {"until NoSuchPanel 0.5\nstate\n", {"script.txt:1: until NoSuchPanel: not shown within 0.5 s; shown panels: ",
-                                           " 30 frames"}},
+        {"until NoSuchPanel 0.5\nstate\n",
+         {"script.txt:1: until NoSuchPanel: not shown within 0.5 s; shown panels: ", " 30 frames"}},
         {"wait 1\nsend 0 999\nstate\n", {"script.txt:2: send 0 999: "}},
     };
     TempFolder folder;
@@ -204,7 +203,8 @@ TEST_F(ScriptDriverTest, AutoplayPlaysThePlayersSideOnlyWhenSwitchedOn) {
     GameProcess game(Play(folder), folder);
     ASSERT_TRUE(game.started());
     WaitForMatch(game);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(HumanSoldiers(Ask(game, "wait 0.5\nstate")), 0) << "nobody plays for the player";
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(HumanSoldiers(Ask(game, "wait 0.5\nstate")), 0) << "nobody plays for the player";
     game.WriteLine("autoplay on");
     bool played = false;
     for (int i = 0; i < 40 && !played; ++i) played = HumanSoldiers(Ask(game, "wait 0.5\nstate")) > 0;
@@ -215,7 +215,9 @@ TEST_F(ScriptDriverTest, AutoplayPlaysThePlayersSideOnlyWhenSwitchedOn) {
 TEST_F(ScriptDriverTest, TheSameScriptAndSeedPlayTheSameGame) {
     auto play = [](std::uint64_t seed) {
         TempFolder folder;
-        const Outcome o = RunScript(folder, "until GdprView 5\ntap AcceptButton\nautoplay on\nwait 8\nstate\nwait 8\nstate\n", {"--seed", std::to_string(seed)});
+        const Outcome o = RunScript(folder,
+                                    "until GdprView 5\ntap AcceptButton\nautoplay on\nwait 8\nstate\nwait 8\nstate\n",
+                                    {"--seed", std::to_string(seed)});
         EXPECT_EQ(o.status, 0) << o.err;
         std::vector<json> battle;
         for (const std::string& line : o.lines) {

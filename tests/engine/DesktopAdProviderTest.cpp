@@ -123,7 +123,8 @@ TEST(DesktopAdProvider, AnInterstitialClosesOnlyAfterItsCountdown) {
     EXPECT_TRUE(p.ads.Close());
     EXPECT_EQ(p.ads.CurrentShow(), nullptr);
     p.Wait(0.25);
-    EXPECT_EQ(p.heard, (Strings{"interstitial:loaded", "interstitial:displayed", "interstitial:clicked", "interstitial:hidden"}));
+    EXPECT_EQ(p.heard, (Strings{"interstitial:loaded", "interstitial:displayed", "interstitial:clicked",
+                                "interstitial:hidden"}));
 }
 
 struct ModeCase {
@@ -149,17 +150,18 @@ TEST_P(DesktopAdProviderModes, ForcedModesMakeEveryOutcomeCertain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, DesktopAdProviderModes,
-    ::testing::Values(
-        ModeCase{AdForcedMode::None, {"rewarded:loaded", "rewarded:displayed", "rewarded:reward", "rewarded:hidden"}},
-        ModeCase{AdForcedMode::AlwaysFill, {"rewarded:loaded", "rewarded:displayed", "rewarded:reward", "rewarded:hidden"}},
-        ModeCase{AdForcedMode::NeverFill, {"rewarded:load failed", "rewarded:display failed"}},
-        ModeCase{AdForcedMode::FailToDisplay, {"rewarded:loaded", "rewarded:display failed"}},
-        ModeCase{AdForcedMode::CloseEarly, {"rewarded:loaded", "rewarded:displayed", "rewarded:hidden"}}),
+    ::testing::Values(ModeCase{AdForcedMode::None,
+                               {"rewarded:loaded", "rewarded:displayed", "rewarded:reward", "rewarded:hidden"}},
+                      ModeCase{AdForcedMode::AlwaysFill,
+                               {"rewarded:loaded", "rewarded:displayed", "rewarded:reward", "rewarded:hidden"}},
+                      ModeCase{AdForcedMode::NeverFill, {"rewarded:load failed", "rewarded:display failed"}},
+                      ModeCase{AdForcedMode::FailToDisplay, {"rewarded:loaded", "rewarded:display failed"}},
+                      ModeCase{AdForcedMode::CloseEarly, {"rewarded:loaded", "rewarded:displayed", "rewarded:hidden"}}),
     [](const auto& info) { return std::string(engine::AdForcedModeName(info.param.mode)); });
 
 TEST(DesktopAdProvider, ModeNamesReadBackAndUnknownOnesAreRefused) {
-    for (auto mode : {AdForcedMode::None, AdForcedMode::AlwaysFill, AdForcedMode::NeverFill, AdForcedMode::FailToDisplay,
-                      AdForcedMode::CloseEarly})
+    for (auto mode : {AdForcedMode::None, AdForcedMode::AlwaysFill, AdForcedMode::NeverFill,
+                      AdForcedMode::FailToDisplay, AdForcedMode::CloseEarly})
         EXPECT_EQ(engine::ParseAdForcedMode(engine::AdForcedModeName(mode)), mode);
     EXPECT_EQ(engine::ParseAdForcedMode("always"), std::nullopt);
 }

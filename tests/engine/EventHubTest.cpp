@@ -34,7 +34,9 @@ protected:
 };
 
 TEST_F(EventHubTest, HandlersRunAtOnceInRegistrationOrder) {
-    hub.Subscribe("Hit", [&](int id, int damage) { log.push_back("first " + std::to_string(id) + "/" + std::to_string(damage)); });
+    hub.Subscribe("Hit", [&](int id, int damage) {
+        log.push_back("first " + std::to_string(id) + "/" + std::to_string(damage));
+    });
     hub.Subscribe("Hit", [&](int id, int) { log.push_back("second " + std::to_string(id)); });
     hub.Subscribe("Other", [&](int) { log.push_back("other"); });
     EXPECT_TRUE(hub.Publish("Hit", 3, 9));
@@ -83,7 +85,8 @@ TEST_F(EventHubTest, TheFirstUseFixesTheTypesWithoutADeclaration) {
     // An enum is its own type, not an int; the message names both lists readably.
     hub.Subscribe("Bought", [](Kind) {});
     EXPECT_FALSE(hub.Publish("Bought", 1));
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Event \"Bought\" carries (Kind) but the publisher uses (int); refused"));
+    EXPECT_TRUE(
+        capture.Contains(LogLevel::Error, "Event \"Bought\" carries (Kind) but the publisher uses (int); refused"));
 }
 
 TEST_F(EventHubTest, TextInAnyFormTravelsAsString) {

@@ -15,7 +15,7 @@ struct StepCase {
     const char* name;
     std::vector<double> wall;  // seconds of wall time per frame
     int speed;
-    std::vector<int> steps;    // steps ticked per frame
+    std::vector<int> steps;  // steps ticked per frame
 };
 
 class FixedStepClockCases : public ::testing::TestWithParam<StepCase> {};
@@ -38,7 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"fast_display_ticks_every_other_frame", {kStep / 2, kStep / 2, kStep / 2, kStep / 2}, 1, {0, 1, 0, 1}},
         StepCase{"slow_frame_catches_up", {2 * kStep, kStep}, 1, {2, 1}},
         // Refresh wobble a hair either side of the period never skips or doubles a step.
-        StepCase{"refresh_wobble_is_one_step", {kStep - 0.00015, kStep + 0.00015, kStep - 0.00015, kStep + 0.00015}, 1, {1, 1, 1, 1}},
+        StepCase{"refresh_wobble_is_one_step",
+                 {kStep - 0.00015, kStep + 0.00015, kStep - 0.00015, kStep + 0.00015},
+                 1,
+                 {1, 1, 1, 1}},
         // A one-second stall plays the catch-up and lets the rest go: the next frame is normal.
         StepCase{"stall_is_capped_and_forgotten", {1.0, kStep, kStep}, 1, {3, 1, 1}},
         StepCase{"stall_at_double_speed", {1.0, kStep}, 2, {6, 2}},

@@ -35,7 +35,9 @@ TEST(JsonViewTest, RefusalsNameFilePathAndProblem) {
         {[&] { root["items"].At(0)["node"].Int(); }, "data/levels/level_07.json: items[0].node: expected an integer"},
         {[&] { root["items"].At(3); }, "data/levels/level_07.json: items: index 3 is out of range"},
         {[&] { root["flag"].String(); }, "data/levels/level_07.json: flag: expected a string"},
-        {[&] { root.RejectUnknownKeys({"count", "big", "huge", "ratio", "whole", "items", "flag"}); },
+        {[&] {
+             root.RejectUnknownKeys({"count", "big", "huge", "ratio", "whole", "items", "flag"});
+         },
          "data/levels/level_07.json: extra: unknown key"},
     };
     for (const Case& c : cases) {
@@ -80,17 +82,21 @@ TEST(JsonViewTest, RangedNumbersPassOnTheBoundAndAreRefusedPastIt) {
     const Refused refused[] = {
         {[&] { root["half"].Float(NumberRange::AtLeast(0)); }, "s.json: half: -0.5 is below the minimum 0"},
         {[&] { root["zero"].Float(NumberRange::Above(0)); }, "s.json: zero: 0 must be above 0"},
-        {[&] { root["oneAndHalf"].Float(NumberRange::Between(0, 1)); }, "s.json: oneAndHalf: 1.5 is above the maximum 1"},
+        {[&] { root["oneAndHalf"].Float(NumberRange::Between(0, 1)); },
+         "s.json: oneAndHalf: 1.5 is above the maximum 1"},
         {[&] { root["one"].Float(NumberRange::AtLeast(0).AndBelow(1)); }, "s.json: one: 1 must be below 1"},
         {[&] { root["zero"].Int(NumberRange::AtLeast(1)); }, "s.json: zero: 0 is below the minimum 1"},
-        {[&] { root["big"].Int(NumberRange::AtLeast(200000000)); }, "s.json: big: 123456789 is below the minimum 200000000"},
+        {[&] { root["big"].Int(NumberRange::AtLeast(200000000)); },
+         "s.json: big: 123456789 is below the minimum 200000000"},
         {[&] { root.Float("sixty", 1.0f, NumberRange::Above(0).AndAtMost(59.5)); },
          "s.json: sixty: 60 is above the maximum 59.5"},
         {[&] { root["oneAndHalf"].Int(NumberRange::AtLeast(0)); }, "s.json: oneAndHalf: expected an integer"},
-        {[&] { root["wide"].FloatMinMax(NumberRange::AtLeast(0), "seconds"); }, "s.json: wide: expected [min, max] in seconds"},
+        {[&] { root["wide"].FloatMinMax(NumberRange::AtLeast(0), "seconds"); },
+         "s.json: wide: expected [min, max] in seconds"},
         {[&] { root["one"].FloatMinMax(NumberRange::AtLeast(0)); }, "s.json: one: expected [min, max]"},
         {[&] { root["span"].FloatMinMax(NumberRange::AtLeast(0)); }, "s.json: span: min 3 is above max 2"},
-        {[&] { root["negative"].FloatMinMax(NumberRange::AtLeast(0)); }, "s.json: negative[1]: -2 is below the minimum 0"},
+        {[&] { root["negative"].FloatMinMax(NumberRange::AtLeast(0)); },
+         "s.json: negative[1]: -2 is below the minimum 0"},
     };
     for (const Refused& r : refused) {
         try {

@@ -40,9 +40,11 @@ protected:
 
 TEST_F(JsonlAnalyticsTest, OneLinePerEventWithTheKeysInReportedOrder) {
     const AnalyticsParams params{{"zeta", 3}, {"alpha", true}, {"mid", std::string("a \"b\"")}};
-    EXPECT_EQ(JsonlAnalytics::FormatLine(At(1714564800250), "level_start", params),
-              R"({"time":"2024-05-01T12:00:00.250Z","event":"level_start","params":{"zeta":3,"alpha":true,"mid":"a \"b\""}})");
-    EXPECT_EQ(JsonlAnalytics::FormatLine(At(0), "tutorial", {}), R"({"time":"1970-01-01T00:00:00.000Z","event":"tutorial","params":{}})");
+    EXPECT_EQ(
+        JsonlAnalytics::FormatLine(At(1714564800250), "level_start", params),
+        R"({"time":"2024-05-01T12:00:00.250Z","event":"level_start","params":{"zeta":3,"alpha":true,"mid":"a \"b\""}})");
+    EXPECT_EQ(JsonlAnalytics::FormatLine(At(0), "tutorial", {}),
+              R"({"time":"1970-01-01T00:00:00.000Z","event":"tutorial","params":{}})");
 }
 
 TEST_F(JsonlAnalyticsTest, LinesReachTheFileWhenSentAndAreAppendedToWhatIsThere) {

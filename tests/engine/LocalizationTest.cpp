@@ -12,9 +12,9 @@
 
 namespace {
 
+using engine::Localization;
 using engine::LogCapture;
 using engine::LogLevel;
-using engine::Localization;
 
 int CountLevel(const LogCapture& log, LogLevel level) {
     int n = 0;
@@ -28,9 +28,9 @@ protected:
         engine::Log::SetConsoleEnabled(false);
         loc.SetTable("English", {{"UI.Settings.Sound", "Sound"}, {"UI.Settings.On", "On"}});
         loc.SetTable("Russian", {{"UI.Settings.Sound", "Звук"}});
-        _dir = std::filesystem::temp_directory_path() /
-               ("siege-loc-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _dir =
+            std::filesystem::temp_directory_path() / ("siege-loc-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(_dir);
     }
     void TearDown() override {

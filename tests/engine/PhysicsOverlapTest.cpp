@@ -28,8 +28,20 @@ struct OverlapScene : PhysicsScene {
     }
 };
 
-struct BoxCase { const char* what; Vec3 center; Vec3 half; LayerMask mask; Names expected; };
-struct SphereCase { const char* what; Vec3 center; float radius; LayerMask mask; Names expected; };
+struct BoxCase {
+    const char* what;
+    Vec3 center;
+    Vec3 half;
+    LayerMask mask;
+    Names expected;
+};
+struct SphereCase {
+    const char* what;
+    Vec3 center;
+    float radius;
+    LayerMask mask;
+    Names expected;
+};
 
 }  // namespace
 
@@ -47,12 +59,17 @@ TEST(PhysicsOverlap, BoxQueriesFilterByLayerAndShapeInCreationOrder) {
         {"height is tested", {0, 6, 0}, {0.1f, 0.1f, 0.1f}, ab, {"D"}},
         {"above everything", {0, 9, 0}, {10, 1, 10}, LayerMask::Everything(), {}},
         {"far outside the grid", {500, 0, -300}, {1, 1, 1}, ab, {"Far"}},
-        {"the whole world", {0, 0, 0}, {1000, 1000, 1000}, LayerMask::Everything(), {"A", "B", "C", "D", "Far", "Ground"}},
+        {"the whole world",
+         {0, 0, 0},
+         {1000, 1000, 1000},
+         LayerMask::Everything(),
+         {"A", "B", "C", "D", "Far", "Ground"}},
         {"negative half-extents", {5, 0, 0}, {-0.1f, -0.1f, -0.1f}, ab, {"A"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PhysicsScene::Names(s.world.OverlapBox(c.center, c.half, c.mask)), c.expected) << c.what;
-        EXPECT_EQ(PhysicsScene::Names(engine::Physics::OverlapBox(s.scene, c.center, c.half, c.mask)), c.expected) << c.what;
+        EXPECT_EQ(PhysicsScene::Names(engine::Physics::OverlapBox(s.scene, c.center, c.half, c.mask)), c.expected)
+            << c.what;
     }
 }
 
@@ -108,7 +125,9 @@ TEST(PhysicsOverlap, MovedCollidersAreFoundAtTheirNewPlaceRightAway) {
     auto* sphere = s.Sphere("Sphere", {3, 0, 3}, 0.5f, kA);
     engine::GameObject* parent = s.scene.CreateObject("Parent");
     s.Box("Child", {-3, 0, 0}, {0.5f, 0.5f, 0.5f}, kA, &parent->transform());
-    auto at = [&](Vec3 p, float half = 0.05f) { return PhysicsScene::Names(s.world.OverlapBox(p, {half, half, half})); };
+    auto at = [&](Vec3 p, float half = 0.05f) {
+        return PhysicsScene::Names(s.world.OverlapBox(p, {half, half, half}));
+    };
     ASSERT_EQ(at({0, 0, 0}), (Names{"Box"}));
 
     // No Tick and no explicit sync in between: each query sees the latest transforms.

@@ -21,7 +21,8 @@ std::vector<Collider*> BruteOverlap(engine::Scene& scene, LayerMask mask,
                                     const std::function<bool(const ColliderShape&)>& test) {
     std::vector<Collider*> out;
     for (Collider* c : scene.FindObjectsOfType<Collider>())
-        if (c->isActiveAndEnabled() && mask.Contains(c->gameObject().layer()) && test(c->WorldShape())) out.push_back(c);
+        if (c->isActiveAndEnabled() && mask.Contains(c->gameObject().layer()) && test(c->WorldShape()))
+            out.push_back(c);
     return out;
 }
 
@@ -72,7 +73,9 @@ TEST_P(PhysicsAgainstBruteForce, EveryQueryMatchesAScanOfAllColliders) {
     PhysicsScene s;
     ASSERT_TRUE(s.world.Configure(GetParam().settings));
     engine::Random rng(1234);
-    auto pos = [&](float spread) { return Vec3{rng.Range(-spread, spread), rng.Range(-1.0f, 3.0f), rng.Range(-spread, spread)}; };
+    auto pos = [&](float spread) {
+        return Vec3{rng.Range(-spread, spread), rng.Range(-1.0f, 3.0f), rng.Range(-spread, spread)};
+    };
     std::vector<engine::GameObject*> parents;
     for (int i = 0; i < 8; ++i) {
         parents.push_back(s.scene.CreateObject("Parent" + std::to_string(i)));
@@ -83,7 +86,8 @@ TEST_P(PhysicsAgainstBruteForce, EveryQueryMatchesAScanOfAllColliders) {
         float roll = rng.Value();
         float size = roll < 0.04f ? rng.Range(20.0f, 40.0f) : rng.Range(0.1f, 2.5f);
         Vec3 at = roll > 0.96f ? Vec3{rng.Range(70.0f, 200.0f), 0, rng.Range(-200.0f, -70.0f)} : pos(15);
-        engine::Transform* parent = rng.Value() < 0.2f ? &parents[static_cast<std::size_t>(rng.Index(8))]->transform() : nullptr;
+        engine::Transform* parent = rng.Value() < 0.2f ? &parents[static_cast<std::size_t>(rng.Index(8))]->transform()
+                                                       : nullptr;
         int layer = rng.Index(4);
         Collider* c;
         if (rng.Value() < 0.7f)
@@ -108,13 +112,15 @@ TEST_P(PhysicsAgainstBruteForce, EveryQueryMatchesAScanOfAllColliders) {
             if (!c) continue;
             float roll = rng.Value();
             if (roll < 0.25f) c->transform().Translate({rng.Range(-0.3f, 0.3f), 0, rng.Range(-0.3f, 0.3f)});
-            else if (roll < 0.30f) c->transform().SetPosition(rng.Value() < 0.2f ? Vec3{rng.Range(-300.0f, 300.0f), 0, 90} : pos(15));
+            else if (roll < 0.30f)
+                c->transform().SetPosition(rng.Value() < 0.2f ? Vec3{rng.Range(-300.0f, 300.0f), 0, 90} : pos(15));
             else if (roll < 0.33f) c->SetEnabled(!c->enabled());
             else if (roll < 0.35f) c->gameObject().SetActive(!c->gameObject().activeSelf());
             else if (roll < 0.37f) c->gameObject().SetLayer(rng.Index(4));
             else if (roll < 0.39f) c->transform().SetLocalScale({rng.Range(0.5f, 2.0f), 1, rng.Range(0.5f, 2.0f)});
             else if (roll < 0.41f) {
-                if (auto* box = dynamic_cast<engine::BoxCollider*>(c)) box->SetSize({rng.Range(0.1f, 3.0f), 1, rng.Range(0.1f, 3.0f)});
+                if (auto* box = dynamic_cast<engine::BoxCollider*>(c))
+                    box->SetSize({rng.Range(0.1f, 3.0f), 1, rng.Range(0.1f, 3.0f)});
                 if (auto* sphere = dynamic_cast<engine::SphereCollider*>(c)) sphere->SetRadius(rng.Range(0.05f, 1.5f));
             } else if (roll < 0.43f) s.scene.DestroyImmediate(&c->gameObject());
             else if (roll < 0.45f) s.scene.Destroy(&c->gameObject());
@@ -138,12 +144,13 @@ TEST_P(PhysicsAgainstBruteForce, EveryQueryMatchesAScanOfAllColliders) {
         }
         for (int q = 0; q < 20; ++q) {
             bool fromAbove = rng.Value() < 0.5f;
-            Vec3 origin = fromAbove ? Vec3{rng.Range(-20.0f, 20.0f), rng.Range(20.0f, 60.0f), rng.Range(-50.0f, -20.0f)} : pos(30);
+            Vec3 origin = fromAbove ? Vec3{rng.Range(-20.0f, 20.0f), rng.Range(20.0f, 60.0f), rng.Range(-50.0f, -20.0f)}
+                                    : pos(30);
             Vec3 dir = fromAbove ? pos(12) - origin : randomDirection();
             float maxDistance = rng.Value() < 0.5f ? engine::kInfinity : rng.Range(1.0f, 80.0f);
             LayerMask mask = randomMask();
-            ExpectSameHits(s.world.RaycastAll(origin, dir, maxDistance, mask), BruteCast(s.scene, origin, 0, dir, maxDistance, mask),
-                           "ray");
+            ExpectSameHits(s.world.RaycastAll(origin, dir, maxDistance, mask),
+                           BruteCast(s.scene, origin, 0, dir, maxDistance, mask), "ray");
             auto nearest = s.world.Raycast(origin, dir, maxDistance, mask);
             auto brute = BruteCast(s.scene, origin, 0, dir, maxDistance, mask);
             ASSERT_EQ(nearest.has_value(), !brute.empty());
@@ -167,12 +174,19 @@ INSTANTIATE_TEST_SUITE_P(Grids, PhysicsAgainstBruteForce,
 TEST(PhysicsWorld, RefusesBadGridSettingsWithOneMessage) {
     PhysicsScene s;
     s.Box("A", {1, 0, 1}, {1, 1, 1});
-    struct Bad { engine::PhysicsWorld::Settings settings; const char* message; };
+    struct Bad {
+        engine::PhysicsWorld::Settings settings;
+        const char* message;
+    };
     const Bad cases[] = {
-        {{0.0f, {-64, -64}, {64, 64}, 64}, "PhysicsWorld.Configure: cell size must be a positive number (got 0.000000); keeping the current grid"},
-        {{1.0f, {5, -64}, {5, 64}, 64}, "PhysicsWorld.Configure: the grid rectangle must have Min below Max on both axes; keeping the current grid"},
-        {{0.001f, {-64, -64}, {64, 64}, 64}, "PhysicsWorld.Configure: the grid would have 16384000000 cells (at most 4000000); keeping the current grid"},
-        {{1.0f, {-64, -64}, {64, 64}, 0}, "PhysicsWorld.Configure: MaxCellsPerCollider must be at least 1; keeping the current grid"},
+        {{0.0f, {-64, -64}, {64, 64}, 64},
+         "PhysicsWorld.Configure: cell size must be a positive number (got 0.000000); keeping the current grid"},
+        {{1.0f, {5, -64}, {5, 64}, 64},
+         "PhysicsWorld.Configure: the grid rectangle must have Min below Max on both axes; keeping the current grid"},
+        {{0.001f, {-64, -64}, {64, 64}, 64},
+         "PhysicsWorld.Configure: the grid would have 16384000000 cells (at most 4000000); keeping the current grid"},
+        {{1.0f, {-64, -64}, {64, 64}, 0},
+         "PhysicsWorld.Configure: MaxCellsPerCollider must be at least 1; keeping the current grid"},
     };
     for (const auto& c : cases) {
         engine::LogCapture log;

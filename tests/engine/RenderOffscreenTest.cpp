@@ -26,7 +26,8 @@ struct Png {
     int width = 0, height = 0;
     std::vector<unsigned char> rgba;
     Color8 At(int x, int y) const {
-        const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+        const unsigned char* p =
+            &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
         return {p[0], p[1], p[2], p[3]};
     }
 };

@@ -181,7 +181,8 @@ std::string Difference(const DrawList& a, const DrawList& b) {
         if (std::fabs(va.position.x - vb.position.x) > 1e-3f || std::fabs(va.position.y - vb.position.y) > 1e-3f)
             return "corner " + std::to_string(i);
         auto off = [](std::uint8_t p, std::uint8_t q) { return std::abs(int(p) - int(q)) > 1; };
-        if (off(va.color.r, vb.color.r) || off(va.color.g, vb.color.g) || off(va.color.b, vb.color.b) || off(va.color.a, vb.color.a))
+        if (off(va.color.r, vb.color.r) || off(va.color.g, vb.color.g) || off(va.color.b, vb.color.b) ||
+            off(va.color.a, vb.color.a))
             return "colour at " + std::to_string(i);
     }
     return {};
@@ -207,7 +208,8 @@ TEST_P(FastPathAgreesWithPlain, OverFramesOfChanges) {
 
     std::vector<MaterialPtr> materials;
     for (int i = 0; i < 6; ++i) {
-        materials.push_back(MakeMaterial("m", {rnd.Range(0.0f, 1.0f), rnd.Range(0.0f, 1.0f), rnd.Range(0.0f, 1.0f), i == 5 ? 0.6f : 1.0f}));
+        materials.push_back(MakeMaterial(
+            "m", {rnd.Range(0.0f, 1.0f), rnd.Range(0.0f, 1.0f), rnd.Range(0.0f, 1.0f), i == 5 ? 0.6f : 1.0f}));
         if (i == 3) materials.back()->emission = {0.3f, 0.2f, 0.1f, 1};
         if (i == 4) materials.back()->unlit = true;
     }
@@ -226,7 +228,8 @@ TEST_P(FastPathAgreesWithPlain, OverFramesOfChanges) {
         for (int k = 0; k < 3; ++k) {
             GameObject* part = scene.CreateObject("Part", &parent->transform());
             part->transform().SetLocalPosition({rnd.Range(-0.3f, 0.3f), rnd.Range(0.0f, 0.8f), rnd.Range(-0.3f, 0.3f)});
-            part->transform().SetLocalEulerAngles({rnd.Range(-40.0f, 40.0f), rnd.Range(0.0f, 360.0f), rnd.Range(-40.0f, 40.0f)});
+            part->transform().SetLocalEulerAngles(
+                {rnd.Range(-40.0f, 40.0f), rnd.Range(0.0f, 360.0f), rnd.Range(-40.0f, 40.0f)});
             Vec3 scale{rnd.Range(0.3f, 1.2f), rnd.Range(0.3f, 1.2f), rnd.Range(0.3f, 1.2f)};
             if (rnd.Range(0, 8) == 0) scale.x = -scale.x;
             part->transform().SetLocalScale(scale);
@@ -249,11 +252,20 @@ TEST_P(FastPathAgreesWithPlain, OverFramesOfChanges) {
     SceneRenderer fast;
     for (int frame = 0; frame < 40; ++frame) {
         // Mostly walking, now and then something else.
-        for (GameObject* root : roots) root->transform().Translate({rnd.Range(-0.05f, 0.05f), 0, rnd.Range(-0.05f, 0.05f)});
+        for (GameObject* root : roots)
+            root->transform().Translate({rnd.Range(-0.05f, 0.05f), 0, rnd.Range(-0.05f, 0.05f)});
         switch (frame % 8) {
-            case 1: roots[static_cast<std::size_t>(rnd.Range(0, 40))]->transform().SetLocalEulerAngles({0, rnd.Range(0.0f, 360.0f), 0}); break;
-            case 2: parts[static_cast<std::size_t>(rnd.Range(0, 120))]->transform().SetLocalScale({0.5f, 1.5f, 0.5f}); break;
-            case 3: parts[static_cast<std::size_t>(rnd.Range(0, 120))]->GetComponent<MeshRenderer>()->color = {1, 0.5f, 0.5f, 1}; break;
+            case 1:
+                roots[static_cast<std::size_t>(rnd.Range(0, 40))]->transform().SetLocalEulerAngles(
+                    {0, rnd.Range(0.0f, 360.0f), 0});
+                break;
+            case 2:
+                parts[static_cast<std::size_t>(rnd.Range(0, 120))]->transform().SetLocalScale({0.5f, 1.5f, 0.5f});
+                break;
+            case 3:
+                parts[static_cast<std::size_t>(rnd.Range(0, 120))]->GetComponent<MeshRenderer>()->color = {1, 0.5f,
+                                                                                                           0.5f, 1};
+                break;
             case 4: materials[1]->color = {rnd.Range(0.0f, 1.0f), 0.5f, 0.5f, 1}; break;
             case 5: parts[static_cast<std::size_t>(rnd.Range(0, 120))]->SetActive(frame % 16 != 5); break;
             case 6: cam->transform().Translate({0.2f, 0, 0.1f}); break;

@@ -93,8 +93,8 @@ TEST_F(RoutineTest, TimedWaitsFollowTheirClock) {
         int resumed = -1;
         h->StartRoutine(WaitThenMark(&resumed, &s, c.realtime, c.seconds));
         for (int i = 0; i < 100 && resumed < 0; ++i) s.Tick(0.25f);
-        EXPECT_EQ(resumed, c.resumeFrame) << "scale " << c.timeScale << (c.realtime ? " realtime " : " game ")
-                                          << c.seconds << " s";
+        EXPECT_EQ(resumed, c.resumeFrame)
+            << "scale " << c.timeScale << (c.realtime ? " realtime " : " game ") << c.seconds << " s";
     }
 }
 
@@ -176,8 +176,8 @@ TEST_F(RoutineTest, RoutineStoppingAllRoutinesOfItsOwnerFromInside) {
     host->StartRoutine(Steps(&log, "after", 5));
     other->StartRoutine(Steps(&log, "other", 5));
     Take();
-    EXPECT_EQ(TickAndTake(), (Lines{"before1", "before freed", "after freed", "goes on to its next wait",
-                                    "stopper freed", "other1"}));
+    EXPECT_EQ(TickAndTake(),
+              (Lines{"before1", "before freed", "after freed", "goes on to its next wait", "stopper freed", "other1"}));
     EXPECT_EQ(TickAndTake(), Lines{"other2"});
     EXPECT_EQ(scene.routines().Count(), 1u);
 }

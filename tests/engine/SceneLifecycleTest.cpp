@@ -150,8 +150,8 @@ TEST_F(SceneLifecycleTest, TemplateBuildsTheWholeTreeBeforeTheFirstAwake) {
     engine::Template tower{"Tower", [&](GameObject& root) {
                                Probe* r = Add(&root, "root");
                                r->onAwake = [&](Probe& self) {
-                                   childrenSeenInAwake = static_cast<int>(
-                                       self.gameObject().GetComponentsInChildren<Probe>(true).size());
+                                   childrenSeenInAwake =
+                                       static_cast<int>(self.gameObject().GetComponentsInChildren<Probe>(true).size());
                                };
                                GameObject* flag = scene.CreateObject("Flag", &root.transform());
                                Add(flag, "flag");
@@ -287,7 +287,8 @@ TEST_F(SceneLifecycleTest, DestroyingChildThenParentInOneFrameTearsEachDownOnce)
     scene.Destroy(child);
     scene.Destroy(parent);
     scene.Destroy(child);
-    EXPECT_EQ(TickAndTake(), (Lines{"p:Update", "c:Update", "c:OnDisable", "c:OnDestroy", "p:OnDisable", "p:OnDestroy"}));
+    EXPECT_EQ(TickAndTake(),
+              (Lines{"p:Update", "c:Update", "c:OnDisable", "c:OnDestroy", "p:OnDisable", "p:OnDestroy"}));
     EXPECT_EQ(root->transform().childCount(), 0);
 }
 

@@ -55,20 +55,20 @@ std::vector<Phase> Hitches() {
 
 INSTANTIATE_TEST_SUITE_P(
     Loads, SmoothingSwitchCases,
-    ::testing::Values(
-        SwitchCase{"light_scene_keeps_smoothing", {{2.0, 600}}, {}},
-        SwitchCase{"heavy_scene_loses_it_and_stays_plain", {{5.0, 600}}, {{45, false}}},
-        SwitchCase{"hitches_shorter_than_the_streak_change_nothing", Hitches(), {}},
-        SwitchCase{"headroom_brings_it_back", {{5.0, 100}, {1.5, 400}}, {{45, false}, {280, true}}},
-        // Light plain frames that smoothing would still push over budget do not flip it back.
-        SwitchCase{"plain_frames_without_headroom_stay_plain", {{5.0, 100}, {2.5, 1000}}, {{45, false}}},
-        // Back on, too slow again at once: the next return waits twice as long.
-        SwitchCase{"flipping_back_and_forth_backs_off", {{5.0, 100}, {1.5, 200}, {5.0, 100}, {1.5, 1000}},
-                   {{45, false}, {280, true}, {345, false}, {760, true}}},
-        // A window that starts plain turns smoothing on after a short look, judged by the
-        // assumed cost of four times the pixels; a slow machine never pays for it.
-        SwitchCase{"starting_plain_on_a_fast_machine", {{1.0, 100}}, {{30, true}}, false},
-        SwitchCase{"starting_plain_on_a_slow_machine", {{5.0, 600}}, {}, false}),
+    ::testing::Values(SwitchCase{"light_scene_keeps_smoothing", {{2.0, 600}}, {}},
+                      SwitchCase{"heavy_scene_loses_it_and_stays_plain", {{5.0, 600}}, {{45, false}}},
+                      SwitchCase{"hitches_shorter_than_the_streak_change_nothing", Hitches(), {}},
+                      SwitchCase{"headroom_brings_it_back", {{5.0, 100}, {1.5, 400}}, {{45, false}, {280, true}}},
+                      // Light plain frames that smoothing would still push over budget do not flip it back.
+                      SwitchCase{"plain_frames_without_headroom_stay_plain", {{5.0, 100}, {2.5, 1000}}, {{45, false}}},
+                      // Back on, too slow again at once: the next return waits twice as long.
+                      SwitchCase{"flipping_back_and_forth_backs_off",
+                                 {{5.0, 100}, {1.5, 200}, {5.0, 100}, {1.5, 1000}},
+                                 {{45, false}, {280, true}, {345, false}, {760, true}}},
+                      // A window that starts plain turns smoothing on after a short look, judged by the
+                      // assumed cost of four times the pixels; a slow machine never pays for it.
+                      SwitchCase{"starting_plain_on_a_fast_machine", {{1.0, 100}}, {{30, true}}, false},
+                      SwitchCase{"starting_plain_on_a_slow_machine", {{5.0, 600}}, {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SmoothingSwitch, MeasuresTheCostOfSmoothingAtTheSwitch) {

@@ -32,7 +32,8 @@ TEST(SoundBank, EverySoundAskedForIsThereAndMadeOnce) {
     const std::vector<std::string> names = {"Music", "Click", "Victory", "Defeat", "Reward", "broken"};
     for (bool background : {true, false}) {
         Maker maker;
-        SoundBank bank(names, [&maker](const std::string& n) { return maker(n); }, background);
+        SoundBank bank(
+            names, [&maker](const std::string& n) { return maker(n); }, background);
         // Asked in the opposite order to the worker's, so some are made at once, some waited for.
         for (auto it = names.rbegin(); it != names.rend(); ++it) {
             const SoundBank::Data* d = bank.Get(*it);
@@ -46,7 +47,8 @@ TEST(SoundBank, EverySoundAskedForIsThereAndMadeOnce) {
         }
         EXPECT_EQ(bank.Get("Unknown"), nullptr);
         bank.WaitAll();
-        for (const std::string& n : names) EXPECT_EQ(maker.made[n], 1) << n << (background ? " (worker)" : " (on demand)");
+        for (const std::string& n : names)
+            EXPECT_EQ(maker.made[n], 1) << n << (background ? " (worker)" : " (on demand)");
     }
 }
 

@@ -114,7 +114,10 @@ TEST(RotationTest, EulerAndLookRotationAgreeOnTheAxes) {
         Vec3 forward;
         Vec3 right;
     };
-    const Case cases[] = {{{0, 0, 1}, {1, 0, 0}}, {{1, 0, 0}, {0, 0, -1}}, {{0, 0, -1}, {-1, 0, 0}}, {{-1, 0, 0}, {0, 0, 1}}};
+    const Case cases[] = {{{0, 0, 1}, {1, 0, 0}},
+                          {{1, 0, 0}, {0, 0, -1}},
+                          {{0, 0, -1}, {-1, 0, 0}},
+                          {{-1, 0, 0}, {0, 0, 1}}};
     for (const Case& c : cases) {
         Quat q = Quat::LookRotation(c.forward);
         ExpectNear(q * Vec3::Forward(), c.forward, "forward");
@@ -131,8 +134,8 @@ TEST(RoundingTest, RoundToIntSendsHalvesToTheEvenNeighbour) {
         float value;
         int expected;
     };
-    const Case cases[] = {{2.5f, 2},  {3.5f, 4},  {-2.5f, -2}, {-3.5f, -4}, {0.5f, 0}, {1.5f, 2},
-                          {2.4f, 2},  {2.6f, 3},  {-0.4f, 0},  {7.0f, 7},   {-1.5f, -2}};
+    const Case cases[] = {{2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {-3.5f, -4}, {0.5f, 0},  {1.5f, 2},
+                          {2.4f, 2}, {2.6f, 3}, {-0.4f, 0},  {7.0f, 7},   {-1.5f, -2}};
     for (const Case& c : cases) EXPECT_EQ(engine::math::RoundToInt(c.value), c.expected) << c.value;
 }
 

@@ -17,7 +17,9 @@ AnimationCurve Parse(const char* text) {
 
 TEST(AnimationCurveTest, TwoKeysWithoutTangentsAreAStraightLineHeldFlatOutside) {
     AnimationCurve c = AnimationCurve::Linear(1.0f, 2.0f, 3.0f, 6.0f);
-    struct Case { float t, v; } cases[] = {
+    struct Case {
+        float t, v;
+    } cases[] = {
         {-5.0f, 2.0f}, {1.0f, 2.0f}, {1.5f, 3.0f}, {2.0f, 4.0f}, {2.75f, 5.5f}, {3.0f, 6.0f}, {40.0f, 6.0f},
     };
     for (auto [t, v] : cases) EXPECT_NEAR(c.Evaluate(t), v, 1e-5f) << "t=" << t;
@@ -73,7 +75,10 @@ TEST(AnimationCurveTest, ReadsBothKeyFormsFromJson) {
 }
 
 TEST(AnimationCurveTest, BadJsonGivesOneMessageWithFileAndPath) {
-    struct Case { const char* json; const char* message; } cases[] = {
+    struct Case {
+        const char* json;
+        const char* message;
+    } cases[] = {
         {R"({"time": 0})", "gameplay.json: JumpEase: expected a curve: a list of keys like [[0, 0], [1, 1]]"},
         {"[]", "gameplay.json: JumpEase: a curve needs at least one key"},
         {"[[0, 0], [0.5, 1], [0.5, 0]]",

@@ -35,10 +35,10 @@ TEST_F(TweenSequenceTest, AppendJoinInsertIntervalsAndCallbacksLayOutOneTimeline
     int callbacks = 0, completed = 0;
     float callbackTime = -1;
     Sequence s = tween::Sequence(scene);
-    s.Append(MoveX(a, 10, 1.0f))                                         // 0 .. 1
-        .AppendInterval(0.5f)                                            // 1 .. 1.5
-        .Append(Linear(tween::LocalMove(b->transform(), {0, 4, 0}, 1)))  // 1.5 .. 2.5
-        .Join(Linear(tween::Scale(c->transform(), 3.0f, 0.5f)))          // 1.5 .. 2
+    s.Append(MoveX(a, 10, 1.0f))                                                   // 0 .. 1
+        .AppendInterval(0.5f)                                                      // 1 .. 1.5
+        .Append(Linear(tween::LocalMove(b->transform(), {0, 4, 0}, 1)))            // 1.5 .. 2.5
+        .Join(Linear(tween::Scale(c->transform(), 3.0f, 0.5f)))                    // 1.5 .. 2
         .Insert(0.25f, Linear(tween::LocalMove(d->transform(), {0, 0, 2}, 0.5f)))  // 0.25 .. 0.75
         .AppendCallback([&] {
             ++callbacks;
@@ -47,7 +47,9 @@ TEST_F(TweenSequenceTest, AppendJoinInsertIntervalsAndCallbacksLayOutOneTimeline
         .OnComplete([&] { ++completed; });
     EXPECT_FLOAT_EQ(s.Duration(), 2.5f);
 
-    struct Step { float seconds, ax, by, cScale, dz; } steps[] = {
+    struct Step {
+        float seconds, ax, by, cScale, dz;
+    } steps[] = {
         {0.5f, 5, 0, 1, 1},
         {0.75f, 10, 0, 1, 2},
         {0.75f, 10, 2, 3, 2},
@@ -74,7 +76,9 @@ TEST_F(TweenSequenceTest, ChainedTweensOnOneTargetStartWhereThePreviousEnded) {
     // A bounce: up to 3, then down to 1; the second takes its start (3) when reached.
     Transform& v = a->transform();
     tween::Sequence(*a).Append(Linear(tween::Scale(v, 3.0f, 1.0f))).Append(Linear(tween::Scale(v, 1.0f, 1.0f)));
-    struct Step { float seconds, scale; } steps[] = {{0.5f, 2}, {0.5f, 3}, {0.5f, 2}, {0.5f, 1}};
+    struct Step {
+        float seconds, scale;
+    } steps[] = {{0.5f, 2}, {0.5f, 3}, {0.5f, 2}, {0.5f, 1}};
     for (const auto& st : steps) {
         Run(st.seconds);
         EXPECT_NEAR(v.localScale().y, st.scale, 1e-5f) << "at " << scene.time().time;
@@ -82,7 +86,13 @@ TEST_F(TweenSequenceTest, ChainedTweensOnOneTargetStartWhereThePreviousEnded) {
 }
 
 TEST_F(TweenSequenceTest, LoopsReplayTheTimelineAndItsCallbacks) {
-    struct Case { LoopType type; float at; float x; int callbacks; bool active; } cases[] = {
+    struct Case {
+        LoopType type;
+        float at;
+        float x;
+        int callbacks;
+        bool active;
+    } cases[] = {
         {LoopType::Restart, 1.5f, 5, 1, true},
         {LoopType::Restart, 2.0f, 10, 2, false},
         {LoopType::Yoyo, 1.25f, 7.5f, 1, true},
@@ -137,8 +147,9 @@ TEST_F(TweenSequenceTest, DiesSilentlyWhenATargetInsideIsDestroyed) {
     Sequence s = tween::Sequence(scene);
     s.Append(MoveX(a, 10, 1.0f))
         .AppendCallback([&] { scene.DestroyImmediate(b); })  // b is gone right here...
-        .Append(tween::Float(*b, [&] { return static_cast<float>(++touches); }, [&](float) { ++touches; }, 10, 1))
-        .Append(MoveX(b, 10, 1.0f))                          // ...so neither of these may touch it
+        .Append(tween::Float(
+            *b, [&] { return static_cast<float>(++touches); }, [&](float) { ++touches; }, 10, 1))
+        .Append(MoveX(b, 10, 1.0f))  // ...so neither of these may touch it
         .AppendCallback([&] { ++late; })
         .OnComplete([&] { ++completed; });
     Run(3.0f);

@@ -16,23 +16,27 @@ namespace {
 using namespace engine;
 
 TEST(TweenEaseTest, EndsAreExactAndMidValuesFollowThePennerEquations) {
-    struct Case { Ease ease; float t; float expected; } cases[] = {
+    struct Case {
+        Ease ease;
+        float t;
+        float expected;
+    } cases[] = {
         {Ease::Linear, 0.5f, 0.5f},
-        {Ease::InSine, 0.5f, 0.29289322f},        // 1 - cos(pi/4)
-        {Ease::OutSine, 0.5f, 0.70710678f},       // sin(pi/4)
-        {Ease::InOutSine, 0.25f, 0.14644661f},    // (1 - cos(pi/4)) / 2
+        {Ease::InSine, 0.5f, 0.29289322f},      // 1 - cos(pi/4)
+        {Ease::OutSine, 0.5f, 0.70710678f},     // sin(pi/4)
+        {Ease::InOutSine, 0.25f, 0.14644661f},  // (1 - cos(pi/4)) / 2
         {Ease::InQuad, 0.5f, 0.25f},
         {Ease::OutQuad, 0.5f, 0.75f},
         {Ease::InOutQuad, 0.25f, 0.125f},
         {Ease::InCubic, 0.5f, 0.125f},
         {Ease::OutCubic, 0.5f, 0.875f},
         {Ease::InOutCubic, 0.25f, 0.0625f},
-        {Ease::InBack, 0.5f, -0.0876975f},        // 2.70158 / 8 - 1.70158 / 4
-        {Ease::OutBack, 0.5f, 1.0876975f},        // 1 - 2.70158 / 8 + 1.70158 / 4
-        {Ease::InOutBack, 0.25f, -0.0996818f},    // c2 = 1.70158 * 1.525: 0.25 * (0.5 (c2 + 1) - c2) / 2
-        {Ease::InCirc, 0.5f, 0.1339746f},         // 1 - sqrt(0.75)
-        {Ease::OutCirc, 0.5f, 0.8660254f},        // sqrt(0.75)
-        {Ease::InOutCirc, 0.25f, 0.0669873f},     // (1 - sqrt(0.75)) / 2
+        {Ease::InBack, 0.5f, -0.0876975f},      // 2.70158 / 8 - 1.70158 / 4
+        {Ease::OutBack, 0.5f, 1.0876975f},      // 1 - 2.70158 / 8 + 1.70158 / 4
+        {Ease::InOutBack, 0.25f, -0.0996818f},  // c2 = 1.70158 * 1.525: 0.25 * (0.5 (c2 + 1) - c2) / 2
+        {Ease::InCirc, 0.5f, 0.1339746f},       // 1 - sqrt(0.75)
+        {Ease::OutCirc, 0.5f, 0.8660254f},      // sqrt(0.75)
+        {Ease::InOutCirc, 0.25f, 0.0669873f},   // (1 - sqrt(0.75)) / 2
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.ease));
@@ -57,9 +61,7 @@ protected:
         for (int i = 0; i < frames; ++i) scene.Tick(dt);
     }
     float X() const { return tf.localPosition().x; }
-    Tween MoveX(float to, float duration) {
-        return tween::LocalMove(tf, {to, 0, 0}, duration).SetEase(Ease::Linear);
-    }
+    Tween MoveX(float to, float duration) { return tween::LocalMove(tf, {to, 0, 0}, duration).SetEase(Ease::Linear); }
 };
 
 TEST_F(TweenTest, DelayAndDurationOnTheGameClock) {
@@ -67,11 +69,14 @@ TEST_F(TweenTest, DelayAndDurationOnTheGameClock) {
     Tween t = MoveX(10, 1.0f).SetDelay(0.5f).OnComplete([&] { ++completed; });
     Run(0.25f);
     tf.SetLocalPosition({2, 0, 0});  // moved during the delay: the tween starts from here
-    struct Step { float seconds; float x; bool active; } steps[] = {
-        {0.25f, 2.0f, true},   // 0.5 s: the delay is over, nothing moved yet
-        {0.5f, 6.0f, true},    // half way from 2 to 10
-        {0.25f, 8.0f, true},
-        {0.25f, 10.0f, false}, // done and removed
+    struct Step {
+        float seconds;
+        float x;
+        bool active;
+    } steps[] = {
+        {0.25f, 2.0f, true},                          // 0.5 s: the delay is over, nothing moved yet
+        {0.5f, 6.0f, true},                           // half way from 2 to 10
+        {0.25f, 8.0f, true},  {0.25f, 10.0f, false},  // done and removed
         {1.0f, 10.0f, false},
     };
     for (const auto& s : steps) {
@@ -93,16 +98,18 @@ TEST_F(TweenTest, EndsExactlyOnTheEndValueWithAnyEaseAndFrameTime) {
 }
 
 TEST_F(TweenTest, LoopsRestartOrYoyo) {
-    struct Case { LoopType type; int loops; float at; float x; bool active; } cases[] = {
-        {LoopType::Restart, 3, 1.25f, 2.5f, true},
-        {LoopType::Restart, 3, 2.5f, 5.0f, true},
-        {LoopType::Restart, 3, 3.0f, 10.0f, false},
-        {LoopType::Yoyo, 3, 1.25f, 7.5f, true},   // second loop runs back
-        {LoopType::Yoyo, 3, 2.25f, 2.5f, true},
-        {LoopType::Yoyo, 3, 3.0f, 10.0f, false},
-        {LoopType::Yoyo, 2, 2.0f, 0.0f, false},   // an even number of yoyo loops ends at the start
-        {LoopType::Restart, -1, 10.25f, 2.5f, true},
-        {LoopType::Yoyo, -1, 11.25f, 7.5f, true},
+    struct Case {
+        LoopType type;
+        int loops;
+        float at;
+        float x;
+        bool active;
+    } cases[] = {
+        {LoopType::Restart, 3, 1.25f, 2.5f, true},   {LoopType::Restart, 3, 2.5f, 5.0f, true},
+        {LoopType::Restart, 3, 3.0f, 10.0f, false},  {LoopType::Yoyo, 3, 1.25f, 7.5f, true},  // second loop runs back
+        {LoopType::Yoyo, 3, 2.25f, 2.5f, true},      {LoopType::Yoyo, 3, 3.0f, 10.0f, false},
+        {LoopType::Yoyo, 2, 2.0f, 0.0f, false},  // an even number of yoyo loops ends at the start
+        {LoopType::Restart, -1, 10.25f, 2.5f, true}, {LoopType::Yoyo, -1, 11.25f, 7.5f, true},
     };
     for (const auto& c : cases) {
         Scene s;
@@ -157,7 +164,11 @@ TEST_F(TweenTest, AKeptTweenFollowsATargetRetargetedEveryFrame) {
 }
 
 TEST_F(TweenTest, KillWithAndWithoutComplete) {
-    struct Case { bool complete; float x; int completions; } cases[] = {{false, 5.0f, 0}, {true, 10.0f, 1}};
+    struct Case {
+        bool complete;
+        float x;
+        int completions;
+    } cases[] = {{false, 5.0f, 0}, {true, 10.0f, 1}};
     for (const auto& c : cases) {
         tf.SetLocalPosition({0, 0, 0});
         int completed = 0;
@@ -294,12 +305,13 @@ TEST_F(TweenTest, GenericSettersAndRetargetTypeChecks) {
         Color tint{1, 1, 1, 0};
     };
     auto* panel = box->AddComponent<Panel>();
-    tween::To<Vec2>(*panel, [panel] { return panel->size; }, [panel](Vec2 v) { panel->size = v; }, Vec2{200, 150},
-                    1.0f)
+    tween::To<Vec2>(
+        *panel, [panel] { return panel->size; }, [panel](Vec2 v) { panel->size = v; }, Vec2{200, 150}, 1.0f)
         .SetEase(Ease::Linear);
-    Tween tint = tween::To<Color>(*panel, [panel] { return panel->tint; }, [panel](Color c) { panel->tint = c; },
-                                  Color{1, 0, 0, 1}, 1.0f)
-                     .SetEase(Ease::Linear);
+    Tween tint =
+        tween::To<Color>(
+            *panel, [panel] { return panel->tint; }, [panel](Color c) { panel->tint = c; }, Color{1, 0, 0, 1}, 1.0f)
+            .SetEase(Ease::Linear);
     Run(0.5f);
     EXPECT_NEAR(panel->size.x, 150.0f, 1e-4f);
     EXPECT_NEAR(panel->size.y, 100.0f, 1e-4f);
@@ -313,14 +325,18 @@ TEST_F(TweenTest, GenericSettersAndRetargetTypeChecks) {
     EXPECT_EQ(panel->tint, (Color{1, 0, 0, 1}));
 
     // Destroying the component alone stops its tweens; the getters are never called again.
-    tween::To<Vec2>(*panel, [panel] { return panel->size; }, [panel](Vec2 v) { panel->size = v; }, Vec2{0, 0}, 1.0f);
+    tween::To<Vec2>(
+        *panel, [panel] { return panel->size; }, [panel](Vec2 v) { panel->size = v; }, Vec2{0, 0}, 1.0f);
     scene.Destroy(panel);
     Run(1.0f);
     EXPECT_EQ(scene.System<TweenManager>().Count(), 0u);
 }
 
 TEST_F(TweenTest, PunchOscillatesAroundTheStartAndEndsOnIt) {
-    struct Case { float elasticity; bool goesBelowStart; } cases[] = {{1.0f, true}, {0.5f, true}, {0.0f, false}};
+    struct Case {
+        float elasticity;
+        bool goesBelowStart;
+    } cases[] = {{1.0f, true}, {0.5f, true}, {0.0f, false}};
     for (const auto& c : cases) {
         tf.SetLocalScale({2, 2, 2});
         tween::PunchScale(tf, {0, 1, 0}, 0.5f, 10, c.elasticity).SetEase(Ease::Linear);

@@ -64,17 +64,30 @@ TEST_F(UiButtonTest, ClicksOnReleaseInsideWhileInteractable) {
     } cases[] = {
         {"tap", nullptr, true, {true}, 1, true},
         {"released outside", nullptr, true, {false}, 0, true},
-        {"released over another element", [](UiButtonTest& t) { t.s.Image("Popup", nullptr, 500, 1400, 300, 300); },
-         true, {false}, 0, true},
+        {"released over another element",
+         [](UiButtonTest& t) { t.s.Image("Popup", nullptr, 500, 1400, 300, 300); },
+         true,
+         {false},
+         0,
+         true},
         {"out and back in", nullptr, true, {false, true, true}, 1, true},
         {"not interactable", [](UiButtonTest& t) { t.button->Interactable = false; }, true, {true}, 0, true},
         {"group not interactable", [](UiButtonTest& t) { t.group->Interactable = false; }, true, {true}, 0, true},
         {"component disabled", [](UiButtonTest& t) { t.button->SetEnabled(false); }, true, {true}, 0, true},
-        {"group lets touches through", [](UiButtonTest& t) { t.group->BlocksRaycasts = false; }, true, {true}, 0, false},
+        {"group lets touches through",
+         [](UiButtonTest& t) { t.group->BlocksRaycasts = false; },
+         true,
+         {true},
+         0,
+         false},
         {"image not a raycast target", [](UiButtonTest& t) { t.image->RaycastTarget = false; }, true, {true}, 0, false},
         {"began on the battle", nullptr, false, {true}, 0, false},
-        {"covered by a later sibling", [](UiButtonTest& t) { t.s.Image("Popup", nullptr, 0, 0, 1080, 2340); }, true,
-         {true}, 0, true},
+        {"covered by a later sibling",
+         [](UiButtonTest& t) { t.s.Image("Popup", nullptr, 0, 0, 1080, 2340); },
+         true,
+         {true},
+         0,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,7 +119,7 @@ TEST_F(UiButtonTest, APointerOverTheInterfaceIsReportedForTheGamesInput) {
     EXPECT_TRUE(s.ui.IsPointerOverUi(OnButton()));
     EXPECT_FALSE(s.ui.IsPointerOverUi(OffButton()));
     EXPECT_FALSE(s.ui.IsPointerOverUi(s.Screen(900, 700)));  // the panel draws nothing there
-    EXPECT_EQ(s.ui.Raycast(OnButton()), rect);                // the caption takes no touches
+    EXPECT_EQ(s.ui.Raycast(OnButton()), rect);               // the caption takes no touches
     rect->gameObject().SetActive(false);
     EXPECT_FALSE(s.ui.IsPointerOverUi(OnButton()));
 }

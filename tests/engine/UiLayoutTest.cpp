@@ -24,10 +24,15 @@ void ExpectRect(const RectF& actual, const RectF& expected, float eps = 0.01f) {
 }
 
 TEST(UiCanvasTest, ScalesTheReferenceResolutionToTheScreenByMatchingWidthOrHeight) {
-    struct Case { Vec2 screen; float match; float scale; Vec2 size; } cases[] = {
+    struct Case {
+        Vec2 screen;
+        float match;
+        float scale;
+        Vec2 size;
+    } cases[] = {
         {{1080, 2340}, 0.0f, 1.0f, {1080, 2340}},
-        {{540, 1170}, 1.0f, 0.5f, {1080, 2340}},             // same shape, half size
-        {{720, 1280}, 0.0f, 720.0f / 1080, {1080, 1920}},    // width kept, shorter canvas
+        {{540, 1170}, 1.0f, 0.5f, {1080, 2340}},           // same shape, half size
+        {{720, 1280}, 0.0f, 720.0f / 1080, {1080, 1920}},  // width kept, shorter canvas
         {{720, 1280}, 1.0f, 1280.0f / 2340, {1316.25f, 2340}},
         {{720, 1280}, 0.5f, 0.603881f, {1192.29f, 2119.62f}},  // geometric mean of the two
     };
@@ -50,14 +55,42 @@ TEST(UiRectTransformTest, AnchorsAndPivotsFollowTheScreenShape) {
         Vec2 anchorMin, anchorMax, pivot, position, sizeDelta;
         RectF (*expected)(float W, float H);  // in canvas units, y up
     } cases[] = {
-        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-10, -10}, {-40, -60},
-         [](float W, float H) { return RectF{10, 20, W - 40, H - 60}; }},
-        {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-50, -60}, {200, 100},
-         [](float W, float H) { return RectF{W - 250, H - 160, 200, 100}; }},
-        {"centre, raised", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {300, 80},
-         [](float W, float H) { return RectF{W / 2 - 150, H / 2 + 60, 300, 80}; }},
-        {"bottom band", {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {-100, 120},
-         [](float W, float) { return RectF{50, 30, W - 100, 120}; }},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-10, -10},
+         {-40, -60},
+         [](float W, float H) {
+             return RectF{10, 20, W - 40, H - 60};
+         }},
+        {"top-right corner",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-50, -60},
+         {200, 100},
+         [](float W, float H) {
+             return RectF{W - 250, H - 160, 200, 100};
+         }},
+        {"centre, raised",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 100},
+         {300, 80},
+         [](float W, float H) {
+             return RectF{W / 2 - 150, H / 2 + 60, 300, 80};
+         }},
+        {"bottom band",
+         {0, 0},
+         {1, 0},
+         {0.5f, 0},
+         {0, 30},
+         {-100, 120},
+         [](float W, float) {
+             return RectF{50, 30, W - 100, 120};
+         }},
     };
     for (Vec2 screen : {Vec2{1080, 2340}, Vec2{720, 1280}}) {
         for (const auto& c : cases) {
@@ -123,7 +156,14 @@ TEST_F(UiRowLayoutTest, PlacesActiveChildrenInARowByPaddingSpacingAndAlignment) 
         {"lower right", TextAnchor::LowerRight, false, false, false, {730, 5, 100, 50}, {840, 5, 150, 50}, 1000},
         // The 710 left over is shared out: each card gets 355 more.
         {"expanded", TextAnchor::UpperLeft, true, true, false, {20, 135, 455, 50}, {485, 135, 505, 50}, 1000},
-        {"fitted to its content", TextAnchor::MiddleCenter, false, false, true, {20, 70, 100, 50}, {130, 70, 150, 50}, 290},
+        {"fitted to its content",
+         TextAnchor::MiddleCenter,
+         false,
+         false,
+         true,
+         {20, 70, 100, 50},
+         {130, 70, 150, 50},
+         290},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,7 +172,8 @@ TEST_F(UiRowLayoutTest, PlacesActiveChildrenInARowByPaddingSpacingAndAlignment) 
         layout->ControlChildWidth = c.controlWidth;
         layout->ForceExpandWidth = c.expandWidth;
         layout->FitContentWidth = c.fitContent;
-        for (std::size_t i = 0; i < cards.size(); ++i) cards[i]->SizeDelta = {i == 0 ? 100.0f : i == 1 ? 200.0f : 150.0f, 50};
+        for (std::size_t i = 0; i < cards.size(); ++i)
+            cards[i]->SizeDelta = {i == 0 ? 100.0f : i == 1 ? 200.0f : 150.0f, 50};
         s.ui.Layout();
         ExpectRect(cards[0]->CanvasRect(), c.first);
         ExpectRect(cards[2]->CanvasRect(), c.last);
@@ -189,7 +230,11 @@ TEST(UiDrawTest, NestedCanvasGroupsMultiplyTheirAlpha) {
     CanvasGroup* group = inner->gameObject().AddComponent<CanvasGroup>();
     group->SetAlpha(0.5f);
     inner->gameObject().AddComponent<UiImage>();
-    struct Case { bool ignoreParents; std::uint8_t alpha; float effective; } cases[] = {{false, 64, 0.25f}, {true, 128, 0.5f}};
+    struct Case {
+        bool ignoreParents;
+        std::uint8_t alpha;
+        float effective;
+    } cases[] = {{false, 64, 0.25f}, {true, 128, 0.5f}};
     for (const auto& c : cases) {
         group->IgnoreParentGroups = c.ignoreParents;
         DrawList list;
@@ -225,7 +270,8 @@ protected:
     // content was just before the finger lifted.
     float Drag(float x0, float x1, int steps) {
         s.Down(s.Screen(x0, 150));
-        for (int i = 1; i <= steps; ++i) s.Move(s.Screen(x0 + (x1 - x0) * static_cast<float>(i) / static_cast<float>(steps), 150));
+        for (int i = 1; i <= steps; ++i)
+            s.Move(s.Screen(x0 + (x1 - x0) * static_cast<float>(i) / static_cast<float>(steps), 150));
         float held = X();
         s.Up(s.Screen(x1, 150));
         return held;
@@ -243,7 +289,7 @@ TEST_F(UiScrollViewTest, DragsTheContentAndClampsItToTheViewport) {
     Drag(390, -2000, 3);  // far past the end
     s.Frame(120);
     EXPECT_FLOAT_EQ(X(), -600);
-    Drag(10, 3000, 3);    // and far past the start
+    Drag(10, 3000, 3);  // and far past the start
     s.Frame(120);
     EXPECT_FLOAT_EQ(X(), 0);
     EXPECT_NEAR(scroll->NormalizedPosition().x, 0, 1e-4f);

@@ -71,10 +71,23 @@ struct UiScene {
             scene.Tick(kDt);
         }
     }
-    void Down(engine::Vec2 p) { engine::Input::Instance().PointerDown(p); Frame(); }
-    void Move(engine::Vec2 p) { engine::Input::Instance().PointerMove(p); Frame(); }
-    void Up(engine::Vec2 p) { engine::Input::Instance().PointerUp(p); Frame(); }
-    void Tap(engine::Vec2 p) { Down(p); Up(p); Frame(); }
+    void Down(engine::Vec2 p) {
+        engine::Input::Instance().PointerDown(p);
+        Frame();
+    }
+    void Move(engine::Vec2 p) {
+        engine::Input::Instance().PointerMove(p);
+        Frame();
+    }
+    void Up(engine::Vec2 p) {
+        engine::Input::Instance().PointerUp(p);
+        Frame();
+    }
+    void Tap(engine::Vec2 p) {
+        Down(p);
+        Up(p);
+        Frame();
+    }
 };
 
 }  // namespace ui_test

@@ -36,21 +36,35 @@ std::string Describe(const std::vector<TextRun>& runs) {
 
 TEST(UiRichTextTest, ParsesTheMarkupIntoStyledRuns) {
     const Color yellow{0xFC / 255.0f, 0xFF / 255.0f, 0x36 / 255.0f, 1};
-    struct Case { const char* input; std::vector<TextRun> expected; } cases[] = {
+    struct Case {
+        const char* input;
+        std::vector<TextRun> expected;
+    } cases[] = {
         {"Hello", {{Kind::Text, "Hello", kBase}}},
-        {"+50 <sprite name=HC_CoinIconShiny>", {{Kind::Text, "+50 ", kBase}, {Kind::Sprite, "HC_CoinIconShiny", kBase}}},
+        {"+50 <sprite name=HC_CoinIconShiny>",
+         {{Kind::Text, "+50 ", kBase}, {Kind::Sprite, "HC_CoinIconShiny", kBase}}},
         {"<sprite name=\"Coin\">12", {{Kind::Sprite, "Coin", kBase}, {Kind::Text, "12", kBase}}},
         // The boost button caption.
         {"<color=white><size=40>Boost</size><br><i><color=#FCFF36><size=55>x2",
-         {{Kind::Text, "Boost", With(40)}, {Kind::LineBreak, "", kBase}, {Kind::Text, "x2", With(55, yellow, false, true)}}},
-        {"<color=#FF000080>a</color>b", {{Kind::Text, "a", With(40, {1, 0, 0, 128 / 255.0f})}, {Kind::Text, "b", kBase}}},
+         {{Kind::Text, "Boost", With(40)},
+          {Kind::LineBreak, "", kBase},
+          {Kind::Text, "x2", With(55, yellow, false, true)}}},
+        {"<color=#FF000080>a</color>b",
+         {{Kind::Text, "a", With(40, {1, 0, 0, 128 / 255.0f})}, {Kind::Text, "b", kBase}}},
         {"<COLOR=Red>a", {{Kind::Text, "a", With(40, {1, 0, 0, 1})}}},
         {"<size=120%>a<size=50>b</size>c</size>d",
-         {{Kind::Text, "a", With(48)}, {Kind::Text, "b", With(50)}, {Kind::Text, "c", With(48)}, {Kind::Text, "d", kBase}}},
+         {{Kind::Text, "a", With(48)},
+          {Kind::Text, "b", With(50)},
+          {Kind::Text, "c", With(48)},
+          {Kind::Text, "d", kBase}}},
         {"<size=+10>a<size=-20>b", {{Kind::Text, "a", With(50)}, {Kind::Text, "b", With(30)}}},
-        {"<b>x</b>\ny<br/>", {{Kind::Text, "x", With(40, {1, 1, 1, 1}, true)}, {Kind::LineBreak, "", kBase},
-                               {Kind::Text, "y", kBase}, {Kind::LineBreak, "", kBase}}},
-        {"<i><b>x</i>y</b>", {{Kind::Text, "x", With(40, {1, 1, 1, 1}, true, true)}, {Kind::Text, "y", With(40, {1, 1, 1, 1}, true)}}},
+        {"<b>x</b>\ny<br/>",
+         {{Kind::Text, "x", With(40, {1, 1, 1, 1}, true)},
+          {Kind::LineBreak, "", kBase},
+          {Kind::Text, "y", kBase},
+          {Kind::LineBreak, "", kBase}}},
+        {"<i><b>x</i>y</b>",
+         {{Kind::Text, "x", With(40, {1, 1, 1, 1}, true, true)}, {Kind::Text, "y", With(40, {1, 1, 1, 1}, true)}}},
         {"", {}},
     };
     for (const auto& c : cases) {
@@ -69,10 +83,13 @@ TEST(UiRichTextTest, TagColoursKeepTheTextsAlphaSoFadesStillApply) {
 }
 
 TEST(UiRichTextTest, AnythingThatIsNotAWellFormedTagIsShownAsText) {
-    struct Case { const char* input; const char* shown; } cases[] = {
+    struct Case {
+        const char* input;
+        const char* shown;
+    } cases[] = {
         {"a < b", "a < b"},
         {"<unknown>x", "<unknown>x"},
-        {"<color=#GG0000>x</color>", "<color=#GG0000>x"},   // the stray closing tag is dropped
+        {"<color=#GG0000>x</color>", "<color=#GG0000>x"},  // the stray closing tag is dropped
         {"<color=red", "<color=red"},
         {"<color=>x", "<color=>x"},
         {"<size=abc>x", "<size=abc>x"},
@@ -86,7 +103,7 @@ TEST(UiRichTextTest, AnythingThatIsNotAWellFormedTagIsShownAsText) {
         {"</b></i></size>x", "x"},
         {"<br>>", ">"},
         {"<color=#12345>x", "<color=#12345>x"},
-        {"<size=40\n>x", "<size=40>x"},                    // a tag never spans lines
+        {"<size=40\n>x", "<size=40>x"},                             // a tag never spans lines
         {"\xE2\x82\xAC <i>\xC3\xA9</i>", "\xE2\x82\xAC \xC3\xA9"},  // UTF-8 passes through
     };
     for (const auto& c : cases) {
@@ -124,15 +141,20 @@ protected:
 
 TEST_F(UiTextLayoutTest, WrapsBetweenWordsAndSplitsWordsLongerThanALine) {
     // Size 10: 5 pixels a character; the width 40 holds 8 characters.
-    struct Case { const char* input; float width; std::vector<std::string> lines; std::vector<float> widths; } cases[] = {
+    struct Case {
+        const char* input;
+        float width;
+        std::vector<std::string> lines;
+        std::vector<float> widths;
+    } cases[] = {
         {"aaa bbb ccc", 40, {"aaa bbb", "ccc"}, {35, 15}},
         {"aaa bbb ccc", 0, {"aaa bbb ccc"}, {55}},
         {"abcdefghijkl", 40, {"abcdefgh", "ijkl"}, {40, 20}},
         {"ab abcdefghijkl", 40, {"ab", "abcdefgh", "ijkl"}, {10, 40, 20}},
         {"a\n\nb", 40, {"a", "", "b"}, {5, 0, 5}},
-        {"aaaa<br>bb   ", 40, {"aaaa", "bb   "}, {20, 10}},       // trailing spaces do not count
+        {"aaaa<br>bb   ", 40, {"aaaa", "bb   "}, {20, 10}},             // trailing spaces do not count
         {"aa <b>bb</b>cc dd", 30, {"aa", "bbcc", "dd"}, {10, 20, 10}},  // a word across two styles
-        {"+50 <sprite name=Coin>", 100, {"+50 @"}, {31}},        // the coin is 1.1 em wide
+        {"+50 <sprite name=Coin>", 100, {"+50 @"}, {31}},               // the coin is 1.1 em wide
         {"aaaaaa <sprite name=Coin>", 40, {"aaaaaa", "@"}, {30, 11}},
     };
     for (const auto& c : cases) {
@@ -165,7 +187,10 @@ TEST_F(UiTextLayoutTest, DrawsEachPieceAlignedInsideItsRect) {
     text->SetText("ab<color=#FF0000><i>c</i></color>");  // 30 px wide, 23.4 high
     const float lineH = TextMetrics::LineHeight(20);
     const RectF screen = r->ScreenRect();
-    struct Case { TextAnchor anchor; float x, y; } cases[] = {
+    struct Case {
+        TextAnchor anchor;
+        float x, y;
+    } cases[] = {
         {TextAnchor::UpperLeft, 0, 0},
         {TextAnchor::MiddleCenter, 85, (100 - lineH) / 2},
         {TextAnchor::LowerRight, 170, 100 - lineH},
@@ -194,8 +219,8 @@ TEST_F(UiTextLayoutTest, ScalesWithTheCanvasAndWrapsToTheRect) {
     s.canvas->SetScreenSize({540, 1170});  // half size
     RectTransform* r = s.Rect("Label", nullptr, 0, 0, 100, 200);
     Text* text = r->gameObject().AddComponent<Text>();
-    text->FontSize = 20;                 // 10 px on screen, 5 px a character
-    text->SetText("aaaa bbbb cccc");     // 100 units = 50 px: two words a line
+    text->FontSize = 20;              // 10 px on screen, 5 px a character
+    text->SetText("aaaa bbbb cccc");  // 100 units = 50 px: two words a line
     text->Alignment = TextAnchor::UpperLeft;
     DrawList list;
     s.ui.Draw(list);
@@ -215,9 +240,9 @@ TEST_F(UiTextLayoutTest, BestFitPicksTheLargestSizeThatFits) {
     text->SetText("aaaa");  // 2 em wide: fits up to size 50
     EXPECT_NEAR(text->ResolvedFontSize({100, 100}), 50, 0.5f);
     EXPECT_LE(text->ResolvedFontSize({100, 100}), 50.01f);
-    text->SetText("a");     // fits at the largest size
+    text->SetText("a");  // fits at the largest size
     EXPECT_FLOAT_EQ(text->ResolvedFontSize({100, 100}), 80);
-    text->SetText(std::string(400, 'a'));  // 20 lines even at the smallest size
+    text->SetText(std::string(400, 'a'));                     // 20 lines even at the smallest size
     EXPECT_FLOAT_EQ(text->ResolvedFontSize({100, 100}), 10);  // never below the minimum
 }
 

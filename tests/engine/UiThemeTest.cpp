@@ -69,7 +69,10 @@ TEST(UiThemeTest, ReadsStylesWithNamedColoursAndSizes) {
 }
 
 TEST(UiThemeTest, ABadFileGetsOneMessageNamingThePathAndTheProblem) {
-    struct Case { const char* json; const char* message; } cases[] = {
+    struct Case {
+        const char* json;
+        const char* message;
+    } cases[] = {
         {R"({"colors": {"red": "#12G"}})", "theme.json: colors.red: \"#12G\" is not a colour (#RRGGBB or #RRGGBBAA)"},
         {R"({"panels": {"card": {"color": "blush"}}})",
          "theme.json: panels.card.color: \"blush\" is not a colour (#RRGGBB, #RRGGBBAA or a name of \"colors\")"},
@@ -87,8 +90,10 @@ TEST(UiThemeTest, ABadFileGetsOneMessageNamingThePathAndTheProblem) {
          "theme.json: panels.card.shadow: \"deep\" is not a shadow of \"shadows\" (none)"},
         {R"({"panels": {"card": {"color": "#FFFFFF", "shape": "hexagon"}}})",
          "theme.json: panels.card.shape: \"hexagon\" is not a shape (rect, roundedRect, circle)"},
-        {R"({"panels": {"card": {"color": "#FFFFFF", "colour": "#FFFFFF"}}})", "theme.json: panels.card.colour: unknown key"},
-        {R"({"view": {"showEase": "Bouncy"}})", "theme.json: view.showEase: \"Bouncy\" is not an ease (Linear, OutQuad, OutBack, ...)"},
+        {R"({"panels": {"card": {"color": "#FFFFFF", "colour": "#FFFFFF"}}})",
+         "theme.json: panels.card.colour: unknown key"},
+        {R"({"view": {"showEase": "Bouncy"}})",
+         "theme.json: view.showEase: \"Bouncy\" is not an ease (Linear, OutQuad, OutBack, ...)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -139,13 +144,20 @@ TEST(UiSpriteLayerTest, PolygonsLinesArcsAndTurnedRectsCoverWhatTheySay) {
     SpriteLayer line{UiShape::Line, {0, 0, 1, 1}, {}, 0, 0.1f};
     line.points = {{0.1f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.1f}};
     SpriteLayer arc{UiShape::Arc, {0, 0, 1, 1}, {}, 0, 0.1f};
-    arc.start = 0;          // from the right ...
+    arc.start = 0;           // from the right ...
     arc.sweep = kPi * 0.5f;  // ... a quarter clockwise: down to the bottom
     SpriteLayer turned{UiShape::Rect, {0.45f, 0, 0.1f, 1}};
     turned.rotation = kPi * 0.25f;  // the upright bar turned clockwise: top-right to bottom-left
 
-    struct Probe { int x, y; bool covered = true; };
-    struct Case { const char* name; SpriteLayer layer; std::vector<Probe> probes; } cases[] = {
+    struct Probe {
+        int x, y;
+        bool covered = true;
+    };
+    struct Case {
+        const char* name;
+        SpriteLayer layer;
+        std::vector<Probe> probes;
+    } cases[] = {
         {"triangle", triangle, {{20, 20}, {80, 15}, {15, 80}, {80, 80, false}, {60, 60, false}}},
         {"line with a turn", line, {{12, 50}, {50, 50}, {50, 12}, {80, 50, false}, {50, 80, false}, {30, 30, false}}},
         {"quarter arc", arc, {{95, 50}, {50, 95}, {82, 82}, {5, 50, false}, {50, 5, false}, {50, 50, false}}},
@@ -214,13 +226,14 @@ TEST(UiRaisedImageTest, TheEdgeLiesUnderTheFaceAndTheSheenOnItsUpperHalf) {
     image.pixels.assign(static_cast<std::size_t>(1080 * 2340 * 4), 0);
     SoftwareRasterizer().Draw(list, image);
     auto at = [&](Vec2 p) {
-        const std::uint8_t* px = &image.pixels[(static_cast<std::size_t>(p.y) * 1080 + static_cast<std::size_t>(p.x)) * 4];
+        const std::uint8_t* px =
+            &image.pixels[(static_cast<std::size_t>(p.y) * 1080 + static_cast<std::size_t>(p.x)) * 4];
         return Color8{px[0], px[1], px[2], 255};
     };
-    EXPECT_EQ(at(s.Screen(200, 94)), (Color8{0, 0, 255, 255}));    // edge, below the face
-    EXPECT_EQ(at(s.Screen(200, 120)), (Color8{0, 255, 0, 255}));   // face, lower half
+    EXPECT_EQ(at(s.Screen(200, 94)), (Color8{0, 0, 255, 255}));       // edge, below the face
+    EXPECT_EQ(at(s.Screen(200, 120)), (Color8{0, 255, 0, 255}));      // face, lower half
     EXPECT_EQ(at(s.Screen(200, 180)), (Color8{128, 255, 128, 255}));  // sheen, mixed in solid
-    EXPECT_EQ(at(s.Screen(200, 80)), (Color8{0, 0, 0, 255}));      // nothing further down
+    EXPECT_EQ(at(s.Screen(200, 80)), (Color8{0, 0, 0, 255}));         // nothing further down
 }
 
 TEST(UiRaisedImageTest, APillsBorderStaysInsideItsRect) {
@@ -250,7 +263,7 @@ TEST(UiRaisedImageTest, ARotationTurnsTheWholePictureAroundItsCentre) {
         minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
     }
     const Vec2 c = s.Screen(200, 120);
-    EXPECT_NEAR(maxX - minX, 40, 0.01f);   // standing up now
+    EXPECT_NEAR(maxX - minX, 40, 0.01f);  // standing up now
     EXPECT_NEAR(maxY - minY, 200, 0.01f);
     EXPECT_NEAR((minX + maxX) * 0.5f, c.x, 0.01f);
     EXPECT_NEAR((minY + maxY) * 0.5f, c.y, 0.01f);

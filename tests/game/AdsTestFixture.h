@@ -54,11 +54,12 @@ protected:
 
         auto& hub = engine::EventHub::Instance();
         using Korvane::InGame::InGameEvents;
-        _subs.push_back(hub.Subscribe(InGameEvents::OnInterstitialAdsCompleted, [this] { Hub.push_back("completed"); }));
+        _subs.push_back(
+            hub.Subscribe(InGameEvents::OnInterstitialAdsCompleted, [this] { Hub.push_back("completed"); }));
         _subs.push_back(hub.Subscribe(InGameEvents::OnRewardAdDisplayedAndRewarded,
                                       [this](std::string p) { Hub.push_back("rewarded:" + p); }));
-        _subs.push_back(
-            hub.Subscribe(InGameEvents::OnRewardAdDisplayed, [this](std::string p) { Hub.push_back("displayed:" + p); }));
+        _subs.push_back(hub.Subscribe(InGameEvents::OnRewardAdDisplayed,
+                                      [this](std::string p) { Hub.push_back("displayed:" + p); }));
     }
     void TearDown() override {
         for (auto id : _subs) engine::EventHub::Instance().Unsubscribe(id);
@@ -92,7 +93,8 @@ protected:
                     if (k == key && std::holds_alternative<std::string>(v)) return std::get<std::string>(v);
                 return "";
             };
-            if (e.Name.rfind("video_ads_", 0) == 0) line += ":" + text("ad_type") + "/" + text("placement") + "/" + text("result");
+            if (e.Name.rfind("video_ads_", 0) == 0)
+                line += ":" + text("ad_type") + "/" + text("placement") + "/" + text("result");
             out.push_back(line);
         }
         return out;

@@ -18,7 +18,9 @@ std::string Line(const char* event, const engine::AnalyticsParams& params) {
 }
 
 engine::AnalyticsParams Level(int number, const char* result, int time) {
-    engine::AnalyticsParams p{{"level_number", number}, {"level_name", std::string("twin_fords")}, {"level_count", 1},
+    engine::AnalyticsParams p{{"level_number", number},
+                              {"level_name", std::string("twin_fords")},
+                              {"level_count", 1},
                               {"level_type", std::string("normal")}};
     if (result) {
         p.emplace_back("result", std::string(result));
@@ -28,17 +30,23 @@ engine::AnalyticsParams Level(int number, const char* result, int time) {
 }
 
 engine::AnalyticsParams Ad(const char* placement, const char* result) {
-    return {{"ad_type", std::string("rewarded")}, {"placement", std::string(placement)}, {"result", std::string(result)},
+    return {{"ad_type", std::string("rewarded")},
+            {"placement", std::string(placement)},
+            {"result", std::string(result)},
             {"connection", 1}};
 }
 
 TEST(AnalyticsSummary, CountsLevelEndsAndVideoOutcomesWithTheMedianTime) {
     AnalyticsSummary s;
     const std::string lines[] = {
-        Line("level_start", Level(3, nullptr, 0)),        Line("level_finish", Level(3, "lose", 40)),
-        Line("level_start", Level(3, nullptr, 0)),        Line("level_finish", Level(3, "restart", 10)),
-        Line("level_start", Level(3, nullptr, 0)),        Line("level_finish", Level(3, "win", 90)),
-        Line("level_start", Level(3, nullptr, 0)),        Line("level_finish", Level(3, "skip_level", 70)),
+        Line("level_start", Level(3, nullptr, 0)),
+        Line("level_finish", Level(3, "lose", 40)),
+        Line("level_start", Level(3, nullptr, 0)),
+        Line("level_finish", Level(3, "restart", 10)),
+        Line("level_start", Level(3, nullptr, 0)),
+        Line("level_finish", Level(3, "win", 90)),
+        Line("level_start", Level(3, nullptr, 0)),
+        Line("level_finish", Level(3, "skip_level", 70)),
         Line("video_ads_available", Ad("reward_after_level", "success")),
         Line("video_ads_started", Ad("reward_after_level", "start")),
         Line("video_ads_watch", Ad("reward_after_level", "watched")),
@@ -56,7 +64,8 @@ TEST(AnalyticsSummary, CountsLevelEndsAndVideoOutcomesWithTheMedianTime) {
               (std::vector<int>{4, 1, 1, 1, 1}));
     EXPECT_DOUBLE_EQ(level.MedianTime(), 55.0);  // 10, 40, 70, 90
     const auto& after = s.Placements().at("reward_after_level");
-    EXPECT_EQ((std::vector<int>{after.Requested, after.Shown, after.Watched, after.Canceled}), (std::vector<int>{2, 1, 1, 0}));
+    EXPECT_EQ((std::vector<int>{after.Requested, after.Shown, after.Watched, after.Canceled}),
+              (std::vector<int>{2, 1, 1, 0}));
     const auto& freeze = s.Placements().at("reward_freeze");
     EXPECT_EQ((std::vector<int>{freeze.Requested, freeze.Shown, freeze.Watched, freeze.Canceled}),
               (std::vector<int>{1, 1, 0, 1}));

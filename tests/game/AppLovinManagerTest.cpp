@@ -189,24 +189,37 @@ TEST_P(RewardedShowTest, PaysOnlyForAVideoWatchedToTheEndAndEndsOnce) {
 const Strings kPaid{"rewarded:reward_after_level", "displayed:reward_after_level"};
 const Strings kUnpaid{"displayed:reward_after_level"};
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, RewardedShowTest,
-    ::testing::Values(
-        RewardCase{"WatchedToTheEnd", {Sdk::Displayed, Sdk::Reward, Sdk::Hidden}, kPaid,
-                   "video_ads_watch:rewarded/reward_after_level/watched"},
-        RewardCase{"RewardGrantedTwice", {Sdk::Displayed, Sdk::Reward, Sdk::Reward, Sdk::Hidden, Sdk::Hidden}, kPaid,
-                   "video_ads_watch:rewarded/reward_after_level/watched"},
-        RewardCase{"ClosedEarly", {Sdk::Displayed, Sdk::Hidden}, kUnpaid,
-                   "video_ads_watch:rewarded/reward_after_level/canceled"},
-        RewardCase{"RewardAfterTheClose", {Sdk::Displayed, Sdk::Hidden, Sdk::Reward}, kUnpaid,
-                   "video_ads_watch:rewarded/reward_after_level/canceled"},
-        RewardCase{"FailedToDisplay", {Sdk::DisplayFailed}, kUnpaid,
-                   "video_ads_started:rewarded/reward_after_level/failed"},
-        RewardCase{"RewardForAFailedVideo", {Sdk::DisplayFailed, Sdk::Reward, Sdk::Hidden}, kUnpaid,
-                   "video_ads_started:rewarded/reward_after_level/failed"},
-        RewardCase{"ClickedTwiceThenWatched", {Sdk::Clicked, Sdk::Clicked, Sdk::Reward, Sdk::Hidden}, kPaid,
-                   "video_ads_watch:rewarded/reward_after_level/clicked"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Outcomes, RewardedShowTest,
+                         ::testing::Values(RewardCase{"WatchedToTheEnd",
+                                                      {Sdk::Displayed, Sdk::Reward, Sdk::Hidden},
+                                                      kPaid,
+                                                      "video_ads_watch:rewarded/reward_after_level/watched"},
+                                           RewardCase{
+                                               "RewardGrantedTwice",
+                                               {Sdk::Displayed, Sdk::Reward, Sdk::Reward, Sdk::Hidden, Sdk::Hidden},
+                                               kPaid,
+                                               "video_ads_watch:rewarded/reward_after_level/watched"},
+                                           RewardCase{"ClosedEarly",
+                                                      {Sdk::Displayed, Sdk::Hidden},
+                                                      kUnpaid,
+                                                      "video_ads_watch:rewarded/reward_after_level/canceled"},
+                                           RewardCase{"RewardAfterTheClose",
+                                                      {Sdk::Displayed, Sdk::Hidden, Sdk::Reward},
+                                                      kUnpaid,
+                                                      "video_ads_watch:rewarded/reward_after_level/canceled"},
+                                           RewardCase{"FailedToDisplay",
+                                                      {Sdk::DisplayFailed},
+                                                      kUnpaid,
+                                                      "video_ads_started:rewarded/reward_after_level/failed"},
+                                           RewardCase{"RewardForAFailedVideo",
+                                                      {Sdk::DisplayFailed, Sdk::Reward, Sdk::Hidden},
+                                                      kUnpaid,
+                                                      "video_ads_started:rewarded/reward_after_level/failed"},
+                                           RewardCase{"ClickedTwiceThenWatched",
+                                                      {Sdk::Clicked, Sdk::Clicked, Sdk::Reward, Sdk::Hidden},
+                                                      kPaid,
+                                                      "video_ads_watch:rewarded/reward_after_level/clicked"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppLovinManagerTest, AClickedVideoReportsStartAndClickOnce) {
     StartAds();
@@ -234,7 +247,9 @@ TEST_F(AppLovinManagerTest, NoSecondFullScreenAdWhileOneIsOnScreen) {
 TEST_F(AppLovinManagerTest, AShopPaysOnlyForAVideoOfItsOwnPlacement) {
     StartAds();
     auto* shop = Scene->CreateObject("Shop")->AddComponent<Korvane::InGame::HelmetSkinDraw>();
-    shop->ShowRewardedVideo = [this](const std::string& placement) { return Manager->ShowRewardedAd(placement, true, false); };
+    shop->ShowRewardedVideo = [this](const std::string& placement) {
+        return Manager->ShowRewardedAd(placement, true, false);
+    };
     const int money = PlayerData::Instance().Money;
 
     ASSERT_TRUE(Manager->ShowRewardedAd(AdPlacement::RewardFreeze, true, false));
@@ -288,7 +303,9 @@ TEST_F(AppLovinManagerTest, FailedLoadsAreRetriedAfterDoublingDelaysThatResetOnS
     StartAds();
     for (int unit : {RecordingAdvertising::InterstitialUnit, RecordingAdvertising::RewardedUnit}) {
         SCOPED_TRACE(unit == RecordingAdvertising::InterstitialUnit ? "interstitial" : "rewarded");
-        auto notify = [&] { return unit == RecordingAdvertising::InterstitialUnit ? Ads->InterstitialAd() : Ads->RewardedAd(); };
+        auto notify = [&] {
+            return unit == RecordingAdvertising::InterstitialUnit ? Ads->InterstitialAd() : Ads->RewardedAd();
+        };
         auto& loads = Ads->Loads[unit];
         auto expectRetryAfter = [&](int seconds) {
             const std::size_t before = loads.size();

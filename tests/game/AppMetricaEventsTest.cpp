@@ -23,8 +23,8 @@ using Korvane::Managers::LevelType;
 using S = std::string;
 
 AnalyticsParams LevelKeys(int number, S name, int count, S type, bool random) {
-    return {{"level_number", number}, {"level_name", name}, {"level_count", count}, {"level_type", type},
-            {"level_diff", S("medium")}, {"level_loop", 1}, {"level_random", random}};
+    return {{"level_number", number},    {"level_name", name}, {"level_count", count},  {"level_type", type},
+            {"level_diff", S("medium")}, {"level_loop", 1},    {"level_random", random}};
 }
 
 AnalyticsParams Join(AnalyticsParams a, const AnalyticsParams& b) {
@@ -201,8 +201,8 @@ TEST_F(LevelReportsTest, TheGameFlowsLevelEndReachesTheLog) {
     Game->ReportLevelEnd(LevelResult::Lose, 33, 47, 1, LevelType::Normal);
     AppMetricaEvents::ReportLevelStart(Game->GetLevelStartParameters());
     ASSERT_EQ(Analytics->Names(), (std::vector<std::string>{"level_finish", "level_start"}));
-    EXPECT_EQ(Analytics->Events[0].Params,
-              Join(LevelKeys(7, "twin_fords", 12, "normal", false), {{"result", S("lose")}, {"time", 33}, {"progress", 47}}));
+    EXPECT_EQ(Analytics->Events[0].Params, Join(LevelKeys(7, "twin_fords", 12, "normal", false),
+                                                {{"result", S("lose")}, {"time", 33}, {"progress", 47}}));
     EXPECT_EQ(Analytics->Events[1].Params, LevelKeys(7, "twin_fords", 12, "normal", true));
 }
 

@@ -112,11 +112,8 @@ TEST(TransformExtension, FindDeepChildIsBreadthFirstPrefixMatchFromTheParent) {
         engine::GameObject* expected;
     };
     const Case cases[] = {
-        {"Muzzle", shallow},
-        {"Muzzle_D", deep},
-        {"Tow", root},  // the parent itself is looked at first
-        {"Flag", hidden},
-        {"uzzle", nullptr},  // begins with, not contains
+        {"Muzzle", shallow}, {"Muzzle_D", deep}, {"Tow", root},  // the parent itself is looked at first
+        {"Flag", hidden},    {"uzzle", nullptr},                 // begins with, not contains
         {"Cannon", nullptr},
     };
     for (const Case& c : cases) {

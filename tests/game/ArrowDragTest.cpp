@@ -14,8 +14,8 @@
 
 namespace {
 
-using Korvane::InGame::UI::MeshArrow;
 using engine::Vec3;
+using Korvane::InGame::UI::MeshArrow;
 
 class ArrowDragTest : public ::testing::Test {
 protected:

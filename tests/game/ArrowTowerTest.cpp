@@ -92,7 +92,7 @@ TEST_F(ArrowTowerTest, NobodysTowerBuildsOnTheHumansLevelAnOpponentsOnItsOwn) {
 
 TEST_F(ArrowTowerTest, TheLastSoldierTheQueryListsIsShotNotTheNearest) {
     Start(RoadLevel(1, 2, {{"Turret", 1, 1.5, 0.0}}));
-    TestFollower* nearest = Place(2, {1.0f, 0, 0});    // listed first (made first)
+    TestFollower* nearest = Place(2, {1.0f, 0, 0});  // listed first (made first)
     TestFollower* farther = Place(2, {-0.5f, 0, 0.5f});
     Tick();
     EXPECT_FALSE(nearest->IsTargetedByProjectile);
@@ -125,9 +125,11 @@ TEST_F(ArrowTowerTest, TheArrowFollowsAWalkingSoldierOnAnArcAndKillsIt) {
 
     ASSERT_TRUE(TickUntil([&] { return !All<BalisticProjectile>().empty(); }, 0.2));
     // The turret turned its back axis to the soldier.
-    const engine::Vec3 toSoldier = soldier->transform().position() - tower->GetTurretTransform()->transform().position();
+    const engine::Vec3 toSoldier =
+        soldier->transform().position() - tower->GetTurretTransform()->transform().position();
     const engine::Vec3 back = -tower->GetTurretTransform()->transform().forward();
-    EXPECT_GT(engine::Vec3::Dot(engine::Vec3{back.x, 0, back.z}.Normalized(), engine::Vec3{toSoldier.x, 0, toSoldier.z}.Normalized()),
+    EXPECT_GT(engine::Vec3::Dot(engine::Vec3{back.x, 0, back.z}.Normalized(),
+                                engine::Vec3{toSoldier.x, 0, toSoldier.z}.Normalized()),
               0.95f);
 
     BalisticProjectile* arrow = All<BalisticProjectile>().front();
@@ -146,7 +148,8 @@ TEST_F(ArrowTowerTest, TheArrowFollowsAWalkingSoldierOnAnArcAndKillsIt) {
     EXPECT_EQ(SwordSounds(), swords + 1) << "finished as killed in a fight";
     EXPECT_GT(highest, launchHeight + 0.3f) << "an arc, not a straight line";
     EXPECT_GT((soldier->transform().position() - markedAt).Length(), 1.5f) << "it walked on meanwhile";
-    EXPECT_LT(engine::Vec3::Distance({last.x, 0, last.z}, {soldier->transform().position().x, 0, soldier->transform().position().z}),
+    EXPECT_LT(engine::Vec3::Distance({last.x, 0, last.z},
+                                     {soldier->transform().position().x, 0, soldier->transform().position().z}),
               0.3f)
         << "the arrow kept following it";
 }
@@ -196,7 +199,8 @@ TEST_P(ArrowTowerHeld, ArrowsStandStillWhileTheGameIsPausedOrSoldiersAreHeld) {
     BalisticProjectile* arrow = All<BalisticProjectile>().front();
     const engine::Vec3 at = arrow->transform().position();
     auto hold = [&](bool on) {
-        if (GetParam().pause) game->SetFlowState(on ? Korvane::Managers::GameFlowState::Pause : Korvane::Managers::GameFlowState::Update);
+        if (GetParam().pause)
+            game->SetFlowState(on ? Korvane::Managers::GameFlowState::Pause : Korvane::Managers::GameFlowState::Update);
         else game->UpdateFollowers = !on;
     };
     hold(true);
@@ -208,7 +212,8 @@ TEST_P(ArrowTowerHeld, ArrowsStandStillWhileTheGameIsPausedOrSoldiersAreHeld) {
     EXPECT_TRUE(Gone(soldier));
 }
 
-INSTANTIATE_TEST_SUITE_P(Holds, ArrowTowerHeld, ::testing::Values(HoldCase{"Pause", true}, HoldCase{"FollowersOff", false}),
+INSTANTIATE_TEST_SUITE_P(Holds, ArrowTowerHeld,
+                         ::testing::Values(HoldCase{"Pause", true}, HoldCase{"FollowersOff", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -70,7 +70,8 @@ TEST_F(AutoplayerTest, WaitsWhileThePlayersInputIsShut) {
         GameFlowState flow;
         bool input;
     };
-    for (const Case& c : {Case{"paused", GameFlowState::Pause, true}, Case{"input shut", GameFlowState::Update, false}}) {
+    for (const Case& c :
+         {Case{"paused", GameFlowState::Pause, true}, Case{"input shut", GameFlowState::Update, false}}) {
         SCOPED_TRACE(c.what);
         StartLevel();
         autoplayer->SetEnabled(true);

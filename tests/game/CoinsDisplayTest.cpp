@@ -66,7 +66,8 @@ TEST_F(CoinsDisplayTest, TheCounterCountsToTheNewTotalAndStopsThere) {
         int farthest = counter->CurrentMoney();
         for (int frame = 0; frame < 300 && counter->CurrentMoney() != c.to; ++frame) {
             Tick();
-            farthest = c.to >= 100 ? std::max(farthest, counter->CurrentMoney()) : std::min(farthest, counter->CurrentMoney());
+            farthest = c.to >= 100 ? std::max(farthest, counter->CurrentMoney())
+                                   : std::min(farthest, counter->CurrentMoney());
         }
         EXPECT_EQ(counter->CurrentMoney(), c.to);
         EXPECT_EQ(farthest, c.to);  // never past it
@@ -91,7 +92,8 @@ TEST_F(CoinsDisplayTest, ASecondUpdateCountsOnFromTheValueShownThen) {
     ASSERT_LT(shown, 1000);
     Change(1000);  // the same total again: the speed now follows what is left
     Tick();
-    EXPECT_EQ(counter->CurrentMoney(), shown + static_cast<int>(std::ceil((1000.0f - shown) * dt * CoinsUI::CountSpeed)));
+    EXPECT_EQ(counter->CurrentMoney(),
+              shown + static_cast<int>(std::ceil((1000.0f - shown) * dt * CoinsUI::CountSpeed)));
 }
 
 TEST_F(CoinsDisplayTest, APayoutCreditsTheRewardOnceWhenTheFirstCoinArrives) {

@@ -87,7 +87,7 @@ TEST_F(DefeatScreenTest, AVideoClosedEarlyOrAnotherScreensRewardPaysNothingAndLe
                                          std::string("reward_freeze"));
     EXPECT_TRUE(paid.empty());
     ads->Ready[engine::RecordingAdvertising::RewardedUnit] = true;  // the next video has loaded
-    Skip(true);  // the player may try again
+    Skip(true);                                                     // the player may try again
     EXPECT_EQ(paid, std::vector<int>{8});
 }
 

@@ -58,7 +58,8 @@ TEST_F(DesktopAdsServicesTest, AWatchedRewardedHouseAdIsLoggedToTheEventLog) {
     Frames(2, 0.1f);
     EXPECT_EQ(Hub, (std::vector<std::string>{"rewarded:reward_after_level", "displayed:reward_after_level"}));
     // The long watch report sends the buffer, so all three lines are in the file now.
-    EXPECT_EQ(LoggedEvents(log), (std::vector<std::string>{"video_ads_available", "video_ads_started", "video_ads_watch"}));
+    EXPECT_EQ(LoggedEvents(log),
+              (std::vector<std::string>{"video_ads_available", "video_ads_started", "video_ads_watch"}));
 }
 
 TEST_F(DesktopAdsServicesTest, TheEventLogDefaultsToTheSaveFolder) {
@@ -72,8 +73,9 @@ TEST_F(DesktopAdsServicesTest, ABadSettingsFileIsRefusedWithFilePathAndProblem) 
         const char* json;
         const char* problem;
     };
-    const std::string ids = R"("SdkKey": ")" + std::string(86, 'k') +
-                            R"(", "InterstitialAdUnitId": "0123456789abcdef", "RewardedAdUnitId": "0123456789abcdef", "BannerAdUnitId": "0123456789abcdef")";
+    const std::string ids =
+        R"("SdkKey": ")" + std::string(86, 'k') +
+        R"(", "InterstitialAdUnitId": "0123456789abcdef", "RewardedAdUnitId": "0123456789abcdef", "BannerAdUnitId": "0123456789abcdef")";
     const Case cases[] = {
         {"{}", "SdkKey"},
         {R"({"SdkKey": "short", "InterstitialAdUnitId": "0123456789abcdef", "RewardedAdUnitId": "0123456789abcdef", "BannerAdUnitId": "0123456789abcdef"})",
@@ -82,7 +84,8 @@ TEST_F(DesktopAdsServicesTest, ABadSettingsFileIsRefusedWithFilePathAndProblem) 
         {nullptr, "ForcedMode: 'sometimes' is not none, always_fill, never_fill, fail_to_display or close_early"},
         {nullptr, "LoadDelay"},
     };
-    const std::string extras[] = {"", "", R"(, "FillRate": 1.5)", R"(, "ForcedMode": "sometimes")", R"(, "LoadDelay": 1)"};
+    const std::string extras[] = {"", "", R"(, "FillRate": 1.5)", R"(, "ForcedMode": "sometimes")",
+                                  R"(, "LoadDelay": 1)"};
     std::filesystem::create_directories(Folder() + "/data/settings");
     const std::string file = Folder() + "/data/settings/ads.json";
     for (std::size_t i = 0; i < std::size(cases); ++i) {

@@ -157,8 +157,8 @@ TEST(LocalizationData, ShippedTablesAreCompleteAndAgree) {
     for (const auto& [key, text] : russian) russianKeys.insert(key);
     EXPECT_EQ(englishKeys, russianKeys);
 
-    std::vector<std::string> used{"UI.Settings.Sound", "UI.Settings.Vibration", "UI.Settings.On",
-                                  "UI.Settings.Off", "UI.BoostBtn.BtnCaption1", "UI.BoostBtn.BtnCaption2",
+    std::vector<std::string> used{"UI.Settings.Sound", "UI.Settings.Vibration",   "UI.Settings.On",
+                                  "UI.Settings.Off",   "UI.BoostBtn.BtnCaption1", "UI.BoostBtn.BtnCaption2",
                                   "UI.Defeat.SkipBtn", "UI.MainMenu.LevelCaption"};
     for (const char* prefix : {"Barracks", "Turret", "MagicTower", "CannonTower", "ShieldTower"}) {
         used.push_back(std::string("Twr.") + prefix + ".Name");

@@ -56,14 +56,17 @@ TEST_F(EnvironmentArrival, CaptureRecomputesStatsAnnouncesOwnerFirstAndKeepsTheA
 }
 
 TEST_F(EnvironmentArrival, SendingSplitsTheGarrison) {
-    struct Case { EnvironmentType type; int capacity; int sent; int kept; };
+    struct Case {
+        EnvironmentType type;
+        int capacity;
+        int sent;
+        int kept;
+    };
     const Case cases[] = {
-        {EnvironmentType::Castle, 7, 3, 4},
-        {EnvironmentType::Castle, 1, 0, 1},
-        {EnvironmentType::Turret, 30, 15, 15},
-        {EnvironmentType::CastleBoss, 10, 2, 5},   // half of 5 rounds to even
-        {EnvironmentType::CastleBoss, 14, 4, 7},   // 3.5 rounds to even
-        {EnvironmentType::CastleBoss, 22, 6, 11},  // 5.5 rounds to even
+        {EnvironmentType::Castle, 7, 3, 4},       {EnvironmentType::Castle, 1, 0, 1},
+        {EnvironmentType::Turret, 30, 15, 15},    {EnvironmentType::CastleBoss, 10, 2, 5},  // half of 5 rounds to even
+        {EnvironmentType::CastleBoss, 14, 4, 7},                                            // 3.5 rounds to even
+        {EnvironmentType::CastleBoss, 22, 6, 11},                                           // 5.5 rounds to even
     };
     for (const Case& c : cases) {
         EnvironmentBase* b = MakeBuilding(c.type, 1, c.capacity);
@@ -97,7 +100,12 @@ TEST_F(EnvironmentStats, MaximumAndProductionFollowTheOwner) {
 
     // The human's saved levels: barracks 2, shield 2, everything else 1. Tower production of
     // the human and of nobody is half the barracks rate at the human's barracks level.
-    struct Case { EnvironmentType type; int owner; int max; float rate; };
+    struct Case {
+        EnvironmentType type;
+        int owner;
+        int max;
+        float rate;
+    };
     const Case cases[] = {
         {EnvironmentType::Castle, 1, 32, 1.5f},
         {EnvironmentType::Turret, 1, 10, 0.75f},

@@ -15,10 +15,9 @@ namespace {
 using Korvane::InGame::GameLayers;
 using EnvironmentTemplate = EnvironmentScene;
 
-constexpr EnvironmentType kAllKinds[] = {EnvironmentType::Castle,      EnvironmentType::Turret,
-                                         EnvironmentType::MagicTower,  EnvironmentType::CastleBoss,
-                                         EnvironmentType::CannonTower, EnvironmentType::GoldMine,
-                                         EnvironmentType::ShieldTower};
+constexpr EnvironmentType kAllKinds[] = {
+    EnvironmentType::Castle,      EnvironmentType::Turret,   EnvironmentType::MagicTower, EnvironmentType::CastleBoss,
+    EnvironmentType::CannonTower, EnvironmentType::GoldMine, EnvironmentType::ShieldTower};
 
 TEST_F(EnvironmentTemplate, EveryKindBuildsTheFullTree) {
     for (EnvironmentType type : kAllKinds) {

@@ -60,7 +60,8 @@ struct FakeAI : Korvane::InGame::IGameAI {
 inline std::shared_ptr<Korvane::Data::TowerUpgradesSettings> TestUpgrades() {
     using Korvane::Data::TowerUpgrades;
     auto s = std::make_shared<Korvane::Data::TowerUpgradesSettings>();
-    s->BarracksTowerUpgrades = TowerUpgrades({{100, 20.5f, 1.0f, 0}, {200, 31.5f, 1.5f, 0}, {0, 40.0f, 2.0f, 0}}, {0, 2});
+    s->BarracksTowerUpgrades =
+        TowerUpgrades({{100, 20.5f, 1.0f, 0}, {200, 31.5f, 1.5f, 0}, {0, 40.0f, 2.0f, 0}}, {0, 2});
     s->TurretTowerUpgrades = TowerUpgrades({{100, 10.4f, 0.8f, 4}, {0, 14.6f, 1.0f, 5}}, {0, 1});
     s->MagicTowerUpgrades = TowerUpgrades({{100, 12.0f, 0.3f, 0}, {0, 16.0f, 0.4f, 0}}, {0, 1});
     s->CannonTowerUpgrades = TowerUpgrades({{100, 11.0f, 1.2f, 4}, {0, 13.0f, 1.4f, 5}}, {0, 1});
@@ -70,18 +71,22 @@ inline std::shared_ptr<Korvane::Data::TowerUpgradesSettings> TestUpgrades() {
 
 // Looks of ids 0, 1 and 2: one material per kind and visual level, named "<id>.<Kind>.<level>".
 inline std::shared_ptr<Korvane::Data::PlayersInformation> TestPlayers() {
-    const char* kinds[] = {"BarracksMaterials", "TurretMaterial", "MagicMaterials", "CannonMaterials",
+    const char* kinds[] = {"BarracksMaterials",  "TurretMaterial",    "MagicMaterials",      "CannonMaterials",
                            "BossTowerMaterials", "GoldMineMaterials", "ShieldTowerMaterials"};
     nlohmann::json players = nlohmann::json::array();
     for (int id = 0; id <= 2; ++id) {
-        nlohmann::json p = {{"PlayerId", id}, {"EnvironmentColor", id == 1 ? "#2f6fdb" : "#8e9399"},
+        nlohmann::json p = {{"PlayerId", id},
+                            {"EnvironmentColor", id == 1 ? "#2f6fdb" : "#8e9399"},
                             {"EnableDoorLight", id != 0}};
         for (const char* kind : kinds) {
             nlohmann::json list = nlohmann::json::array();
             // Towers have two looks, castles three; the shield tower has none of its own.
-            int looks = std::string(kind) == "ShieldTowerMaterials" ? 0 : std::string(kind) == "BarracksMaterials" ? 3 : 2;
+            int looks = std::string(kind) == "ShieldTowerMaterials" ? 0
+                        : std::string(kind) == "BarracksMaterials"  ? 3
+                                                                    : 2;
             for (int level = 1; level <= looks; ++level)
-                list.push_back({{"Name", std::to_string(id) + "." + kind + "." + std::to_string(level)}, {"Color", "#808080"}});
+                list.push_back(
+                    {{"Name", std::to_string(id) + "." + kind + "." + std::to_string(level)}, {"Color", "#808080"}});
             p[kind] = list;
         }
         players.push_back(p);
@@ -121,10 +126,12 @@ protected:
 
         auto& hub = engine::EventHub::Instance();
         hub.Subscribe(InGameEvents::OnEnvironmentPlayerIdChanged, [this](int id, int owner, bool changed) {
-            events.push_back("owner " + std::to_string(id) + " " + std::to_string(owner) + (changed ? " changed" : " same"));
+            events.push_back("owner " + std::to_string(id) + " " + std::to_string(owner) +
+                             (changed ? " changed" : " same"));
         });
         hub.Subscribe(InGameEvents::OnCapacityUpdated, [this](int id, int capacity, int max) {
-            events.push_back("capacity " + std::to_string(id) + " " + std::to_string(capacity) + "/" + std::to_string(max));
+            events.push_back("capacity " + std::to_string(id) + " " + std::to_string(capacity) + "/" +
+                             std::to_string(max));
         });
     }
 

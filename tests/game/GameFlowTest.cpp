@@ -105,8 +105,8 @@ TEST_F(GameFlowTest, StartingALevelBooksTheStartAndAnnouncesIt) {
     const PlayerData& data = PlayerData::Instance();
     EXPECT_EQ(data.LevelCount, 1);
     EXPECT_FALSE(data.CurrentLevelNotStarted);
-    EXPECT_EQ(game->GetLevelStartParameters(), Korvane::Managers::LevelStartParameters(1, 1, "Flow 1", 1,
-                                                                                        Korvane::Managers::LevelType::Normal));
+    EXPECT_EQ(game->GetLevelStartParameters(),
+              Korvane::Managers::LevelStartParameters(1, 1, "Flow 1", 1, Korvane::Managers::LevelType::Normal));
     // Won and closed: the next level waits in the menu.
     WinTheLevel();
     game->FinishMap(true, false);
@@ -157,7 +157,8 @@ TEST_F(GameFlowTest, TowerUpgradesCountOnlyWhenBoughtInTheMainMenu) {
     hub.Publish(Korvane::InGame::InGameEvents::TowerUpdateBought, Korvane::InGame::EnvironmentType::Turret);
     game->OnStartButton(false, false);
     hub.Publish(Korvane::InGame::InGameEvents::TowerUpdateBought, Korvane::InGame::EnvironmentType::Castle);
-    EXPECT_EQ(game->EnvironmentTypesUpgraded(), std::vector<Korvane::InGame::EnvironmentType>{Korvane::InGame::EnvironmentType::Turret});
+    EXPECT_EQ(game->EnvironmentTypesUpgraded(),
+              std::vector<Korvane::InGame::EnvironmentType>{Korvane::InGame::EnvironmentType::Turret});
 }
 
 TEST_F(GameFlowTest, RestartStartsTheSameLevelAgainAndReturnToMenuLeavesIt) {
@@ -177,7 +178,8 @@ TEST_F(GameFlowTest, RestartStartsTheSameLevelAgainAndReturnToMenuLeavesIt) {
     Tick();
     EXPECT_TRUE(game->InMainMenu());
     EXPECT_FALSE(InLevel());
-    EXPECT_EQ(ends, (std::vector{Korvane::Managers::LevelResult::Restart, Korvane::Managers::LevelResult::ReturnToMenu}));
+    EXPECT_EQ(ends,
+              (std::vector{Korvane::Managers::LevelResult::Restart, Korvane::Managers::LevelResult::ReturnToMenu}));
     EXPECT_EQ(PlayerData::Instance().LevelFinishedAfterLastAd, 2);
 }
 

@@ -76,8 +76,8 @@ TEST_F(GoldMineTest, TheRowInForceFollowsTheSoldiersInside) {
     struct Case {
         int rows, capacity, row;
     } cases[] = {
-        {5, 3, 3}, {5, 5, 5}, {5, 0, 1},     // no soldiers reads the first row
-        {5, 7, 1},                           // beyond the table: the first row
+        {5, 3, 3},    {5, 5, 5},    {5, 0, 1},   // no soldiers reads the first row
+        {5, 7, 1},                               // beyond the table: the first row
         {20, 25, 20}, {20, 20, 20}, {5, 25, 1},  // counts above 20 read row 20
     };
     for (const Case& c : cases) {
@@ -240,11 +240,13 @@ TEST(GoldMineSettingsFile, BadDataIsRefusedWithOneMessageNamingThePlaceAndThePro
         {file(level1 + ", " + level1), "gold.json: GoldMineLevels[1].Level: level 1 is listed twice"},
         {file(R"({"Level": 1, "MaxGold": -5, "Values": [)" + row + "]}"),
          "gold.json: GoldMineLevels[0].MaxGold: -5 is below the minimum 0"},
-        {file(R"({"Level": 1, "MaxGold": 5, "Values": [{"GoldPerSecond": -1, "AnimationGoldPerTick": 1, "AnimationSpeed": 1}]})"),
+        {file(
+             R"({"Level": 1, "MaxGold": 5, "Values": [{"GoldPerSecond": -1, "AnimationGoldPerTick": 1, "AnimationSpeed": 1}]})"),
          "gold.json: GoldMineLevels[0].Values[0].GoldPerSecond: -1 is below the minimum 0"},
         {file(R"({"Level": 1, "MaxGold": 5, "Values": [{"GoldPerSecond": 1, "AnimationSpeed": 1}]})"),
          "gold.json: GoldMineLevels[0].Values[0].AnimationGoldPerTick: missing"},
-        {file(R"({"Level": 1, "MaxGold": 5, "Values": [{"GoldPerSecond": 1, "AnimationGoldPerTick": 1, "AnimationSpeed": 1, "Speed": 2}]})"),
+        {file(
+             R"({"Level": 1, "MaxGold": 5, "Values": [{"GoldPerSecond": 1, "AnimationGoldPerTick": 1, "AnimationSpeed": 1, "Speed": 2}]})"),
          "gold.json: GoldMineLevels[0].Values[0].Speed: unknown key"},
     };
     for (const Case& c : cases) {

@@ -18,11 +18,11 @@
 namespace {
 
 using Korvane::InGame::GoldMine;
+using Korvane::InGame::InGameEvents;
 using Korvane::InGame::ShieldTower;
 using Korvane::InGame::UI::EnvironmentUI;
 using Korvane::InGame::UI::GoldMineCoinStorageUI;
 using Korvane::InGame::UI::ShieldCapacityUI;
-using Korvane::InGame::InGameEvents;
 
 class LabelsTest : public input_test::PlayerInputTest {
 protected:

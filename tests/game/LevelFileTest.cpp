@@ -82,7 +82,8 @@ TEST(LevelFileTest, EveryProblemIsOneMessageWithFileAndPath) {
         {"/levelNumber", "", "levelNumber: missing"},
         {"/reward", "-5", "reward: -5 is below the minimum 0"},
         {"/bossLevel", "\"yes\"", "bossLevel: expected true or false"},
-        {"/tutorialInMap", "\"Turret\"", "tutorialInMap: \"Turret\" is not one of None, TurretTutorial, BonusLevelTutorial"},
+        {"/tutorialInMap", "\"Turret\"",
+         "tutorialInMap: \"Turret\" is not one of None, TurretTutorial, BonusLevelTutorial"},
         {"/nodes", "[]", "nodes: a level needs at least one node"},
         {"/nodes/1/position", "[1, 2, 3]", "nodes[1].position: expected [x, z]"},
         {"/nodes/1/position/0", "\"a\"", "nodes[1].position[0]: expected a number"},
@@ -158,7 +159,8 @@ TEST(LevelFileTest, SampleLevelLoadsAndItsGraphLeadsFromCastleToCastle) {
     EXPECT_EQ(graph->Nodes()[0]->transform().parent()->gameObject().name(), "Graph");
     EXPECT_EQ(graph->Roads()[0]->gameObject().name(), "Road1-2");
     for (std::size_t i = 0; i < level.Nodes.size(); ++i) {
-        EXPECT_EQ(graph->Nodes()[i]->Position(), (engine::Vec3{level.Nodes[i].Position.x, 0, level.Nodes[i].Position.y}));
+        EXPECT_EQ(graph->Nodes()[i]->Position(),
+                  (engine::Vec3{level.Nodes[i].Position.x, 0, level.Nodes[i].Position.y}));
         EXPECT_EQ(graph->Nodes()[i]->Connections().size(), level.Nodes[i].Connections.size());
     }
     for (const auto& road : graph->Roads()) EXPECT_GT(road->Length(), 0.0f);

@@ -39,11 +39,13 @@ TEST(LevelSequencingCatalogue, ShippedCataloguesListEveryLevelFileOnce) {
     // Every level file in the folder is in the catalogue of its kind.
     std::set<std::string> listed;
     for (const auto* list : {&normal, &bonus})
-        for (const auto& m : list->Maps()) EXPECT_TRUE(listed.insert(fs::path(m.File).filename().string()).second) << m.File;
+        for (const auto& m : list->Maps())
+            EXPECT_TRUE(listed.insert(fs::path(m.File).filename().string()).second) << m.File;
     for (const auto& entry : fs::directory_iterator(kLevels)) {
         std::string name = entry.path().filename().string();
         // The first-run tutorial level lives beside the catalogues but in neither.
-        if (entry.path().extension() != ".json" || name.find("catalogue") != std::string::npos || name == "tutorial.json")
+        if (entry.path().extension() != ".json" || name.find("catalogue") != std::string::npos ||
+            name == "tutorial.json")
             continue;
         EXPECT_TRUE(listed.count(name)) << name << " is in no catalogue";
     }
@@ -89,13 +91,15 @@ TEST_F(LevelSequencingCatalogueFiles, BrokenCataloguesAreRefusedWithOneMessage) 
         {R"({"format": 1, "levels": ["a.json"]})", MapsList::Kind::Bonus,
          cat + ": levels[0]: a.json is not a bonus level (bonusLevel is false) but is listed in the bonus catalogue"},
         {R"({"format": 1, "levels": ["bonus.json"]})", MapsList::Kind::Normal,
-         cat + ": levels[0]: bonus.json is a bonus level (bonusLevel is true); bonus levels belong in the bonus catalogue"},
+         cat +
+             ": levels[0]: bonus.json is a bonus level (bonusLevel is true); bonus levels belong in the bonus catalogue"},
         // A broken level speaks for itself.
         {R"({"format": 1, "levels": ["broken.json"]})", MapsList::Kind::Normal,
          Folder() + "/broken.json: nodes: a level needs at least one node"},
         {R"({"format": 1, "levels": [7]})", MapsList::Kind::Normal, cat + ": levels[0]: expected a string"},
         {R"({"format": 1, "level": []})", MapsList::Kind::Normal, cat + ": level: unknown key"},
-        {R"({"format": 2, "levels": []})", MapsList::Kind::Normal, cat + ": format: format 2 is not supported (expected 1)"},
+        {R"({"format": 2, "levels": []})", MapsList::Kind::Normal,
+         cat + ": format: format 2 is not supported (expected 1)"},
         {R"({"format": 1, "levels": [)", MapsList::Kind::Normal, cat + ": parse error"},
     };
     for (const auto& c : cases) {

@@ -62,7 +62,8 @@ std::shared_ptr<MapsList> Catalogue(const std::vector<LevelSpec>& specs, MapsLis
 // Levels 1..n; every fifth a boss (with a picture), and level 1 out of the random rotation.
 std::shared_ptr<MapsList> StandardCatalogue(int n) {
     std::vector<LevelSpec> specs;
-    for (int i = 1; i <= n; ++i) specs.push_back({i, i % 5 == 0, i != 1, i % 5 == 0 ? "boss_" + std::to_string(i) : ""});
+    for (int i = 1; i <= n; ++i)
+        specs.push_back({i, i % 5 == 0, i != 1, i % 5 == 0 ? "boss_" + std::to_string(i) : ""});
     return Catalogue(specs);
 }
 
@@ -238,7 +239,8 @@ TEST_F(LevelSequencing, OldSavesGetTheLevelsBehindThePlayerMarkedAsPlayed) {
 
 TEST_F(LevelSequencing, BonusQueueDependsOnTheLevelCount) {
     // 103 is out of the random rotation.
-    game->SetBonusLevels(Catalogue({{101}, {102}, {103, false, false}, {104}, {105}, {106}, {107}}, MapsList::Kind::Bonus));
+    game->SetBonusLevels(
+        Catalogue({{101}, {102}, {103, false, false}, {104}, {105}, {106}, {107}}, MapsList::Kind::Bonus));
     struct Case {
         int levelCount;
         List expected;  // empty: shuffled, checked as a set
@@ -451,8 +453,8 @@ TEST_F(LevelSequencing, InLevelTutorialsCountAsSeenWonOrLost) {
 }
 
 TEST_F(LevelSequencing, LevelChangedAnnouncesTheComingBoss) {
-    game->SetLevels(Catalogue({{1}, {2}, {3}, {4}, {5}, {6, true, true, "boss_six"}, {7, true, true, "boss_seven"},
-                               {8, true, true, ""}}));
+    game->SetLevels(Catalogue(
+        {{1}, {2}, {3}, {4}, {5}, {6, true, true, "boss_six"}, {7, true, true, "boss_seven"}, {8, true, true, ""}}));
     std::vector<std::pair<int, std::string>> heard;
     Listen(InGameEvents::OnLevelChanged, [&](int cohort, std::string picture) { heard.emplace_back(cohort, picture); });
     struct Case {
@@ -461,9 +463,9 @@ TEST_F(LevelSequencing, LevelChangedAnnouncesTheComingBoss) {
         std::string picture;
     };
     const Case cases[] = {
-        {{1, 7, 6}, 2, "boss_seven"},       // the first boss within the next five
+        {{1, 7, 6}, 2, "boss_seven"},         // the first boss within the next five
         {{1, 2, 3, 4, 5, 7}, 5, "boss_six"},  // none within five: the catalogue's first boss
-        {{99, 8, 7}, 6, ""},                // an unknown head is passed over; a boss without a picture shows none
+        {{99, 8, 7}, 6, ""},                  // an unknown head is passed over; a boss without a picture shows none
     };
     for (const auto& c : cases) {
         P().LevelsToPlay = c.queue;

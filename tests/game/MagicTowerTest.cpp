@@ -12,7 +12,9 @@ using Korvane::Managers::TowerUpgradesManager;
 
 class MagicTowerTest : public TowerTest {
 protected:
-    float Factor(int level) const { return TowerUpgradesManager::Instance()->GetCurrentValue2(EnvironmentType::MagicTower, level); }
+    float Factor(int level) const {
+        return TowerUpgradesManager::Instance()->GetCurrentValue2(EnvironmentType::MagicTower, level);
+    }
 };
 
 struct SlowCase {

@@ -77,7 +77,8 @@ TEST(MainMenuSceneryFile, BadIslandsAreRefusedNamingTheFileAndPlace) {
         const char* json;
         const char* message;
     } cases[] = {
-        {R"({"Islands": [{"SkinId": 1}, {"SkinId": 1}]})", "islands.json: Islands[1].SkinId: skin 1 has an island already"},
+        {R"({"Islands": [{"SkinId": 1}, {"SkinId": 1}]})",
+         "islands.json: Islands[1].SkinId: skin 1 has an island already"},
         {R"({"Islands": [{"SkinId": 1, "Props": [{"Kind": "Castle", "Position": [0, 0]}]}]})",
          "islands.json: Islands[0].Props[0].Kind"},
         {R"({"Islands": [{"SkinId": 1, "Sky": "#ffffff"}]})", "Sky"},

@@ -147,13 +147,20 @@ TEST_F(MapSkinFiles, BrokenSkinFilesAreRefusedWithOneMessage) {
         {R"({"Skins": [{"SkinId": 1}]})", "Skins[0].LevelMaterial: missing"},
         {R"({"Skins": [)" + skin("1", R"(, "RangeUIColor": "white")") + "]}",
          R"(Skins[0].RangeUIColor: expected a colour "#rrggbb" or "#rrggbbaa")"},
-        {R"({"Skins": [)" + skin("1", R"(, "GroundDetails": [{"Name": "A", "Props": [{"Kind": "Palm", "Position": [5, 9]}]}])") + "]}",
+        {R"({"Skins": [)" +
+             skin("1", R"(, "GroundDetails": [{"Name": "A", "Props": [{"Kind": "Palm", "Position": [5, 9]}]}])") + "]}",
          R"(Skins[0].GroundDetails[0].Props[0].Kind: "Palm" is not a decoration kind (Tree, )"},
-        {R"({"Skins": [)" + skin("1", R"(, "GroundDetails": [{"Name": "A", "Props": [{"Kind": "Rock", "Position": [5]}]}])") + "]}",
+        {R"({"Skins": [)" +
+             skin("1", R"(, "GroundDetails": [{"Name": "A", "Props": [{"Kind": "Rock", "Position": [5]}]}])") + "]}",
          "Skins[0].GroundDetails[0].Props[0].Position: expected [x, z]"},
-        {R"({"Skins": [)" + skin("1", R"(, "GroundDetails": [{"Name": "A", "Props": [{"Kind": "Rock", "Position": [5, 9], "Colors": ["#ffffff", "#000000"]}]}])") + "]}",
+        {R"({"Skins": [)" +
+             skin(
+                 "1",
+                 R"(, "GroundDetails": [{"Name": "A", "Props": [{"Kind": "Rock", "Position": [5, 9], "Colors": ["#ffffff", "#000000"]}]}])") +
+             "]}",
          "Skins[0].GroundDetails[0].Props[0].Colors: Rock takes at most 1 colour"},
-        {R"({"Skins": [)" + skin("1", R"(, "GroundDetails": [{"Name": "A", "Props": [)" + prop + R"(], "Size": 2}])") + "]}",
+        {R"({"Skins": [)" + skin("1", R"(, "GroundDetails": [{"Name": "A", "Props": [)" + prop + R"(], "Size": 2}])") +
+             "]}",
          "Skins[0].GroundDetails[0].Size: unknown key"},
     };
     for (const auto& c : cases) {

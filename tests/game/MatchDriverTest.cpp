@@ -14,7 +14,8 @@ protected:
         settings->PlayerUnitsSpeed = settings->EnemiesUnitsSpeed = 4.0f;
     }
     bool Called(const std::string& op) const {
-        return std::any_of(uiCalls.begin(), uiCalls.end(), [&](const std::string& c) { return c.rfind(op + "@", 0) == 0; });
+        return std::any_of(uiCalls.begin(), uiCalls.end(),
+                           [&](const std::string& c) { return c.rfind(op + "@", 0) == 0; });
     }
 };
 
@@ -22,7 +23,7 @@ TEST_F(MatchDriverTest, WinWaitsForTheLastOpposingSoldiersThenReportsAndShowsThe
     Start(LineLevel({{1, 40}, {2, 2}, {2, 30}}));
     map->StartFollowers(B(2), B(0));  // 15 opponent soldiers walk towards the human
     Run(0.5);
-    B(2)->OnFollowerArrived(1, 40);   // the human takes the last opponent building...
+    B(2)->OnFollowerArrived(1, 40);  // the human takes the last opponent building...
     B(1)->OnFollowerArrived(1, 40);
     Run(0.2);
     EXPECT_FALSE(gameplay->GameInProgress() && reported.empty() && Soldiers().empty());
@@ -52,7 +53,7 @@ TEST_F(MatchDriverTest, ResultComesOneSecondAfterTheLastFight) {
 TEST_F(MatchDriverTest, LosingTheLastBuildingWithSoldiersOnTheRoadIsNotYetDefeat) {
     Start(LineLevel({{1, 30}, {0, 2}, {2, 50}}));
     for (auto& ai : gameplay->MutableAis()) ai->SetOnPause(true);  // the opponent stays home
-    map->StartFollowers(B(0), B(1));  // 15 human soldiers leave for the neutral building
+    map->StartFollowers(B(0), B(1));                               // 15 human soldiers leave for the neutral building
     Run(0.3);
     B(0)->OnFollowerArrived(2, 100);  // the opponent takes the human's only building
     Run(0.3);

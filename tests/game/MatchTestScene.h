@@ -56,11 +56,14 @@ inline nlohmann::json LineLevel(const std::vector<Building>& buildings, double s
         if (i + 1 < n) connections.push_back(i + 1);
         nodes.push_back({{"position", {0.0, -6.0 + spacing * i}}, {"connections", connections}});
         if (i + 1 < n) roads.push_back({{"node1", i}, {"node2", i + 1}});
-        envs.push_back({{"type", buildings[i].type}, {"node", i}, {"playerIdOnStart", buildings[i].owner},
-                        {"capacityOnStart", buildings[i].capacity}, {"notAllowToSendUnits", false}});
+        envs.push_back({{"type", buildings[i].type},
+                        {"node", i},
+                        {"playerIdOnStart", buildings[i].owner},
+                        {"capacityOnStart", buildings[i].capacity},
+                        {"notAllowToSendUnits", false}});
     }
-    return {{"format", 1}, {"levelNumber", 1}, {"mapName", "Test Line"}, {"nodes", nodes}, {"roads", roads},
-            {"environments", envs}};
+    return {{"format", 1},    {"levelNumber", 1}, {"mapName", "Test Line"},
+            {"nodes", nodes}, {"roads", roads},   {"environments", envs}};
 }
 
 class MatchTest : public SiegeTests::SaveFolderTest {

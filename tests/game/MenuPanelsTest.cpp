@@ -195,7 +195,12 @@ TEST_F(MenuPanelsTest, SpeedButtonDoublesTheStepsUntilTheMatchEndsOrIsLeft) {
     };
     // Leaving first: the catalogue has one level, which a win leaves behind.
     const Leave leaves[] = {
-        {"left from the pause menu", [this] { Click("PauseButton"); Tick(30); Click("MainMenuButton"); }},
+        {"left from the pause menu",
+         [this] {
+             Click("PauseButton");
+             Tick(30);
+             Click("MainMenuButton");
+         }},
         {"won", [this] { gameplay->WinGame(); }},
     };
     for (const Leave& leave : leaves) {

@@ -27,7 +27,8 @@ using Korvane::Managers::TowerUpgradesManager;
 
 TowerUpgrades Table(int rows, std::vector<std::int32_t> visual, int unlock) {
     std::vector<UpgradeLevel> levels;
-    for (int i = 1; i <= rows; ++i) levels.push_back({i < rows ? 100 * i : 0, 10.0f * static_cast<float>(i), 1.0f, 2.5f});
+    for (int i = 1; i <= rows; ++i)
+        levels.push_back({i < rows ? 100 * i : 0, 10.0f * static_cast<float>(i), 1.0f, 2.5f});
     return TowerUpgrades(std::move(levels), std::move(visual), unlock);
 }
 

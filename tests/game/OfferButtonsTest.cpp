@@ -16,9 +16,9 @@
 namespace match_test {
 namespace {
 
-using Korvane::Managers::GameFlowState;
 using Korvane::InGame::UI::BoostButtonUI;
 using Korvane::InGame::UI::FreezeButton;
+using Korvane::Managers::GameFlowState;
 
 class OfferButtonsTest : public MatchTest {
 protected:
@@ -43,7 +43,8 @@ protected:
     void Reward(const char* placement) {
         engine::EventHub::Instance().Publish(Korvane::InGame::InGameEvents::OnRewardAdDisplayedAndRewarded,
                                              std::string(placement));
-        engine::EventHub::Instance().Publish(Korvane::InGame::InGameEvents::OnRewardAdDisplayed, std::string(placement));
+        engine::EventHub::Instance().Publish(Korvane::InGame::InGameEvents::OnRewardAdDisplayed,
+                                             std::string(placement));
     }
 
     engine::RecordingAdvertising* ads = nullptr;

@@ -10,11 +10,11 @@ namespace match_test {
 namespace {
 
 using Korvane::InGame::HumanPlayerId;
-using Korvane::Managers::GameFlowState;
 using Korvane::InGame::LoggedOrder;
 using Korvane::InGame::Order;
 using Korvane::InGame::OrderKind;
 using Korvane::InGame::OrderStep;
+using Korvane::Managers::GameFlowState;
 
 class OrderDoorTest : public MatchTest {
 protected:
@@ -86,7 +86,8 @@ TEST_F(OrderDoorTest, OpponentsOrderThroughTheDoorAtTheirOwnStep) {
     game->UpdateAI = true;
     gameplay->SetDefaultAiSettings(std::make_shared<const Korvane::Data::SimpleAiSettings>(
         Korvane::Data::SimpleAiSettings::FromJson(engine::JsonView(
-            nlohmann::json::parse(R"({"DelayBeforeFirstUnitsCapturing": 0.2, "MinMaxTimeForWaitingUntilCapturing": [0.5, 1.0]})"),
+            nlohmann::json::parse(
+                R"({"DelayBeforeFirstUnitsCapturing": 0.2, "MinMaxTimeForWaitingUntilCapturing": [0.5, 1.0]})"),
             "test-ai.json"))));
     for (const bool tutorial : {false, true}) {
         SCOPED_TRACE(tutorial ? "tutorial opponent" : "simple opponent");

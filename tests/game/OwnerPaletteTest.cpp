@@ -28,9 +28,12 @@ struct Vision {
 };
 const Vision kVisions[] = {
     {"normal vision", {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}},
-    {"protanopia", {{{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}}},
-    {"deuteranopia", {{{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}}},
-    {"tritanopia", {{{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}}},
+    {"protanopia",
+     {{{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}}},
+    {"deuteranopia",
+     {{{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}}},
+    {"tritanopia",
+     {{{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}}},
 };
 
 struct Lab {
@@ -68,13 +71,15 @@ double DeltaE2000(const Lab& p, const Lab& q) {
     const double dL = q.L - p.L, dC = c2 - c1, dH = 2 * std::sqrt(c1 * c2) * std::sin(Rad(dh / 2));
     const double L = (p.L + q.L) / 2, C = (c1 + c2) / 2;
     double H = h1 + h2;
-    if (c1 * c2 != 0) H = std::abs(h1 - h2) <= 180 ? (h1 + h2) / 2 : (h1 + h2 < 360 ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2);
+    if (c1 * c2 != 0)
+        H = std::abs(h1 - h2) <= 180 ? (h1 + h2) / 2 : (h1 + h2 < 360 ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2);
     const double t = 1 - 0.17 * std::cos(Rad(H - 30)) + 0.24 * std::cos(Rad(2 * H)) + 0.32 * std::cos(Rad(3 * H + 6)) -
                      0.20 * std::cos(Rad(4 * H - 63));
     const double sl = 1 + 0.015 * (L - 50) * (L - 50) / std::sqrt(20 + (L - 50) * (L - 50));
     const double sc = 1 + 0.045 * C, sh = 1 + 0.015 * C * t;
     const double C7 = std::pow(C, 7);
-    const double rt = -2 * std::sqrt(C7 / (C7 + std::pow(25.0, 7))) * std::sin(Rad(60 * std::exp(-std::pow((H - 275) / 25, 2))));
+    const double rt =
+        -2 * std::sqrt(C7 / (C7 + std::pow(25.0, 7))) * std::sin(Rad(60 * std::exp(-std::pow((H - 275) / 25, 2))));
     return std::sqrt(std::pow(dL / sl, 2) + std::pow(dC / sc, 2) + std::pow(dH / sh, 2) + rt * (dC / sc) * (dH / sh));
 }
 
@@ -110,8 +115,8 @@ TEST(OwnerPaletteTest, OwnerColoursStayApartForEveryKindOfColourVision) {
     ASSERT_EQ(safe.size(), 5u) << "nobody, the player and three opponents";
     for (const Vision& vision : kVisions) {
         const Closest closest = ClosestOwners(safe, vision.m);
-        EXPECT_GT(closest.distance, kApart) << vision.name << ": " << closest.pair << " are only " << closest.distance
-                                            << " apart (CIEDE2000)";
+        EXPECT_GT(closest.distance, kApart)
+            << vision.name << ": " << closest.pair << " are only " << closest.distance << " apart (CIEDE2000)";
     }
 
     // The usual colours are why the switch exists: the player's blue and the purple opponent
@@ -185,7 +190,8 @@ TEST(OwnerPaletteTest, EveryOwnerHasItsOwnMark) {
 }
 
 TEST(OwnerPaletteTest, BadPaletteFilesAreRefusedWithOneMessage) {
-    const std::string owner = R"({"PlayerId": 1, "Colour": "#0072b2", "MapProgressionColor": "#1f83bb", "Shades": ["#0072b2"]})";
+    const std::string owner =
+        R"({"PlayerId": 1, "Colour": "#0072b2", "MapProgressionColor": "#1f83bb", "Shades": ["#0072b2"]})";
     struct Case {
         std::string json;
         std::string message;
@@ -196,7 +202,8 @@ TEST(OwnerPaletteTest, BadPaletteFilesAreRefusedWithOneMessage) {
          "ColourBlind[0].Colour: expected a colour"},
         {R"({"ColourBlind": [{"PlayerId": 1, "Colour": "#0072b2", "MapProgressionColor": "#1f83bb", "Shades": []}], "Marks": []})",
          "ColourBlind[0].Shades: expected a list of one or more colours"},
-        {R"({"ColourBlind": [)" + owner + "," + owner + R"(], "Marks": []})", "ColourBlind[1].PlayerId: 1 is listed twice"},
+        {R"({"ColourBlind": [)" + owner + "," + owner + R"(], "Marks": []})",
+         "ColourBlind[1].PlayerId: 1 is listed twice"},
         {R"({"ColourBlind": [], "Marks": [{"PlayerId": 1, "Mark": "Star"}]})", "Marks[0].Mark: \"Star\" is not a mark"},
         {R"({"ColourBlind": [], "Marks": [{"PlayerId": 1, "Mark": "Ring"}, {"PlayerId": 2, "Mark": "Ring"}]})",
          "Marks[1].Mark: already marks player 1"},

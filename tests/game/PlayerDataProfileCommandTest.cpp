@@ -33,7 +33,8 @@ protected:
         Outcome run;
         if (!bin) return run;
         const std::string out = Folder() + "/out.txt", err = Folder() + "/err.txt";
-        const std::string command = "'" + std::string(bin) + "' profile " + arguments + " >'" + out + "' 2>'" + err + "'";
+        const std::string command =
+            "'" + std::string(bin) + "' profile " + arguments + " >'" + out + "' 2>'" + err + "'";
         const int raw = std::system(command.c_str());
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         auto text = [](const std::string& path) {

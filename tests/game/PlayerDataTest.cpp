@@ -92,13 +92,14 @@ struct Stored {
         }
         if (version >= 4) p.PlayedLevels = PlayedLevels;
         if (version >= 5) p.ShieldTowerLevel = Shield;
-        if (version >= 6) p.CurrentHelmetSkin = HelmetSkin, p.UnlockedHelmetSkins = UnlockedHelmetSkins, p.BonusLevelLoop = BonusLevelLoop;
+        if (version >= 6)
+            p.CurrentHelmetSkin = HelmetSkin, p.UnlockedHelmetSkins = UnlockedHelmetSkins,
+            p.BonusLevelLoop = BonusLevelLoop;
         if (version >= 7) p.CurrentLevelNotStarted = CurrentLevelNotStarted;
         if (version >= 8) p.ReservedFlag = Reserved;
         return p;
     }
 };
-
 
 // The record of a new profile, built from the layout table.
 Bytes NewProfileRecord() {
@@ -146,7 +147,8 @@ TEST_P(PlayerDataGoldenTest, OlderRecordsLoadTheirBlocksAndKeepNewValuesForTheRe
     Stored s;
     s.UnlockedHelmetSkins = GetParam().unlockedSkins;
     const Bytes record = s.Record(GetParam().version);
-    EXPECT_EQ(DescribeSavedFields(PlayerData::ProcessPlayerData(record)), DescribeSavedFields(s.Expected(GetParam().version)));
+    EXPECT_EQ(DescribeSavedFields(PlayerData::ProcessPlayerData(record)),
+              DescribeSavedFields(s.Expected(GetParam().version)));
 
     // Through the profile: loading leaves the file alone, the next Save writes the full format.
     WriteFile(SavePath(), record);
@@ -204,8 +206,8 @@ TEST_F(PlayerDataTest, AnyNonZeroByteReadsAsTrueAndNegativeCountsAsEmpty) {
     Stored s;
     s.LevelsToPlay = {};
     Bytes record = s.Record(8);
-    record[4] = 0x02;  // VibrationOn
-    record[6] = 0xFF;  // MusicOn
+    record[4] = 0x02;                                // VibrationOn
+    record[6] = 0xFF;                                // MusicOn
     for (int i = 50; i < 54; ++i) record[i] = 0xFF;  // LevelsToPlay count -1
     PlayerData p = PlayerData::ProcessPlayerData(record);
     EXPECT_TRUE(p.VibrationOn);
@@ -247,7 +249,8 @@ TEST_P(PlayerDataDamagedTest, KeepsACopyThenResetsTheProfileAndRewritesTheFile) 
 
 Bytes WithVersionField(std::int32_t version) {
     Bytes record = Stored{}.Record(8);
-    for (int i = 0; i < 4; ++i) record[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(version) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        record[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(version) >> (8 * i));
     return record;
 }
 
@@ -270,15 +273,14 @@ Bytes OutOfRangeTime() {
     return record;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, PlayerDataDamagedTest,
-    ::testing::Values(Damaged{"version9", WithVersion(Stored{}.Record(8), 9)},
-                      Damaged{"version0", WithVersionField(0)}, Damaged{"version_negative", WithVersionField(-5)},
-                      Damaged{"zeros", Bytes(PlayerData::NewRecordSize, 0)},
-                      Damaged{"truncated", Truncated(60)},
-                      Damaged{"empty", Bytes{}},
-                      Damaged{"date_out_of_range", OutOfRangeTime()}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Records, PlayerDataDamagedTest,
+                         ::testing::Values(Damaged{"version9", WithVersion(Stored{}.Record(8), 9)},
+                                           Damaged{"version0", WithVersionField(0)},
+                                           Damaged{"version_negative", WithVersionField(-5)},
+                                           Damaged{"zeros", Bytes(PlayerData::NewRecordSize, 0)},
+                                           Damaged{"truncated", Truncated(60)}, Damaged{"empty", Bytes{}},
+                                           Damaged{"date_out_of_range", OutOfRangeTime()}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerDataTest, AShorterRecordOverALongerFileLoadsTheNewValues) {
     PlayerData& p = PlayerData::Instance();
@@ -430,14 +432,21 @@ constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 INSTANTIATE_TEST_SUITE_P(
     Fields, PlayerDataClampTest,
     ::testing::Values(
-        ClampCase{"barracks_int_min", [](Stored& s) { s.Barracks = kMin; }, [](const PlayerData& p) { return p.BarracksTowerLevel; }, 1},
-        ClampCase{"shield_int_max", [](Stored& s) { s.Shield = kMax; }, [](const PlayerData& p) { return p.ShieldTowerLevel; }, PlayerData::MaxTowerLevel},
-        ClampCase{"cannon_zero", [](Stored& s) { s.Cannon = 0; }, [](const PlayerData& p) { return p.CannonTowerLevel; }, 1},
+        ClampCase{"barracks_int_min", [](Stored& s) { s.Barracks = kMin; },
+                  [](const PlayerData& p) { return p.BarracksTowerLevel; }, 1},
+        ClampCase{"shield_int_max", [](Stored& s) { s.Shield = kMax; },
+                  [](const PlayerData& p) { return p.ShieldTowerLevel; }, PlayerData::MaxTowerLevel},
+        ClampCase{"cannon_zero", [](Stored& s) { s.Cannon = 0; },
+                  [](const PlayerData& p) { return p.CannonTowerLevel; }, 1},
         ClampCase{"money_negative", [](Stored& s) { s.Money = -5; }, [](const PlayerData& p) { return p.Money; }, 0},
-        ClampCase{"money_large_kept", [](Stored& s) { s.Money = kMax; }, [](const PlayerData& p) { return p.Money; }, kMax},
-        ClampCase{"level_number_zero", [](Stored& s) { s.LevelNumber = 0; }, [](const PlayerData& p) { return p.LevelNumber; }, 1},
-        ClampCase{"multiplier_huge", [](Stored& s) { s.RewardMultiplier = kMax; }, [](const PlayerData& p) { return p.RewardMultiplier; }, PlayerData::MaxRewardMultiplier},
-        ClampCase{"level_queue_negative", [](Stored& s) { s.LevelsToPlay = {kMin}; }, [](const PlayerData& p) { return p.LevelsToPlay.at(0); }, 0},
+        ClampCase{"money_large_kept", [](Stored& s) { s.Money = kMax; }, [](const PlayerData& p) { return p.Money; },
+                  kMax},
+        ClampCase{"level_number_zero", [](Stored& s) { s.LevelNumber = 0; },
+                  [](const PlayerData& p) { return p.LevelNumber; }, 1},
+        ClampCase{"multiplier_huge", [](Stored& s) { s.RewardMultiplier = kMax; },
+                  [](const PlayerData& p) { return p.RewardMultiplier; }, PlayerData::MaxRewardMultiplier},
+        ClampCase{"level_queue_negative", [](Stored& s) { s.LevelsToPlay = {kMin}; },
+                  [](const PlayerData& p) { return p.LevelsToPlay.at(0); }, 0},
         ClampCase{"in_range_untouched", [](Stored&) {}, [](const PlayerData& p) { return p.MagicTowerLevel; }, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -449,7 +458,8 @@ TEST_F(PlayerDataTest, OnlyTheNewestFewUnreadableCopiesAreKept) {
     }
     std::vector<Bytes> kept;
     for (const auto& entry : fs::directory_iterator(Folder()))
-        if (entry.path().filename().string().starts_with("save.bin.unreadable-")) kept.push_back(ReadFile(entry.path().string()));
+        if (entry.path().filename().string().starts_with("save.bin.unreadable-"))
+            kept.push_back(ReadFile(entry.path().string()));
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(kept, (std::vector<Bytes>{{1, 2, 2}, {1, 2, 3}, {1, 2, 4}}));
 }

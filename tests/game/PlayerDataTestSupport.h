@@ -27,11 +27,13 @@ using Bytes = std::vector<std::uint8_t>;
 struct RecordBuilder {
     Bytes bytes;
     RecordBuilder& I32(std::int32_t v) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
         return *this;
     }
     RecordBuilder& I64(std::int64_t v) {
-        for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) >> (8 * i)));
+        for (int i = 0; i < 8; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) >> (8 * i)));
         return *this;
     }
     RecordBuilder& B(bool v) {
@@ -45,7 +47,9 @@ struct RecordBuilder {
     }
 };
 
-inline Korvane::Data::DateTime FixedNow() { return Korvane::Data::DateTime::FromUnixSeconds(1'714'564'800); }  // 2024-05-01 12:00 UTC
+inline Korvane::Data::DateTime FixedNow() {
+    return Korvane::Data::DateTime::FromUnixSeconds(1'714'564'800);
+}  // 2024-05-01 12:00 UTC
 
 inline Bytes ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -66,8 +70,8 @@ inline std::string DescribeSavedFields(const Korvane::Data::PlayerData& p) {
         o << "]\n";
     };
     o << "PrivacyAndTermsAccepted=" << p.PrivacyAndTermsAccepted << "\nVibrationOn=" << p.VibrationOn
-      << "\nSoundOn=" << p.SoundOn << "\nMusicOn=" << p.MusicOn << "\nMoney=" << p.Money << "\nLevelCount=" << p.LevelCount
-      << "\nLevelLoop=" << p.LevelLoop << "\nRateUsAttempts=" << p.RateUsAttempts
+      << "\nSoundOn=" << p.SoundOn << "\nMusicOn=" << p.MusicOn << "\nMoney=" << p.Money
+      << "\nLevelCount=" << p.LevelCount << "\nLevelLoop=" << p.LevelLoop << "\nRateUsAttempts=" << p.RateUsAttempts
       << "\nRateUsLastTime=" << p.RateUsLastTime.Ticks << "\nRated=" << p.Rated << "\nLevelNumber=" << p.LevelNumber
       << "\nTutorialCompleted=" << p.TutorialCompleted << "\nBarracksTowerLevel=" << p.BarracksTowerLevel
       << "\nTurretTowerLevel=" << p.TurretTowerLevel << "\nMagicTowerLevel=" << p.MagicTowerLevel

@@ -53,10 +53,10 @@ TEST_P(CameraAspectTest, TheBattleLensWidensOnTallScreensAndTheWholeFieldStaysIn
 // For a base size of 14: 14 at the reference shape and wider, 14 x 0.4864 / aspect on
 // taller phones (the battle's own base size scales the same way).
 INSTANTIATE_TEST_SUITE_P(Screens, CameraAspectTest,
-                         ::testing::Values(ScreenCase{1080, 2400, 15.13f},  // 0.45
-                                           ScreenCase{1080, 2340, 14.75f},  // 0.4615
-                                           ScreenCase{1080, 1920, 14.0f},   // 0.5625
-                                           ScreenCase{1080, 2220, 14.0f})); // 0.4865
+                         ::testing::Values(ScreenCase{1080, 2400, 15.13f},   // 0.45
+                                           ScreenCase{1080, 2340, 14.75f},   // 0.4615
+                                           ScreenCase{1080, 1920, 14.0f},    // 0.5625
+                                           ScreenCase{1080, 2220, 14.0f}));  // 0.4865
 
 TEST(CameraManagerTest, SwitchingRigsLeavesOneLiveAndSetsTheLookOfThePlace) {
     engine::Scene scene;

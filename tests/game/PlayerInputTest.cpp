@@ -106,14 +106,15 @@ TEST_P(PlayerInputReleaseTest, TheReleasePointDecidesWhoSendsAndHowEachArrowClos
     EXPECT_TRUE(scene->FindObjectsOfType<MeshArrow>().empty()) << "every arrow removes itself";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Releases, PlayerInputReleaseTest,
-    ::testing::Values(ReleaseCase{"EmptyGround", -1, {}, {"refused", "refused", "refused"}},
-                      // The building under the finger sends nothing; the arrows of the others
-                      // close as their own orders went.
-                      ReleaseCase{"ASelectedBuilding", 0, {1, 2}, {"refused", "valid", "valid"}},
-                      ReleaseCase{"TheEnemy", 3, {0, 1, 2}, {"valid", "valid", "valid"}}),
-    [](const ::testing::TestParamInfo<ReleaseCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Releases, PlayerInputReleaseTest,
+                         ::testing::Values(ReleaseCase{"EmptyGround", -1, {}, {"refused", "refused", "refused"}},
+                                           // The building under the finger sends nothing; the arrows of the others
+                                           // close as their own orders went.
+                                           ReleaseCase{"ASelectedBuilding", 0, {1, 2}, {"refused", "valid", "valid"}},
+                                           ReleaseCase{"TheEnemy", 3, {0, 1, 2}, {"valid", "valid", "valid"}}),
+                         [](const ::testing::TestParamInfo<ReleaseCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(PlayerInputDragTest, ATouchBeginningOverAnEnemySelectsNothingButTheArrowEndSnapsToIt) {
     Start(LineLevel({{1, 20}, {2, 20}}));
@@ -163,7 +164,8 @@ TEST_F(PlayerInputDragTest, ASelectedBuildingCapturedDuringTheDragDoesNotSend) {
 }
 
 TEST_F(PlayerInputDragTest, InTheTutorialAnOwnTargetTakesNothingButAnEnemyDoes) {
-    const auto file = Korvane::InGame::LevelFile::FromJson(engine::JsonView(LineLevel(kThreeOwnOneEnemy), "tutorial.json"));
+    const auto file =
+        Korvane::InGame::LevelFile::FromJson(engine::JsonView(LineLevel(kThreeOwnOneEnemy), "tutorial.json"));
     map = Korvane::InGame::LevelBuilder::Build(*scene, file);
     gameplay->StartMap(map, {}, 1, false, true);
     game->UpdateAI = false;  // the tutorial's opponent stays out of the count

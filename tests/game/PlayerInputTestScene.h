@@ -33,7 +33,8 @@ protected:
         auto& hub = engine::EventHub::Instance();
         hub.Subscribe(Korvane::InGame::InGameEvents::OnPlayerSelectionChanged,
                       [this](int count) { selectionCounts.push_back(count); });
-        hub.Subscribe(Korvane::InGame::InGameEvents::FollowersStarted, [this](int owner) { sendersOwners.push_back(owner); });
+        hub.Subscribe(Korvane::InGame::InGameEvents::FollowersStarted,
+                      [this](int owner) { sendersOwners.push_back(owner); });
     }
     void TearDown() override {
         engine::Input::Instance().Reset();
@@ -57,10 +58,22 @@ protected:
         engine::Input::Instance().BeginFrame(dt);
         scene->Tick(dt);
     }
-    void Down(engine::Vec2 p) { engine::Input::Instance().PointerDown(p); Frame(); }
-    void Move(engine::Vec2 p) { engine::Input::Instance().PointerMove(p); Frame(); }
-    void Up(engine::Vec2 p) { engine::Input::Instance().PointerUp(p); Frame(); }
-    void Cancel() { engine::Input::Instance().PointerCancel(); Frame(); }
+    void Down(engine::Vec2 p) {
+        engine::Input::Instance().PointerDown(p);
+        Frame();
+    }
+    void Move(engine::Vec2 p) {
+        engine::Input::Instance().PointerMove(p);
+        Frame();
+    }
+    void Up(engine::Vec2 p) {
+        engine::Input::Instance().PointerUp(p);
+        Frame();
+    }
+    void Cancel() {
+        engine::Input::Instance().PointerCancel();
+        Frame();
+    }
 
     std::vector<EnvironmentBase*> Selected() const {
         std::vector<EnvironmentBase*> out;

@@ -10,9 +10,16 @@ using PlayersLookup = EnvironmentScene;
 
 TEST_F(PlayersLookup, NumbersByIdComeFromTheMatchingOpponentOrTheNeutralColumn) {
     FakeAI& ai = AddAi(2);
-    ai.castleLevel = 3; ai.turretLevel = 4; ai.magicLevel = 5; ai.cannonLevel = 6; ai.shieldLevel = 7;
-    ai.castleMaxCapacity = 50; ai.castleUnitsPerSecond = 2.5f; ai.unitsPerSecondDiff = 0.25f;
-    ai.baseUnitsPerSecond = 0.6f; ai.capacityDiff = 4;
+    ai.castleLevel = 3;
+    ai.turretLevel = 4;
+    ai.magicLevel = 5;
+    ai.cannonLevel = 6;
+    ai.shieldLevel = 7;
+    ai.castleMaxCapacity = 50;
+    ai.castleUnitsPerSecond = 2.5f;
+    ai.unitsPerSecondDiff = 0.25f;
+    ai.baseUnitsPerSecond = 0.6f;
+    ai.capacityDiff = 4;
     // A second opponent for the same id is never asked: the first one answers.
     AddAi(2).capacityDiff = 99;
     Korvane::Data::GameplaySettings settings;
@@ -21,7 +28,12 @@ TEST_F(PlayersLookup, NumbersByIdComeFromTheMatchingOpponentOrTheNeutralColumn) 
     settings.DelayBetweenUnitsLine = 0.2f;
     gameplay->SetGameplaySettings(std::make_shared<Korvane::Data::GameplaySettings>(settings));
 
-    struct Row { int id; int castle, turret, magic, cannon, shield, gold, bossMax; float bossRate, rateDiff, defaultRate; int capDiff; };
+    struct Row {
+        int id;
+        int castle, turret, magic, cannon, shield, gold, bossMax;
+        float bossRate, rateDiff, defaultRate;
+        int capDiff;
+    };
     const Row rows[] = {
         {0, 1, 1, 1, 1, 1, 1, 0, 1.0f, 0.0f, 0.0f, 0},
         {1, 1, 1, 1, 1, 1, 1, 0, 1.0f, 0.0f, 0.3f, 0},
@@ -74,8 +86,8 @@ TEST_F(PlayersLookup, SoldierSkinsAndMaterials) {
     EXPECT_EQ(materialOf(2, 1), "iron red");
     EXPECT_EQ(materialOf(7, 1), "iron grey");  // no entry for 7: the skin's first entry
     EXPECT_EQ(materialOf(2, 3), "gold blue");
-    EXPECT_EQ(materialOf(1, 4), "none");       // a skin without entries
-    EXPECT_EQ(materialOf(1, 9), "none");       // an unknown skin
+    EXPECT_EQ(materialOf(1, 4), "none");  // a skin without entries
+    EXPECT_EQ(materialOf(1, 9), "none");  // an unknown skin
     EXPECT_EQ(players->GetHelmetSkinInfoBySkinId(9), nullptr);
 
     // The human wears the profile's skin, every opponent skin 1.

@@ -43,20 +43,20 @@ TEST(PlayersSettings, ShippedFilesLoadWithTheirAuthoredValues) {
 
     PlayersInformation p = PlayersInformation::LoadFile(PlayersInformation::DefaultFile());
     ASSERT_EQ(p.PlayersInfos().size(), 5u);
-    const engine::Color expected[] = {{0x8e / 255.f, 0x93 / 255.f, 0x99 / 255.f},  // grey: nobody
-                                      {0x2f / 255.f, 0x6f / 255.f, 0xdb / 255.f},  // blue: the human
-                                      {0xd6 / 255.f, 0x3a / 255.f, 0x3a / 255.f},  // red
-                                      {0x8e / 255.f, 0x44 / 255.f, 0xc9 / 255.f},  // purple
-                                      {0xee / 255.f, 0x8a / 255.f, 0x24 / 255.f}}; // orange
+    const engine::Color expected[] = {{0x8e / 255.f, 0x93 / 255.f, 0x99 / 255.f},   // grey: nobody
+                                      {0x2f / 255.f, 0x6f / 255.f, 0xdb / 255.f},   // blue: the human
+                                      {0xd6 / 255.f, 0x3a / 255.f, 0x3a / 255.f},   // red
+                                      {0x8e / 255.f, 0x44 / 255.f, 0xc9 / 255.f},   // purple
+                                      {0xee / 255.f, 0x8a / 255.f, 0x24 / 255.f}};  // orange
     for (int id = 0; id < 5; ++id) {
         const auto& info = p.PlayersInfos()[static_cast<std::size_t>(id)];
         SCOPED_TRACE(info.EditorName());
         EXPECT_EQ(info.PlayerId(), id);
         EXPECT_EQ(info.EnvironmentColor(), expected[id]);
         // Three visual levels of every kind, each drawn in a real material.
-        for (const auto* list : {&info.BarracksMaterials(), &info.TurretMaterial(), &info.MagicMaterials(),
-                                 &info.CannonMaterials(), &info.BossTowerMaterials(), &info.GoldMineMaterials(),
-                                 &info.ShieldTowerMaterials()}) {
+        for (const auto* list :
+             {&info.BarracksMaterials(), &info.TurretMaterial(), &info.MagicMaterials(), &info.CannonMaterials(),
+              &info.BossTowerMaterials(), &info.GoldMineMaterials(), &info.ShieldTowerMaterials()}) {
             ASSERT_EQ(list->size(), 3u);
             for (const auto& m : *list) ASSERT_TRUE(m);
         }
@@ -96,7 +96,10 @@ TEST(PlayersSettings, MissingKeysKeepTheDefaultsOfANewAsset) {
 }
 
 TEST(PlayersSettings, BadGameplayFilesAreRefusedWithOneMessage) {
-    struct Case { const char* json; const char* message; };
+    struct Case {
+        const char* json;
+        const char* message;
+    };
     const Case cases[] = {
         {R"([1])", "gameplay.json: (top level): expected an object"},
         {R"({"UnitsCountInLines": 3})", "gameplay.json: UnitsCountInLines: unknown key"},
@@ -119,7 +122,10 @@ TEST(PlayersSettings, BadGameplayFilesAreRefusedWithOneMessage) {
 
 TEST(PlayersSettings, BadPlayersFilesAreRefusedWithOneMessage) {
     const std::string skin1 = R"({"Id": 1})";
-    struct Case { std::string json; const char* message; };
+    struct Case {
+        std::string json;
+        const char* message;
+    };
     const Case cases[] = {
         {R"({})", "players.json: PlayersInfos: missing"},
         {R"({"PlayersInfos": [], "Extra": 1})", "players.json: Extra: unknown key"},
@@ -130,7 +136,8 @@ TEST(PlayersSettings, BadPlayersFilesAreRefusedWithOneMessage) {
         {R"({"PlayersInfos": [{"PlayerId": 0}]})", "players.json: PlayersInfos[0].BarracksMaterials: missing"},
         {R"({"PlayersInfos": [{"PlayerId": 0, "BarracksMaterials": []}]})",
          "players.json: PlayersInfos[0].BarracksMaterials: needs at least one material"},
-        {"{\"PlayersInfos\": [" + Player(-1) + "]}", "players.json: PlayersInfos[0].PlayerId: -1 is not a player id (0 or more)"},
+        {"{\"PlayersInfos\": [" + Player(-1) + "]}",
+         "players.json: PlayersInfos[0].PlayerId: -1 is not a player id (0 or more)"},
         {"{\"PlayersInfos\": [" + Player(0, R"(, "EnvironmentColor": "blue")") + "]}",
          "players.json: PlayersInfos[0].EnvironmentColor: expected a colour \"#rrggbb\" or \"#rrggbbaa\""},
         {R"({"PlayersInfos": [{"PlayerId": 0, "BarracksMaterials": [{"Colour": "#ffffff"}]}]})",
@@ -145,7 +152,8 @@ TEST(PlayersSettings, BadPlayersFilesAreRefusedWithOneMessage) {
          "players.json: PlayerHelmetSkinInfos[1].Id: 1 is already used by PlayerHelmetSkinInfos[0]"},
         {"{\"PlayersInfos\": [" + Player(0) + "], \"PlayerHelmetSkinInfos\": [{\"Id\": 1, \"Rarity\": \"Rare\"}]}",
          "players.json: PlayerHelmetSkinInfos[0].Rarity: \"Rare\" is not a rarity (Common, Epic)"},
-        {"{\"PlayersInfos\": [" + Player(0) + "], \"PlayerHelmetSkinInfos\": [{\"Id\": 1, \"Materials\": [{\"PlayerId\": 1}]}]}",
+        {"{\"PlayersInfos\": [" + Player(0) +
+             "], \"PlayerHelmetSkinInfos\": [{\"Id\": 1, \"Materials\": [{\"PlayerId\": 1}]}]}",
          "players.json: PlayerHelmetSkinInfos[0].Materials[0].Materials: missing"},
     };
     for (const Case& c : cases) EXPECT_EQ(ErrorOf<PlayersInformation>(c.json, "players.json"), c.message) << c.json;

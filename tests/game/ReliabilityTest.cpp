@@ -100,7 +100,8 @@ TEST_F(ReliabilityTest, AbsurdLevelSizesAreRefusedWithTheirLimit) {
         nlohmann::json level;
         const char* message;
     } cases[] = {
-        {Row(static_cast<int>(Korvane::InGame::LevelFile::MaxNodes) + 1), "nodes are more than a level may hold (2000)"},
+        {Row(static_cast<int>(Korvane::InGame::LevelFile::MaxNodes) + 1),
+         "nodes are more than a level may hold (2000)"},
         {Row(3, static_cast<int>(Korvane::InGame::LevelFile::MaxPointsPerRoad) + 1),
          "points are more than a level may hold (2000)"},
     };

@@ -27,7 +27,12 @@ TEST(ReplayFolder, KeepsTheNewestReplaysAndRemovesTheOldestOnly) {
     std::ofstream(folder / "notes.txt") << "not a replay\n";
     ReplayFile replay;
     replay.LevelFile = "levels/level_01.json";
-    replay.End = {{"result", "undecided"}, {"at", "stop"}, {"seconds", 0}, {"frames", 0}, {"hash", "0"}, {"buildings", nlohmann::ordered_json::array()},
+    replay.End = {{"result", "undecided"},
+                  {"at", "stop"},
+                  {"seconds", 0},
+                  {"frames", 0},
+                  {"hash", "0"},
+                  {"buildings", nlohmann::ordered_json::array()},
                   {"soldiers", nlohmann::ordered_json::array()}};
     for (int i = 1; i <= MatchRecorder::KeptInSaveFolder + 2; ++i) {
         replay.LevelNumber = i;
@@ -41,7 +46,8 @@ TEST(ReplayFolder, KeepsTheNewestReplaysAndRemovesTheOldestOnly) {
     EXPECT_EQ(names.count("replay-000003.json"), 1u);
     EXPECT_EQ(names.count("replay-000022.json"), 1u);
     // The newest is the last one written, read back whole.
-    EXPECT_EQ(ReplayFile::Read((folder / "replay-000022.json").string()).LevelNumber, MatchRecorder::KeptInSaveFolder + 2);
+    EXPECT_EQ(ReplayFile::Read((folder / "replay-000022.json").string()).LevelNumber,
+              MatchRecorder::KeptInSaveFolder + 2);
     std::filesystem::remove_all(folder);
 }
 

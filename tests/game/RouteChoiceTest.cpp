@@ -95,7 +95,7 @@ TEST_F(RouteChoiceTest, EarlierOfTwoRoadsDecidesTheLength) {
     g.Node(2, 1);
     g.Connect(g.nodes[0], g.nodes[1]);
     g.Road(g.nodes[1], g.nodes[0], {{-4, 1}});  // first and long, authored backwards
-    g.Road(g.nodes[0], g.nodes[1]);              // short, but second
+    g.Road(g.nodes[0], g.nodes[1]);             // short, but second
     g.Link(g.nodes[0], g.nodes[2]);
     g.Link(g.nodes[2], g.nodes[1]);
     g.Initialize();

@@ -87,7 +87,8 @@ TEST_F(ShieldTowerTest, EachEnemySoldierCostsOnePointAndTheEmptyShieldDropsToLet
     events.clear();
 
     // A soldier standing for five soldiers still costs one point, and makes the dome wobble.
-    TestFollower* heavy = map->CreateFollower(TestFollower::DefaultTemplate(), tower->transform().position(), 1, 5, 0, 1, {}, 1);
+    TestFollower* heavy =
+        map->CreateFollower(TestFollower::DefaultTemplate(), tower->transform().position(), 1, 5, 0, 1, {}, 1);
     tower->ShieldObject()->GetComponent<ShieldCollider>()->OnUnitInShield(heavy);
     EXPECT_TRUE(heavy->Destroyed());
     Tick(3);
@@ -146,7 +147,8 @@ TEST_F(ShieldTowerTest, ACaptureRaisesAFullShieldAtTheNewOwnersLevel) {
                                                 "owner 1 1", "points 1 5/5", "shield 1 up"}));
     EXPECT_TRUE(DomeCatches(*tower));
     EXPECT_TRUE(DomeDrawn(*tower));
-    EXPECT_LE(tower->ShieldObject()->transform().localPosition().y, tower->HideOffset().y + 0.01f) << "rises from below";
+    EXPECT_LE(tower->ShieldObject()->transform().localPosition().y, tower->HideOffset().y + 0.01f)
+        << "rises from below";
 
     // The last soldier of the send walks through its own dome: no point lost, no wobble.
     bool wobbled = false;

@@ -33,10 +33,13 @@ nlohmann::json Level(const std::vector<Node>& nodes, const std::vector<Env>& env
             if (static_cast<int>(i) < j) roads.push_back({{"node1", i}, {"node2", j}});
     }
     for (const Env& env : envs)
-        e.push_back({{"type", env.type}, {"node", env.node}, {"playerIdOnStart", env.owner},
-                     {"capacityOnStart", env.capacity}, {"notAllowToSendUnits", env.locked}});
-    return {{"format", 1}, {"levelNumber", 1}, {"mapName", "AI Test"}, {"nodes", n}, {"roads", roads},
-            {"environments", e}};
+        e.push_back({{"type", env.type},
+                     {"node", env.node},
+                     {"playerIdOnStart", env.owner},
+                     {"capacityOnStart", env.capacity},
+                     {"notAllowToSendUnits", env.locked}});
+    return {{"format", 1}, {"levelNumber", 1}, {"mapName", "AI Test"},
+            {"nodes", n},  {"roads", roads},   {"environments", e}};
 }
 
 struct Move {
@@ -58,13 +61,14 @@ protected:
             auto it = sender.find(owner);
             if (it == sender.end()) return;
             const auto& batches = map->UnitsInfo()[static_cast<std::size_t>(it->second)].UnitsToNodes;
-            moves.push_back({scene->time().time, owner, batches.back().EnvironmentNode->EnvironmentBase->EnvironmentId()});
+            moves.push_back(
+                {scene->time().time, owner, batches.back().EnvironmentNode->EnvironmentBase->EnvironmentId()});
         });
     }
     void UseAi(const std::string& text) {
         const auto json = nlohmann::json::parse(text);
-        gameplay->SetDefaultAiSettings(
-            std::make_shared<const SimpleAiSettings>(SimpleAiSettings::FromJson(engine::JsonView(json, "test-ai.json"))));
+        gameplay->SetDefaultAiSettings(std::make_shared<const SimpleAiSettings>(
+            SimpleAiSettings::FromJson(engine::JsonView(json, "test-ai.json"))));
     }
     SimpleAI& Ai(std::size_t index) { return dynamic_cast<SimpleAI&>(*gameplay->Ais().at(index)); }
     std::vector<int> AiIds() const {
@@ -124,7 +128,8 @@ TEST_F(SimpleAITest, OpponentLevelsFollowTheHumansLessAKindBoughtJustBefore) {
     for (const Case& c : cases) {
         profile.TurretTowerLevel = c.humanTurret;
         UseAi(R"({"TurretLevelsDiff": )" + std::to_string(c.turretDiff) + R"(, "BarracksLevelsDiff": -1})");
-        const auto file = Korvane::InGame::LevelFile::FromJson(engine::JsonView(LineLevel({{1, 10}, {2, 10}}), "t.json"));
+        const auto file =
+            Korvane::InGame::LevelFile::FromJson(engine::JsonView(LineLevel({{1, 10}, {2, 10}}), "t.json"));
         map = Korvane::InGame::LevelBuilder::Build(*scene, file);
         std::vector<Korvane::InGame::EnvironmentType> bought;
         if (c.turretBought) bought.push_back(Korvane::InGame::EnvironmentType::Turret);

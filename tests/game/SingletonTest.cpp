@@ -32,7 +32,8 @@ using engine::LogLevel;
 using Plumwick::Base::Singleton;
 using Testing::Managers::FlowKeeper;
 
-const std::string kQuitting = "[Singleton<FlowKeeper>] Instance will not be returned because the application is quitting.";
+const std::string kQuitting =
+    "[Singleton<FlowKeeper>] Instance will not be returned because the application is quitting.";
 const std::string kCreated =
     "[Singleton<FlowKeeper>] An instance is needed in the scene and no existing instances were found, so a new "
     "instance will be created.";

@@ -28,15 +28,20 @@ inline nlohmann::json RoadLevel(int fromOwner, int toOwner, const std::vector<To
     nlohmann::json nodes = nlohmann::json::array(), envs = nlohmann::json::array();
     nodes.push_back({{"position", {0.0, -8.0}}, {"connections", {1}}});
     nodes.push_back({{"position", {0.0, 8.0}}, {"connections", {0}}});
-    envs.push_back({{"type", "Castle"}, {"node", 0}, {"playerIdOnStart", fromOwner}, {"capacityOnStart", fromCapacity}});
+    envs.push_back(
+        {{"type", "Castle"}, {"node", 0}, {"playerIdOnStart", fromOwner}, {"capacityOnStart", fromCapacity}});
     envs.push_back({{"type", "Castle"}, {"node", 1}, {"playerIdOnStart", toOwner}, {"capacityOnStart", 10}});
     for (const TowerSpot& t : towers) {
         const int node = static_cast<int>(nodes.size());
         nodes.push_back({{"position", {t.x, t.z}}, {"connections", nlohmann::json::array()}});
         envs.push_back({{"type", t.type}, {"node", node}, {"playerIdOnStart", t.owner}, {"capacityOnStart", 10}});
     }
-    return {{"format", 1},  {"levelNumber", 1}, {"mapName", "Tower Road"}, {"nodes", nodes},
-            {"roads", {{{"node1", 0}, {"node2", 1}}}}, {"environments", envs}};
+    return {{"format", 1},
+            {"levelNumber", 1},
+            {"mapName", "Tower Road"},
+            {"nodes", nodes},
+            {"roads", {{{"node1", 0}, {"node2", 1}}}},
+            {"environments", envs}};
 }
 
 // An opponent that only answers for its upgrade levels.
@@ -73,7 +78,10 @@ protected:
         settings->PlayerUnitsSpeed = settings->EnemiesUnitsSpeed = 3.0f;
     }
 
-    template <class T> T* Tower(int id) const { return dynamic_cast<T*>(B(id)); }
+    template <class T>
+    T* Tower(int id) const {
+        return dynamic_cast<T*>(B(id));
+    }
 
     // A soldier standing still at `position` (on the ground), owned by `owner`.
     TestFollower* Place(int owner, engine::Vec3 position) {
@@ -91,10 +99,14 @@ protected:
     // Ended, or already taken off the scene (read through a reference: the object may be freed).
     static bool Gone(const engine::Ref<TestFollower>& soldier) { return !soldier || soldier->Destroyed(); }
 
-    template <class T> std::vector<T*> All() const { return scene->FindObjectsOfType<T>(); }
+    template <class T>
+    std::vector<T*> All() const {
+        return scene->FindObjectsOfType<T>();
+    }
 
     // Ticks until `done` holds (true) or `seconds` ran out (false).
-    template <class F> bool TickUntil(F done, double seconds = 3.0) {
+    template <class F>
+    bool TickUntil(F done, double seconds = 3.0) {
         for (int i = 0; i < static_cast<int>(seconds / dt + 0.5); ++i) {
             if (done()) return true;
             Tick();

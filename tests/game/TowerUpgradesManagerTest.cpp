@@ -84,17 +84,22 @@ protected:
 
 TEST_F(TowerUpgradesTest, KindsMapToTablesAndSavedLevels) {
     PlayerData& p = Profile();
-    p.BarracksTowerLevel = 2, p.TurretTowerLevel = 3, p.MagicTowerLevel = 4, p.CannonTowerLevel = 5, p.ShieldTowerLevel = 6;
+    p.BarracksTowerLevel = 2, p.TurretTowerLevel = 3, p.MagicTowerLevel = 4, p.CannonTowerLevel = 5,
+    p.ShieldTowerLevel = 6;
     struct Case {
         EnvironmentType kind;
         float tableMark;  // Value3 of the table the kind reads
         int savedLevel;
     };
     const Case cases[] = {
-        {EnvironmentType::Castle, 10, 2},     {EnvironmentType::Turret, 20, 3},   {EnvironmentType::MagicTower, 30, 4},
-        {EnvironmentType::CannonTower, 50, 5}, {EnvironmentType::ShieldTower, 70, 6},
+        {EnvironmentType::Castle, 10, 2},
+        {EnvironmentType::Turret, 20, 3},
+        {EnvironmentType::MagicTower, 30, 4},
+        {EnvironmentType::CannonTower, 50, 5},
+        {EnvironmentType::ShieldTower, 70, 6},
         // Kinds without a table of their own read the barracks table at level 1.
-        {EnvironmentType::CastleBoss, 10, 1}, {EnvironmentType::GoldMine, 10, 1},
+        {EnvironmentType::CastleBoss, 10, 1},
+        {EnvironmentType::GoldMine, 10, 1},
         {static_cast<EnvironmentType>(42), 10, 1},
     };
     for (const auto& c : cases) {
@@ -109,26 +114,25 @@ TEST_F(TowerUpgradesTest, KindsMapToTablesAndSavedLevels) {
 
 TEST_F(TowerUpgradesTest, RowLookupClampsTheLevel) {
     struct Case {
-        int saved;      // the human's saved castle level
-        int argument;   // the level asked for
+        int saved;     // the human's saved castle level
+        int argument;  // the level asked for
         int expectedRow;
     };
     const Case cases[] = {
-        {1, 0, 1},   // a new profile reads row 1
-        {3, 0, 3},   // 0 stands for the saved level
-        {0, 0, 1},   // saved levels below 1 read the first row...
-        {-4, 0, 1},
-        {9, 0, 5},   // ...and above the table the last
-        {3, 2, 2},   // any other argument is the level itself (computer players)
-        {3, 7, 5},
-        {3, -2, 1},
+        {1, 0, 1},              // a new profile reads row 1
+        {3, 0, 3},              // 0 stands for the saved level
+        {0, 0, 1},              // saved levels below 1 read the first row...
+        {-4, 0, 1}, {9, 0, 5},  // ...and above the table the last
+        {3, 2, 2},              // any other argument is the level itself (computer players)
+        {3, 7, 5},  {3, -2, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("saved " + std::to_string(c.saved) + ", level " + std::to_string(c.argument));
         Profile().BarracksTowerLevel = c.saved;
         EXPECT_EQ(_manager->GetCurrentValue1(EnvironmentType::Castle, c.argument), static_cast<float>(c.expectedRow));
         EXPECT_EQ(_manager->GetCurrentValue2(EnvironmentType::Castle, c.argument), 1.0f + 0.5f * c.expectedRow);
-        EXPECT_EQ(_manager->GetNextCost(EnvironmentType::Castle, c.argument), c.expectedRow < 5 ? 100 * c.expectedRow : 0);
+        EXPECT_EQ(_manager->GetNextCost(EnvironmentType::Castle, c.argument),
+                  c.expectedRow < 5 ? 100 * c.expectedRow : 0);
     }
     // Clamping reads, never writes back.
     EXPECT_EQ(Profile().BarracksTowerLevel, 3);
@@ -140,10 +144,10 @@ TEST_F(TowerUpgradesTest, VisualLevelCountsTheMarksAtOrBelowTheLevel) {
         std::vector<int> byLevel;  // levels 1, 2, ...
     };
     const Case cases[] = {
-        {EnvironmentType::Castle, {1, 1, 1, 2, 2, 2, 2}},          // [0, 3, 6]; 5 rows, so 6 and 7 read level 5
-        {EnvironmentType::Turret, {1, 1, 1, 1, 1}},                // [0, 4] with 4 rows: level 5 clamps to 4
-        {EnvironmentType::MagicTower, {0, 0, 0}},                  // no marks
-        {EnvironmentType::CannonTower, {1, 1, 1, 2, 2, 2, 2}},     // [6, 0, 3] unsorted, 6 rows
+        {EnvironmentType::Castle, {1, 1, 1, 2, 2, 2, 2}},       // [0, 3, 6]; 5 rows, so 6 and 7 read level 5
+        {EnvironmentType::Turret, {1, 1, 1, 1, 1}},             // [0, 4] with 4 rows: level 5 clamps to 4
+        {EnvironmentType::MagicTower, {0, 0, 0}},               // no marks
+        {EnvironmentType::CannonTower, {1, 1, 1, 2, 2, 2, 2}},  // [6, 0, 3] unsorted, 6 rows
     };
     for (const auto& c : cases)
         for (std::size_t level = 1; level <= c.byLevel.size(); ++level)
@@ -183,9 +187,9 @@ TEST_F(TowerUpgradesTest, BuyingWithExactlyTheCostSellsTheLevelInOrder) {
     ASSERT_EQ(_analytics->Events.size(), 1u);
     EXPECT_EQ(_analytics->Events[0].Name, "upgrade");
     EXPECT_EQ(_analytics->Events[0].Params, (engine::AnalyticsParams{{"upgrade_name", std::string("turret")},
-                                                                      {"upgrade_level", 3},
-                                                                      {"upgrade_currency", std::string("soft")},
-                                                                      {"upgrade_value", 200}}));
+                                                                     {"upgrade_level", 3},
+                                                                     {"upgrade_currency", std::string("soft")},
+                                                                     {"upgrade_value", 200}}));
     EXPECT_TRUE(_analytics->Events[0].Flushed);
 }
 
@@ -280,16 +284,14 @@ TEST_F(TowerUpgradesTest, TheShippedTablesLoadAndAreRegisteredAsTheAsset) {
 
 TEST_F(TowerUpgradesTest, BadTablesAreRefusedWithFilePathAndProblem) {
     nlohmann::json base;
-    for (const char* name : {"BarracksTowerUpgrades", "TurretTowerUpgrades", "MagicTowerUpgrades", "CannonTowerUpgrades",
-                             "ShieldTowerUpgrades"})
+    for (const char* name : {"BarracksTowerUpgrades", "TurretTowerUpgrades", "MagicTowerUpgrades",
+                             "CannonTowerUpgrades", "ShieldTowerUpgrades"})
         base[name] = nlohmann::json::parse(R"({"Levels": [{"Cost": 0, "Value1": 10, "Value2": 1, "Value3": 2}]})");
     // The five good tables with one replaced (or, given an empty text, left out).
     auto with = [&](const std::string& kind, const std::string& table) {
         nlohmann::json j = base;
-        if (table.empty())
-            j.erase(kind);
-        else
-            j[kind] = nlohmann::json::parse(table);
+        if (table.empty()) j.erase(kind);
+        else j[kind] = nlohmann::json::parse(table);
         return j;
     };
     struct Case {
@@ -298,18 +300,22 @@ TEST_F(TowerUpgradesTest, BadTablesAreRefusedWithFilePathAndProblem) {
     };
     const Case cases[] = {
         {with("ShieldTowerUpgrades", ""), "t.json: ShieldTowerUpgrades: missing"},
-        {with("CannonTowerUpgrades", R"({"Levels": []})"), "t.json: CannonTowerUpgrades.Levels: needs at least one level"},
+        {with("CannonTowerUpgrades", R"({"Levels": []})"),
+         "t.json: CannonTowerUpgrades.Levels: needs at least one level"},
         {with("CannonTowerUpgrades", R"({"Levels": [{"Cost": 5, "Value1": 1, "Value2": 1, "Valeu3": 2}]})"),
          "t.json: CannonTowerUpgrades.Levels[0].Valeu3: unknown key"},
         {with("CannonTowerUpgrades", R"({"Levels": [{"Cost": 5, "Value1": -1, "Value2": 1}]})"),
          "t.json: CannonTowerUpgrades.Levels[0].Value1: -1 is below the minimum 0"},
-        {with("TurretTowerUpgrades", R"({"Levels": [{"Cost": 5, "Value1": 1, "Value2": 1}, {"Cost": 0, "Value1": 1, "Value2": 0}]})"),
+        {with("TurretTowerUpgrades",
+              R"({"Levels": [{"Cost": 5, "Value1": 1, "Value2": 1}, {"Cost": 0, "Value1": 1, "Value2": 0}]})"),
          "t.json: TurretTowerUpgrades.Levels[1].Value2: the fire rate must be above 0 shots per second"},
         {with("MagicTowerUpgrades", R"({"Levels": [{"Cost": 0, "Value1": 1, "Value2": 1.5}]})"),
          "t.json: MagicTowerUpgrades.Levels[0].Value2: the speed factor must be above 0 and at most 1"},
-        {with("BarracksTowerUpgrades", R"({"Levels": [{"Cost": 0, "Value1": 1, "Value2": 1}], "LevelIndexesForVisualUpgrade": [0, -1]})"),
+        {with("BarracksTowerUpgrades",
+              R"({"Levels": [{"Cost": 0, "Value1": 1, "Value2": 1}], "LevelIndexesForVisualUpgrade": [0, -1]})"),
          "t.json: BarracksTowerUpgrades.LevelIndexesForVisualUpgrade[1]: -1 is below the minimum 0"},
-        {with("BarracksTowerUpgrades", R"({"LevelForShowingUpgradeUi": 0, "Levels": [{"Cost": 0, "Value1": 1, "Value2": 1}]})"),
+        {with("BarracksTowerUpgrades",
+              R"({"LevelForShowingUpgradeUi": 0, "Levels": [{"Cost": 0, "Value1": 1, "Value2": 1}]})"),
          "t.json: BarracksTowerUpgrades.LevelForShowingUpgradeUi: 0 is below the minimum 1"},
     };
     for (const auto& c : cases) {

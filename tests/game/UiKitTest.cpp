@@ -69,11 +69,38 @@ protected:
 };
 
 TEST_F(UiKitTest, EveryIconTheScreensNameIsRegisteredAndDrawsInsideItsBox) {
-    const char* names[] = {
-        "HC_CoinIconShiny", "Coin", "Lock", "Play", "Pause", "Gear", "Sound", "SoundOff", "Music", "MusicOff",
-        "Vibration", "Video", "Star", "StarEmpty", "Shop", "Lightning", "Snowflake", "Close", "Back", "Check",
-        "Restart", "Home", "Loading", "Gift", "Trophy", "Helmet", "Tower.Barracks", "Tower.Turret",
-        "Tower.MagicTower", "Tower.CannonTower", "Tower.ShieldTower", "Tower.GoldMine"};
+    const char* names[] = {"HC_CoinIconShiny",
+                           "Coin",
+                           "Lock",
+                           "Play",
+                           "Pause",
+                           "Gear",
+                           "Sound",
+                           "SoundOff",
+                           "Music",
+                           "MusicOff",
+                           "Vibration",
+                           "Video",
+                           "Star",
+                           "StarEmpty",
+                           "Shop",
+                           "Lightning",
+                           "Snowflake",
+                           "Close",
+                           "Back",
+                           "Check",
+                           "Restart",
+                           "Home",
+                           "Loading",
+                           "Gift",
+                           "Trophy",
+                           "Helmet",
+                           "Tower.Barracks",
+                           "Tower.Turret",
+                           "Tower.MagicTower",
+                           "Tower.CannonTower",
+                           "Tower.ShieldTower",
+                           "Tower.GoldMine"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const Sprite* sprite = SpriteTable::Instance().Find(name);
@@ -179,12 +206,19 @@ TEST_F(UiKitTest, OnlyAButtonSwitchedOffItselfTurnsGrey) {
 TEST_F(UiKitTest, ABadThemeFileIsRefusedWithOneMessageAndTheOldThemeStays) {
     Log::SetConsoleEnabled(false);
     const Color green = UiKit::Colour("green");
-    struct Case { const char* from; const char* to; std::string message; } cases[] = {
-        {"\"badge\": { \"color\": \"badge\"", "\"medal\": { \"color\": \"badge\"", ": panels: missing the style \"badge\""},
-        {"\"green\": \"#62D03A\"", "\"green\": \"#62D03\"", ": colors.green: \"#62D03\" is not a colour (#RRGGBB or #RRGGBBAA)"},
+    struct Case {
+        const char* from;
+        const char* to;
+        std::string message;
+    } cases[] = {
+        {"\"badge\": { \"color\": \"badge\"", "\"medal\": { \"color\": \"badge\"",
+         ": panels: missing the style \"badge\""},
+        {"\"green\": \"#62D03A\"", "\"green\": \"#62D03\"",
+         ": colors.green: \"#62D03\" is not a colour (#RRGGBB or #RRGGBBAA)"},
         {"\"text\": \"link\", \"iconSize\"", "\"text\": \"hyperlink\", \"iconSize\"",
          ": buttons.ghost.text: \"hyperlink\" is not a text style of \"texts\" (body, button, caption, counter, heading, link, title)"},
-        {"\"radius\": \"l\"", "\"radius\": \"xxl\"", ": panels.dialog.radius: \"xxl\" is not a number or a name of \"radii\" (l, m, pill, s)"},
+        {"\"radius\": \"l\"", "\"radius\": \"xxl\"",
+         ": panels.dialog.radius: \"xxl\" is not a number or a name of \"radii\" (l, m, pill, s)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
