@@ -14,6 +14,8 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Input.h"
 #include "engine/sdl/App.h"
+#include "engine/ui/Theme.h"
+#include "game/sim/MatchSimulator.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayPlayer.h"
 
@@ -27,6 +29,23 @@ constexpr int kSpeeds[] = {1, 2, 4};
 // four arrow heads).
 struct Controls {
     engine::RectF buttons[4];
+    // The game's round buttons (orange) and, for the state in force, its primary green; the
+    // colours come from the interface theme, these are only what a missing theme leaves.
+    engine::Color8 face{255, 152, 32, 255}, faceEdge{214, 104, 0, 255};
+    engine::Color8 lit{92, 204, 64, 255}, litEdge{52, 150, 36, 255};
+    engine::Color8 mark{255, 255, 255, 255};
+
+    void UseTheme(const engine::Theme& theme) {
+        if (const engine::ThemeButtonStyle* round = theme.FindButton("round")) {
+            face = engine::Color8::From(round->normal.face);
+            faceEdge = engine::Color8::From(round->normal.edge);
+            mark = engine::Color8::From(round->normal.icon);
+        }
+        if (const engine::ThemeButtonStyle* primary = theme.FindButton("primary")) {
+            lit = engine::Color8::From(primary->normal.face);
+            litEdge = engine::Color8::From(primary->normal.edge);
+        }
+    }
 
     void Layout(engine::Vec2 screen) {
         const float size = screen.x * 0.12f, gap = size * 0.25f;
@@ -47,12 +66,14 @@ struct Controls {
         return -1;
     }
     void Draw(engine::DrawList& list, bool paused, int speed) const {
-        const engine::Color8 face{30, 34, 44, 200}, lit{245, 190, 60, 255}, mark{240, 240, 240, 255};
         for (int i = 0; i < 4; ++i) {
             const engine::RectF& b = buttons[i];
             const bool on = i == 0 ? paused : (!paused && kSpeeds[i - 1] == speed);
-            list.AddRoundedRect(b, b.width * 0.2f, on ? lit : face);
-            const engine::Color8 ink = on ? engine::Color8{30, 34, 44, 255} : mark;
+            // A darker edge under the face gives the buttons the game's raised look.
+            list.AddRoundedRect({b.x, b.y + b.height * 0.08f, b.width, b.height}, b.width * 0.5f,
+                                on ? litEdge : faceEdge);
+            list.AddRoundedRect(b, b.width * 0.5f, on ? lit : face);
+            const engine::Color8 ink = mark;
             const float cx = b.x + b.width * 0.5f, cy = b.y + b.height * 0.5f, s = b.width * 0.22f;
             if (i == 0) {
                 // Two bars while playing (press to pause), an arrow head while paused.
@@ -95,6 +116,12 @@ int RunReplayWindow(const LaunchOptions& opt) {
         engine::Scene& scene = player.Scene();
         engine::Input::Instance().Reset();
         Controls controls;
+        try {
+            const std::string data = opt.dataDir.empty() ? Korvane::Sim::MatchSimulator::DefaultDataDir() : opt.dataDir;
+            controls.UseTheme(engine::Theme::LoadFile(data + "/ui/theme.json"));
+        } catch (const engine::DataError& e) {
+            std::fprintf(stderr, "siegeroads play: %s (the replay's buttons keep their own colours)\n", e.what());
+        }
         bool paused = false;
         int speed = 1;
         app.onOverlay = [&](engine::DrawList& list, engine::Vec2 size) {
