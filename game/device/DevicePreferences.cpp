@@ -1,6 +1,6 @@
 #include "game/device/DevicePreferences.h"
 
-#include <optional>
+#include <map>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -13,11 +13,12 @@ namespace Utility {
 
 namespace {
 
-constexpr const char* kColourBlindKey = "ColourBlindPalette";
+constexpr std::string_view kColourBlindKey = "ColourBlindPalette";
 
+// What was read, per key, for the save folder it was read from.
 struct Cache {
     std::string folder;
-    std::optional<bool> colourBlind;
+    std::map<std::string, bool, std::less<>> flags;
 };
 
 Cache& State() {
@@ -37,34 +38,43 @@ nlohmann::json ReadAll(const std::string& path) {
     return j;
 }
 
+// The cache, emptied when the save folder changed since it was filled.
+Cache& CacheForFolder() {
+    Cache& c = State();
+    const std::string folder = Korvane::Data::PlayerData::SaveFolder();
+    if (c.folder != folder) c = Cache{folder, {}};
+    return c;
+}
+
 }  // namespace
 
 std::string DevicePreferences::FilePath() { return Korvane::Data::PlayerData::SaveFolder() + "/preferences.json"; }
 
-bool DevicePreferences::ColourBlindPalette() {
-    Cache& c = State();
-    const std::string folder = Korvane::Data::PlayerData::SaveFolder();
-    if (!c.colourBlind || c.folder != folder) {
-        c.folder = folder;
-        const nlohmann::json j = ReadAll(FilePath());
-        auto it = j.find(kColourBlindKey);
-        c.colourBlind = it != j.end() && it->is_boolean() && it->get<bool>();
-    }
-    return *c.colourBlind;
+bool DevicePreferences::Flag(std::string_view key, bool fallback) {
+    Cache& c = CacheForFolder();
+    if (auto found = c.flags.find(key); found != c.flags.end()) return found->second;
+    const nlohmann::json j = ReadAll(FilePath());
+    auto it = j.find(key);
+    const bool value = it != j.end() && it->is_boolean() ? it->get<bool>() : fallback;
+    c.flags.emplace(std::string(key), value);
+    return value;
 }
 
-bool DevicePreferences::SetColourBlindPalette(bool on) {
-    Cache& c = State();
-    c.folder = Korvane::Data::PlayerData::SaveFolder();
-    c.colourBlind = on;
+bool DevicePreferences::SetFlag(std::string_view key, bool on) {
+    Cache& c = CacheForFolder();
+    c.flags[std::string(key)] = on;
     const std::string path = FilePath();
     nlohmann::json j = ReadAll(path);
-    j[kColourBlindKey] = on;
+    j[std::string(key)] = on;
     engine::FileStorage::CreateFolders(c.folder);
     engine::FileResult written = engine::FileStorage::WriteAtomic(path, std::string_view(j.dump(2) + "\n"));
     if (!written) engine::Log::Warning(written.error);
     return static_cast<bool>(written);
 }
+
+bool DevicePreferences::ColourBlindPalette() { return Flag(kColourBlindKey, false); }
+
+bool DevicePreferences::SetColourBlindPalette(bool on) { return SetFlag(kColourBlindKey, on); }
 
 void DevicePreferences::Reset() { State() = Cache{}; }
 
