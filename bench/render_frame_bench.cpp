@@ -31,6 +31,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/BenchBattleScene.h"
+
 #include "engine/core/Assets.h"
 #include "engine/core/JsonView.h"
 #include "engine/core/Log.h"
@@ -92,31 +94,10 @@ struct Battle {
     std::size_t wanted = 0;
 
     explicit Battle(std::size_t crowd) : wanted(crowd) {
-        char pattern[] = "/tmp/siege-render-bench-XXXXXX";
-        saveDir = mkdtemp(pattern);
-        Data::PlayerData::ResetInstance();
-        Data::PlayerData::SetSaveFolder(saveDir);
-        engine::Assets::Clear();
-        engine::EventHub::Instance().Clear();
-        InGame::InGameEvents::DeclareAll();
-        engine::Random::Shared().Seed(3);
-        Data::PlayersInformation::LoadAsset(Data::PlayersInformation::DefaultFile());
-        Data::TowerUpgradesSettings::LoadAsset(Data::TowerUpgradesSettings::DefaultFile());
-        auto settings = std::make_shared<Data::GameplaySettings>();
-        settings->UnitsCountInLine = 4;
-        settings->DifBetweenUnitsInLine = 0.3f;
-        settings->DelayBetweenUnitsLine = 0.05f;
-        scene = std::make_unique<engine::Scene>();
-        scene->MakeCurrent();
-        engine::GameObject* managers = scene->CreateObject("Managers");
-        managers->AddComponent<Managers::GameManager>()->UpdateAI = false;
-        managers->AddComponent<Managers::LayersManager>();
-        managers->AddComponent<Managers::PlayersManager>();
-        managers->AddComponent<Managers::TowerUpgradesManager>();
-        managers->AddComponent<Managers::MapSkinManager>();
-        managers->AddComponent<InGame::UIManager>();
-        auto* gameplay = managers->AddComponent<Managers::GameplayManager>();
-        gameplay->SetGameplaySettings(settings);
+        bench::BattleScene made = bench::StartBattleScene("/tmp/siege-render-bench-XXXXXX");
+        saveDir = made.saveDir;
+        scene = std::move(made.scene);
+        auto* gameplay = made.gameplay;
         const nlohmann::json level = LanesLevel();
         map = InGame::LevelBuilder::Build(*scene, InGame::LevelFile::FromJson(engine::JsonView(level, "lanes.json")));
         gameplay->StartMap(map, {}, 1, false, false);
