@@ -32,11 +32,16 @@ Xform Compose(const Xform& a, const Xform& b) {
 Xform TRS(Vec3 p, Quat q, Vec3 s) { return {q * Vec3{s.x, 0, 0}, q * Vec3{0, s.y, 0}, q * Vec3{0, 0, s.z}, p}; }
 float Det(const Xform& x) { return Vec3::Dot(x.c0, Vec3::Cross(x.c1, x.c2)); }
 
-// The exact object-to-world map (a chain of parents with non-uniform scales included).
+// The exact object-to-world map (a chain of parents with non-uniform scales included),
+// composed from the root down as the transforms' own cached maps are: the same sums in the
+// same order, so both give the same bits and sort items with equal depths alike.
 Xform WorldOf(const Transform& t) {
-    Xform a = TRS(t.localPosition(), t.localRotation(), t.localScale());
-    for (const Transform* p = t.parent(); p; p = p->parent())
-        a = Compose(TRS(p->localPosition(), p->localRotation(), p->localScale()), a);
+    const Transform* chain[64];
+    int n = 0;
+    for (const Transform* p = &t; p && n < 64; p = p->parent()) chain[n++] = p;
+    Xform a = TRS(chain[n - 1]->localPosition(), chain[n - 1]->localRotation(), chain[n - 1]->localScale());
+    for (int i = n - 2; i >= 0; --i)
+        a = Compose(a, TRS(chain[i]->localPosition(), chain[i]->localRotation(), chain[i]->localScale()));
     return a;
 }
 
