@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/render/Material.h"
+#include "engine/render/MaterialSlots.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ public:
 
     PrimitiveShape shape = PrimitiveShape::Cube;
     // The first material colours the shape; more entries are kept for callers that set several.
-    std::vector<MaterialPtr> sharedMaterials;
+    MaterialSlots sharedMaterials;
     // A soft round shadow on the ground under shapes that stand on it.
     bool castShadow = true;
     // Multiplies the material colour: a per-renderer tint (flashes, fades) without a material of its own.

@@ -61,7 +61,7 @@ struct MeshPaint {
 };
 
 MeshPaint PaintOf(const MeshRenderer& mr) {
-    const Material* mat = mr.sharedMaterial().get();
+    const Material* mat = mr.sharedMaterials.first();
     Color base = mat ? mat->color : Color{1, 1, 1, 1};
     base = {base.r * mr.color.r, base.g * mr.color.g, base.b * mr.color.b, base.a * mr.color.a};
     return {base, mat ? mat->emission : Color{0, 0, 0, 0}, mat && mat->unlit};
@@ -416,10 +416,6 @@ void SceneRenderer::Prefetch(const Renderer& r) {
     const char* transform = reinterpret_cast<const char*>(&go.transform());
     __builtin_prefetch(transform);
     __builtin_prefetch(transform + sizeof(Transform) - sizeof(Transform::Matrix));  // the world map
-    if (r.kind() == RendererKind::Mesh) {
-        const auto& materials = static_cast<const MeshRenderer&>(r).sharedMaterials;
-        if (!materials.empty()) __builtin_prefetch(materials.data());
-    }
 }
 
 void SceneRenderer::Collect(Frame& f, Renderer* r) {
@@ -430,7 +426,7 @@ void SceneRenderer::Collect(Frame& f, Renderer* r) {
     switch (r->kind()) {
         case RendererKind::Mesh: {
             auto* mr = static_cast<const MeshRenderer*>(r);
-            const MaterialPtr& m = mr->sharedMaterial();
+            const Material* m = mr->sharedMaterials.first();
             float alpha = (m ? m->color.a : 1.0f) * mr->color.a;
             if (alpha <= 0.002f) return;
             Xform world = plain ? WorldOf(go.transform()) : FromMatrix(go.transform().worldMatrix());
