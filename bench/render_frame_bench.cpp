@@ -152,14 +152,20 @@ Difference Compare(const DrawList& a, const DrawList& b) {
     else if (a.indices().size() != b.indices().size()) d.why = "triangle counts differ";
     if (!d.why.empty()) return d;
     auto step = [](std::uint8_t x, std::uint8_t y) { return std::abs(int(x) - int(y)); };
-    for (std::size_t i = 0; i < a.indices().size(); ++i) {
-        const engine::DrawVertex& va = a.vertices()[static_cast<std::size_t>(a.indices()[i])];
-        const engine::DrawVertex& vb = b.vertices()[static_cast<std::size_t>(b.indices()[i])];
-        d.corner =
-            std::max({d.corner, std::fabs(va.position.x - vb.position.x), std::fabs(va.position.y - vb.position.y)});
-        d.colour = std::max({d.colour, step(va.color.r, vb.color.r), step(va.color.g, vb.color.g),
-                             step(va.color.b, vb.color.b), step(va.color.a, vb.color.a)});
+    for (std::size_t c = 0; c < a.commands().size() && d.why.empty(); ++c) {
+        const engine::DrawCommand &ca = a.commands()[c], &cb = b.commands()[c];
+        if (ca.kind != cb.kind || ca.count != cb.count || ca.opaque != cb.opaque) d.why = "commands differ";
+        if (ca.kind != engine::DrawCommand::Kind::Triangles || !d.why.empty()) continue;
+        for (std::size_t i = 0; i < ca.count; ++i) {
+            const engine::DrawVertex& va = a.Corner(ca, i);
+            const engine::DrawVertex& vb = b.Corner(cb, i);
+            d.corner = std::max(
+                {d.corner, std::fabs(va.position.x - vb.position.x), std::fabs(va.position.y - vb.position.y)});
+            d.colour = std::max({d.colour, step(va.color.r, vb.color.r), step(va.color.g, vb.color.g),
+                                 step(va.color.b, vb.color.b), step(va.color.a, vb.color.a)});
+        }
     }
+    if (!d.why.empty()) return d;
     // Same up to float rounding: corners within a thousandth of a pixel, colours within a step.
     if (d.corner > 1e-3f) d.why = "corners differ by " + std::to_string(d.corner) + " px";
     else if (d.colour > 1) d.why = "colours differ by " + std::to_string(d.colour) + " steps";
@@ -287,18 +293,13 @@ DrawList AsBefore(const DrawList& list, engine::Color8 background, int width, in
     DrawList old;
     old.AddRect({0, 0, static_cast<float>(width), static_cast<float>(height)}, background);
     for (const engine::DrawCommand& cmd : list.commands()) {
-        if (cmd.kind != engine::DrawCommand::Kind::Triangles) continue;
+        if (cmd.kind != engine::DrawCommand::Kind::Triangles || cmd.count == 0) continue;
         const int first = old.NextVertex();
-        int lowest = cmd.count > 0 ? list.indices()[cmd.first] : 0, highest = lowest;
-        for (std::uint32_t i = cmd.first; i < cmd.first + cmd.count; ++i) {
-            lowest = std::min(lowest, list.indices()[i]);
-            highest = std::max(highest, list.indices()[i]);
-        }
-        if (cmd.count == 0) continue;
-        engine::DrawVertex* v = old.AppendVertices(static_cast<std::size_t>(highest - lowest + 1));
-        for (int k = lowest; k <= highest; ++k) *v++ = list.vertices()[static_cast<std::size_t>(k)];
-        int* ix = old.AppendIndices(cmd.count);
-        for (std::uint32_t i = cmd.first; i < cmd.first + cmd.count; ++i) *ix++ = list.indices()[i] - lowest + first;
+        engine::DrawVertex* v = old.AppendVertices(cmd.vertexCount);
+        for (std::uint32_t k = 0; k < cmd.vertexCount; ++k) *v++ = list.vertices()[cmd.baseVertex + k];
+        const DrawList::IndexRoom room = old.AppendIndices(cmd.count, first);
+        for (std::uint32_t i = 0; i < cmd.count; ++i)
+            room.at[i] = static_cast<engine::DrawIndex>(list.indices()[cmd.first + i] + first - room.base);
     }
     return old;
 }

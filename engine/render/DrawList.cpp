@@ -11,52 +11,59 @@ RectF RectF::Intersect(const RectF& a, const RectF& b) {
 }
 
 void DrawList::Clear() {
-    _vertices.clear();
-    _indices.clear();
+    _vertices.Clear();
+    _indices.Clear();
     _texts.clear();
     _commands.clear();
     _clipStack.clear();
     _opaque = false;
 }
 
-void DrawList::StartTriangles() {
-    if (!_commands.empty() && _commands.back().kind == DrawCommand::Kind::Triangles &&
-        _commands.back().opaque == _opaque)
-        return;
+namespace {
+constexpr int kCommandReach = 65536;  // vertices one command's 16-bit indices reach
+}  // namespace
+
+DrawCommand& DrawList::TrianglesReaching(int lowest, int highest) {
+    if (!_commands.empty()) {
+        DrawCommand& last = _commands.back();
+        const int base = static_cast<int>(last.baseVertex);
+        if (last.kind == DrawCommand::Kind::Triangles && last.opaque == _opaque && lowest >= base &&
+            highest - base < kCommandReach)
+            return last;
+    }
     DrawCommand cmd;
     cmd.kind = DrawCommand::Kind::Triangles;
     cmd.first = static_cast<std::uint32_t>(_indices.size());
     cmd.opaque = _opaque;
+    cmd.baseVertex = static_cast<std::uint32_t>(std::max(0, lowest));
     _commands.push_back(cmd);
+    return _commands.back();
 }
 
 void DrawList::ReserveExtra(std::size_t vertices, std::size_t indices) {
-    if (_vertices.capacity() < _vertices.size() + vertices) _vertices.reserve((_vertices.size() + vertices) * 3 / 2);
-    if (_indices.capacity() < _indices.size() + indices) _indices.reserve((_indices.size() + indices) * 3 / 2);
+    if (_vertices.capacity() < _vertices.size() + vertices) _vertices.Reserve((_vertices.size() + vertices) * 3 / 2);
+    if (_indices.capacity() < _indices.size() + indices) _indices.Reserve((_indices.size() + indices) * 3 / 2);
 }
 
-DrawVertex* DrawList::AppendVertices(std::size_t count) {
-    std::size_t at = _vertices.size();
-    if (_vertices.capacity() < at + count) _vertices.reserve(std::max(at + count, _vertices.capacity() * 3 / 2));
-    _vertices.resize(at + count);
-    return _vertices.data() + at;
-}
-
-int* DrawList::AppendIndices(std::size_t count) {
-    StartTriangles();
-    std::size_t at = _indices.size();
-    if (_indices.capacity() < at + count) _indices.reserve(std::max(at + count, _indices.capacity() * 3 / 2));
-    _indices.resize(at + count);
-    _commands.back().count += static_cast<std::uint32_t>(count);
-    return _indices.data() + at;
+DrawList::IndexRoom DrawList::AppendIndices(std::size_t count, int firstVertex) {
+    const int last = std::max(firstVertex, NextVertex() - 1);
+    DrawCommand& cmd = TrianglesReaching(firstVertex, last);
+    cmd.count += static_cast<std::uint32_t>(count);
+    cmd.vertexCount = static_cast<std::uint32_t>(std::min(last + 1 - static_cast<int>(cmd.baseVertex), kCommandReach));
+    return {_indices.Grow(count), static_cast<int>(cmd.baseVertex)};
 }
 
 void DrawList::AddTriangleIndices(int a, int b, int c) {
-    StartTriangles();
-    _indices.push_back(a);
-    _indices.push_back(b);
-    _indices.push_back(c);
-    _commands.back().count += 3;
+    const int lowest = std::min({a, b, c}), highest = std::max({a, b, c});
+    if (lowest < 0 || highest >= NextVertex() || highest - lowest >= kCommandReach) return;
+    DrawCommand& cmd = TrianglesReaching(lowest, highest);
+    const int base = static_cast<int>(cmd.baseVertex);
+    DrawIndex* at = _indices.Grow(3);
+    at[0] = static_cast<DrawIndex>(a - base);
+    at[1] = static_cast<DrawIndex>(b - base);
+    at[2] = static_cast<DrawIndex>(c - base);
+    cmd.count += 3;
+    cmd.vertexCount = std::max(cmd.vertexCount, static_cast<std::uint32_t>(highest + 1 - base));
 }
 
 void DrawList::AddTriangle(Vec2 a, Vec2 b, Vec2 c, Color8 color) { AddTriangle(a, color, b, color, c, color); }
@@ -119,9 +126,10 @@ void DrawList::AddConvexPolygon(const Vec2* points, int count, Color8 color, flo
 void DrawList::RotateVertices(int firstVertex, Vec2 pivot, float radians) {
     if (radians == 0) return;
     const float c = std::cos(radians), s = std::sin(radians);
+    DrawVertex* v = _vertices.data();
     for (std::size_t i = static_cast<std::size_t>(std::max(0, firstVertex)); i < _vertices.size(); ++i) {
-        Vec2 d = _vertices[i].position - pivot;
-        _vertices[i].position = pivot + Vec2{d.x * c - d.y * s, d.x * s + d.y * c};
+        Vec2 d = v[i].position - pivot;
+        v[i].position = pivot + Vec2{d.x * c - d.y * s, d.x * s + d.y * c};
     }
 }
 

@@ -4,11 +4,13 @@
 // with the origin at the top-left corner and y pointing down (the same space as touches).
 // The scene renderer fills it from the scene, the interface draws on top, and a backend
 // (SDL_Renderer, the software rasterizer) turns it into pixels.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
-#include <type_traits>
+#include <memory>
+#include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -30,13 +32,16 @@ struct Color8 {
     constexpr Color8 WithAlpha(std::uint8_t alpha) const { return {r, g, b, alpha}; }
 };
 
-// Laid out like SDL_Vertex (position, colour, texture coordinate) so the SDL backend can
-// hand the array over without converting it.
+// A corner: where it lands and its colour, 12 bytes. Nothing the draw list holds is textured,
+// so a corner carries no texture coordinate; the SDL backend hands positions and colours over
+// as two strided arrays.
 struct DrawVertex {
     Vec2 position;
     Color8 color;
-    Vec2 uv;
 };
+
+// Indices count from their command's first vertex (DrawCommand::baseVertex): two bytes each.
+using DrawIndex = std::uint16_t;
 
 struct RectF {
     float x = 0, y = 0, width = 0, height = 0;
@@ -79,32 +84,13 @@ struct DrawCommand {
     Kind kind = Kind::Triangles;
     std::uint32_t first = 0;  // Triangles: first entry of indices(); Text: entry of texts()
     std::uint32_t count = 0;  // Triangles: number of indices (three per triangle)
+    // Triangles: the vertex index 0 stands for, and how many vertices from there on its
+    // indices may reach (at most 65,536).
+    std::uint32_t baseVertex = 0;
+    std::uint32_t vertexCount = 0;
     bool opaque = false;      // Triangles: every pixel is fully covered (alpha 255): no blending needed
     bool clipped = false;     // Clip: false lifts clipping
     RectF clip;               // Clip: the rectangle everything after it is cut to
-};
-
-// Walks i = 0, 1, ... and yields make(i): lets a vector construct generated vertices in place.
-template <typename Make>
-struct VertexMaker {
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = DrawVertex;
-    using difference_type = std::ptrdiff_t;
-    using pointer = void;
-    using reference = DrawVertex;
-    Make* make;
-    std::size_t i;
-    DrawVertex operator*() const { return (*make)(i); }
-    VertexMaker& operator++() {
-        ++i;
-        return *this;
-    }
-    VertexMaker operator++(int) {
-        VertexMaker m = *this;
-        ++i;
-        return m;
-    }
-    bool operator==(const VertexMaker& o) const { return i == o.i; }
 };
 
 class DrawList {
@@ -115,23 +101,25 @@ public:
     // --- triangles ---------------------------------------------------------------------
     // Index the next added vertex will get.
     int NextVertex() const { return static_cast<int>(_vertices.size()); }
-    void AddVertex(Vec2 position, Color8 color, Vec2 uv = {}) { _vertices.push_back({position, color, uv}); }
+    void AddVertex(Vec2 position, Color8 color) { *_vertices.Grow(1) = {position, color}; }
+    // Corners are absolute vertex numbers. A command reaches 65,536 vertices from its first:
+    // a triangle spanning more than that (a shape of more corners) is left out.
     void AddTriangleIndices(int a, int b, int c);
     void ReserveExtra(std::size_t vertices, std::size_t indices);
     // Triangles added from now on are opaque (every vertex alpha 255), so backends may draw
     // them without blending; they go into commands of their own. Off by default and after Clear.
     void SetOpaque(bool opaque) { _opaque = opaque; }
-    // Bulk writing for hot paths: room for `count` more vertices or indices, to be filled in
-    // by the caller (indices are absolute vertex numbers, three per triangle).
-    DrawVertex* AppendVertices(std::size_t count);
-    // `count` more vertices, the i-th made by make(i): written once, where AppendVertices first
-    // fills its room with default vertices.
-    template <typename Make>
-    void AddVertices(std::size_t count, Make&& make) {
-        using Maker = VertexMaker<std::remove_reference_t<Make>>;
-        _vertices.insert(_vertices.end(), Maker{&make, 0}, Maker{&make, count});
-    }
-    int* AppendIndices(std::size_t count);
+    // Bulk writing for hot paths: room for `count` more vertices, to be filled in by the caller
+    // (the room is not cleared first).
+    DrawVertex* AppendVertices(std::size_t count) { return _vertices.Grow(count); }
+    // Room for `count` more indices of triangles whose corners are vertices from `firstVertex`
+    // up to the last one added (at most 65,536 of them). Each entry is written as its
+    // vertex number minus `base`.
+    struct IndexRoom {
+        DrawIndex* at;
+        int base;
+    };
+    IndexRoom AppendIndices(std::size_t count, int firstVertex);
 
     void AddTriangle(Vec2 a, Vec2 b, Vec2 c, Color8 color);
     void AddTriangle(Vec2 a, Color8 ca, Vec2 b, Color8 cb, Vec2 c, Color8 cc);
@@ -166,19 +154,74 @@ public:
     void PopClip();
 
     // --- reading (backends, tests) -----------------------------------------------------
-    const std::vector<DrawVertex>& vertices() const { return _vertices; }
-    const std::vector<int>& indices() const { return _indices; }
+    std::span<const DrawVertex> vertices() const { return {_vertices.data(), _vertices.size()}; }
+    std::span<const DrawIndex> indices() const { return {_indices.data(), _indices.size()}; }
+    // The vertex the i-th index of a triangles command names.
+    const DrawVertex& Corner(const DrawCommand& cmd, std::size_t i) const {
+        return _vertices.data()[cmd.baseVertex + _indices.data()[cmd.first + i]];
+    }
     const std::vector<TextItem>& texts() const { return _texts; }
     const std::vector<DrawCommand>& commands() const { return _commands; }
     std::size_t TriangleCount() const { return _indices.size() / 3; }
     bool Empty() const { return _commands.empty(); }
 
 private:
-    void EmitClip();
-    void StartTriangles();
+    // Growable room for plain values that are written right after they are asked for: growing
+    // neither clears the new room nor, once the list has seen its biggest frame, allocates.
+    template <typename T>
+    class Storage {
+    public:
+        Storage() = default;
+        Storage(const Storage& o) { *this = o; }
+        Storage& operator=(const Storage& o) {
+            if (this != &o) {
+                _size = 0;
+                std::copy(o.data(), o.data() + o._size, Grow(o._size));
+            }
+            return *this;
+        }
+        Storage(Storage&& o) noexcept : _data(std::move(o._data)), _size(o._size), _capacity(o._capacity) {
+            o._size = o._capacity = 0;
+        }
+        Storage& operator=(Storage&& o) noexcept {
+            _data = std::move(o._data);
+            _size = o._size;
+            _capacity = o._capacity;
+            o._size = o._capacity = 0;
+            return *this;
+        }
+        T* Grow(std::size_t count) {
+            if (_size + count > _capacity) Reserve(std::max(_size + count, _capacity * 3 / 2));
+            T* at = _data.get() + _size;
+            _size += count;
+            return at;
+        }
+        void Reserve(std::size_t capacity) {
+            if (capacity <= _capacity) return;
+            std::unique_ptr<T[]> bigger(new T[capacity]);
+            if (_size) std::copy(_data.get(), _data.get() + _size, bigger.get());
+            _data = std::move(bigger);
+            _capacity = capacity;
+        }
+        void Clear() { _size = 0; }
+        T* data() { return _data.get(); }
+        const T* data() const { return _data.get(); }
+        std::size_t size() const { return _size; }
+        std::size_t capacity() const { return _capacity; }
 
-    std::vector<DrawVertex> _vertices;
-    std::vector<int> _indices;
+    private:
+        std::unique_ptr<T[]> _data;
+        std::size_t _size = 0, _capacity = 0;
+    };
+    static_assert(std::is_trivially_copyable_v<DrawVertex>);
+
+    void EmitClip();
+    // Makes the last command a triangles command of the current opacity whose indices reach
+    // vertices `lowest` to `highest`.
+    DrawCommand& TrianglesReaching(int lowest, int highest);
+
+    Storage<DrawVertex> _vertices;
+    Storage<DrawIndex> _indices;
     std::vector<TextItem> _texts;
     std::vector<DrawCommand> _commands;
     std::vector<RectF> _clipStack;

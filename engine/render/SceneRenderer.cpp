@@ -546,13 +546,14 @@ void SceneRenderer::EmitMesh(Frame& f, const MeshEntry& e, DrawList& out) {
         const float cx = f.cx, cy = f.cy, ax = f.ax, ay = f.ay;
         const int first = out.NextVertex();
         const DrawVertex* lv = look.vertices.data();
-        out.AddVertices(look.vertices.size(), [&](std::size_t i) {
-            return DrawVertex{{cx + (lv[i].position.x + t.x) * ax, cy - (lv[i].position.y + t.y) * ay},
-                              lv[i].color,
-                              {}};
-        });
-        int* ix = out.AppendIndices(look.indices.size());
-        for (int li : look.indices) *ix++ = li + first;
+        DrawVertex* v = out.AppendVertices(look.vertices.size());
+        for (std::size_t i = 0, n = look.vertices.size(); i < n; ++i)
+            v[i] = {{cx + (lv[i].position.x + t.x) * ax, cy - (lv[i].position.y + t.y) * ay}, lv[i].color};
+        const DrawList::IndexRoom room = out.AppendIndices(look.indices.size(), first);
+        const auto shift = static_cast<DrawIndex>(first - room.base);
+        const DrawIndex* li = look.indices.data();
+        for (std::size_t i = 0, n = look.indices.size(); i < n; ++i)
+            room.at[i] = static_cast<DrawIndex>(li[i] + shift);
         return;
     }
     const MeshRenderer& mr = *e.renderer;
@@ -592,17 +593,19 @@ void SceneRenderer::EmitMesh(Frame& f, const MeshEntry& e, DrawList& out) {
         indexCount += static_cast<std::size_t>(face.count - 2) * 3;
     }
     if (_faces.empty()) return;
-    int first = out.NextVertex();
+    const int start = out.NextVertex();
     DrawVertex* v = out.AppendVertices(vertexCount);
-    int* ix = out.AppendIndices(indexCount);
+    const DrawList::IndexRoom room = out.AppendIndices(indexCount, start);
+    DrawIndex* ix = room.at;
+    int first = start - room.base;
     for (const VisibleFace& vf : _faces) {
         const PrimitiveMesh::Face& face = mesh.faces[vf.face];
         const std::uint16_t* corner = idx + face.first;
-        for (std::uint16_t k = 0; k < face.count; ++k) *v++ = {_screen[corner[k]], vf.color, {}};
+        for (std::uint16_t k = 0; k < face.count; ++k) *v++ = {_screen[corner[k]], vf.color};
         for (int k = 1; k + 1 < face.count; ++k) {
-            *ix++ = first;
-            *ix++ = first + k;
-            *ix++ = first + k + 1;
+            *ix++ = static_cast<DrawIndex>(first);
+            *ix++ = static_cast<DrawIndex>(first + k);
+            *ix++ = static_cast<DrawIndex>(first + k + 1);
         }
         first += face.count;
     }
@@ -635,12 +638,12 @@ void SceneRenderer::BuildLook(Frame& f, const LookKey& key, const Xform& x, Look
         const int first = static_cast<int>(look.vertices.size());
         for (std::uint16_t k = 0; k < face.count; ++k) {
             const Vec3& p = _view[corner[k]];
-            look.vertices.push_back({Vec2{p.x, p.y}, col, {}});  // view space, before the translation
+            look.vertices.push_back({Vec2{p.x, p.y}, col});  // view space, before the translation
         }
         for (int k = 1; k + 1 < face.count; ++k) {
-            look.indices.push_back(first);
-            look.indices.push_back(first + k);
-            look.indices.push_back(first + k + 1);
+            look.indices.push_back(static_cast<DrawIndex>(first));
+            look.indices.push_back(static_cast<DrawIndex>(first + k));
+            look.indices.push_back(static_cast<DrawIndex>(first + k + 1));
         }
     }
 }
@@ -898,21 +901,24 @@ void SceneRenderer::EmitShadow(Frame& f, std::uint32_t index, DrawList& out) {
     const int stride = core ? 2 : 1;
     const int first = out.NextVertex();
     DrawVertex* v = out.AppendVertices(static_cast<std::size_t>(1 + segs * stride));
-    *v++ = {f.Project(Apply(f.worldToView, s.center)), dark, {}};
+    *v++ = {f.Project(Apply(f.worldToView, s.center)), dark};
     const std::vector<Vec2>& circle = UnitCircle(segs);
     for (int k = 0; k < segs; ++k) {
         const Vec2 cs = circle[static_cast<std::size_t>(k)];
         Vec3 dir{cs.x * s.rx, 0, cs.y * s.rz};
-        if (core) *v++ = {f.Project(Apply(f.worldToView, s.center + dir * 0.62f)), dark, {}};
-        *v++ = {f.Project(Apply(f.worldToView, s.center + dir)), clear, {}};
+        if (core) *v++ = {f.Project(Apply(f.worldToView, s.center + dir * 0.62f)), dark};
+        *v++ = {f.Project(Apply(f.worldToView, s.center + dir)), clear};
     }
-    int* ix = out.AppendIndices(static_cast<std::size_t>(segs * (core ? 9 : 3)));
+    const DrawList::IndexRoom room = out.AppendIndices(static_cast<std::size_t>(segs * (core ? 9 : 3)), first);
+    DrawIndex* ix = room.at;
+    const int mid = first - room.base;
     for (int k = 0; k < segs; ++k) {
-        int a = first + 1 + k * stride, b = first + 1 + ((k + 1) % segs) * stride;
-        *ix++ = first, *ix++ = a, *ix++ = b;
+        const auto a = static_cast<DrawIndex>(mid + 1 + k * stride);
+        const auto b = static_cast<DrawIndex>(mid + 1 + ((k + 1) % segs) * stride);
+        *ix++ = static_cast<DrawIndex>(mid), *ix++ = a, *ix++ = b;
         if (core) {
-            *ix++ = a, *ix++ = a + 1, *ix++ = b + 1;
-            *ix++ = a, *ix++ = b + 1, *ix++ = b;
+            *ix++ = a, *ix++ = static_cast<DrawIndex>(a + 1), *ix++ = static_cast<DrawIndex>(b + 1);
+            *ix++ = a, *ix++ = static_cast<DrawIndex>(b + 1), *ix++ = b;
         }
     }
 }

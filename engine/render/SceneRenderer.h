@@ -104,7 +104,7 @@ private:
     struct Look {
         LookKey key;
         std::vector<DrawVertex> vertices;
-        std::vector<int> indices;
+        std::vector<DrawIndex> indices;
         std::uint32_t lastFrame = 0;
         bool live = false;
     };

@@ -30,8 +30,8 @@ void SoftwareRasterizer::Draw(const DrawList& list, Image& target) {
                         static_cast<std::size_t>(x / 2)];
     }
     int cx0 = 0, cy0 = 0, cx1 = _work.width, cy1 = _work.height;
-    const auto& v = list.vertices();
-    const auto& idx = list.indices();
+    const DrawVertex* v = list.vertices().data();
+    const DrawIndex* idx = list.indices().data();
     for (const DrawCommand& cmd : list.commands()) {
         switch (cmd.kind) {
             case DrawCommand::Kind::Clip:
@@ -47,10 +47,11 @@ void SoftwareRasterizer::Draw(const DrawList& list, Image& target) {
                 }
                 break;
             case DrawCommand::Kind::Triangles:
-                for (std::uint32_t i = cmd.first; i + 2 < cmd.first + cmd.count; i += 3)
-                    FillTriangle(v[static_cast<std::size_t>(idx[i])], v[static_cast<std::size_t>(idx[i + 1])],
-                                 v[static_cast<std::size_t>(idx[i + 2])], static_cast<float>(s), cx0, cy0, cx1, cy1,
-                                 cmd.opaque);
+                for (std::uint32_t i = cmd.first; i + 2 < cmd.first + cmd.count; i += 3) {
+                    const DrawVertex* base = v + cmd.baseVertex;
+                    FillTriangle(base[idx[i]], base[idx[i + 1]], base[idx[i + 2]], static_cast<float>(s), cx0, cy0,
+                                 cx1, cy1, cmd.opaque);
+                }
                 break;
             case DrawCommand::Kind::Text: break;
         }

@@ -9,26 +9,19 @@
 
 namespace engine::sdl {
 
-static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex), "DrawVertex must match SDL_Vertex");
-static_assert(offsetof(DrawVertex, position) == offsetof(SDL_Vertex, position));
-static_assert(offsetof(DrawVertex, color) == offsetof(SDL_Vertex, color));
-static_assert(offsetof(DrawVertex, uv) == offsetof(SDL_Vertex, tex_coord));
+// Positions and colours go to SDL as two strided arrays over the same vertices.
+static_assert(sizeof(Color8) == sizeof(SDL_Color) && offsetof(Color8, a) == offsetof(SDL_Color, a));
+static_assert(sizeof(DrawIndex) == 2);
 
 void SdlCanvas::Draw(const DrawList& list, float scale) {
-    const std::vector<DrawVertex>* verts = &list.vertices();
+    const DrawVertex* verts = list.vertices().data();
     if (scale != 1.0f) {
         _scaled.resize(list.vertices().size());
-        const DrawVertex* src = list.vertices().data();
         DrawVertex* dst = _scaled.data();
-        for (std::size_t i = 0, n = _scaled.size(); i < n; ++i) {
-            dst[i] = src[i];
-            dst[i].position = src[i].position * scale;
-        }
-        verts = &_scaled;
+        for (std::size_t i = 0, n = _scaled.size(); i < n; ++i) dst[i] = {verts[i].position * scale, verts[i].color};
+        verts = _scaled.data();
     }
-    const auto* sdlVerts = reinterpret_cast<const SDL_Vertex*>(verts->data());
-    const int vertexCount = static_cast<int>(verts->size());
-    const int* indices = list.indices().data();
+    const DrawIndex* indices = list.indices().data();
     // Opaque triangles replace what is under them: the same pixels, without reading it back.
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_SetRenderDrawBlendMode(_renderer, mode);
@@ -40,8 +33,14 @@ void SdlCanvas::Draw(const DrawList& list, float scale) {
                     mode = want;
                     SDL_SetRenderDrawBlendMode(_renderer, mode);
                 }
-                SDL_RenderGeometry(_renderer, nullptr, sdlVerts, vertexCount, indices + cmd.first,
-                                   static_cast<int>(cmd.count));
+                {
+                    // Each command's indices count from its own first vertex.
+                    const DrawVertex* base = verts + cmd.baseVertex;
+                    SDL_RenderGeometryRaw(_renderer, nullptr, &base->position.x, sizeof(DrawVertex),
+                                          reinterpret_cast<const SDL_Color*>(&base->color), sizeof(DrawVertex),
+                                          nullptr, 0, static_cast<int>(cmd.vertexCount), indices + cmd.first,
+                                          static_cast<int>(cmd.count), sizeof(DrawIndex));
+                }
                 break;
             case DrawCommand::Kind::Text:
                 if (_fonts) _fonts->Draw(list.texts()[cmd.first], scale);

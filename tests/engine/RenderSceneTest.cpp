@@ -44,8 +44,9 @@ protected:
     // Colours of the triangles in drawing order.
     std::vector<Color8> TriangleColors() const {
         std::vector<Color8> out;
-        for (std::size_t i = 0; i < list.indices().size(); i += 3)
-            out.push_back(list.vertices()[static_cast<std::size_t>(list.indices()[i])].color);
+        for (const DrawCommand& cmd : list.commands())
+            if (cmd.kind == DrawCommand::Kind::Triangles)
+                for (std::size_t i = 0; i < cmd.count; i += 3) out.push_back(list.Corner(cmd, i).color);
         return out;
     }
 
@@ -174,16 +175,18 @@ std::string Difference(const DrawList& a, const DrawList& b) {
         const DrawCommand &x = a.commands()[i], &y = b.commands()[i];
         if (x.kind != y.kind || x.first != y.first || x.count != y.count || x.opaque != y.opaque)
             return "command " + std::to_string(i);
-    }
-    for (std::size_t i = 0; i < a.indices().size(); ++i) {
-        const DrawVertex& va = a.vertices()[static_cast<std::size_t>(a.indices()[i])];
-        const DrawVertex& vb = b.vertices()[static_cast<std::size_t>(b.indices()[i])];
-        if (std::fabs(va.position.x - vb.position.x) > 1e-3f || std::fabs(va.position.y - vb.position.y) > 1e-3f)
-            return "corner " + std::to_string(i);
-        auto off = [](std::uint8_t p, std::uint8_t q) { return std::abs(int(p) - int(q)) > 1; };
-        if (off(va.color.r, vb.color.r) || off(va.color.g, vb.color.g) || off(va.color.b, vb.color.b) ||
-            off(va.color.a, vb.color.a))
-            return "colour at " + std::to_string(i);
+        if (x.kind != DrawCommand::Kind::Triangles) continue;
+        for (std::size_t k = 0; k < x.count; ++k) {
+            const DrawVertex& va = a.Corner(x, k);
+            const DrawVertex& vb = b.Corner(y, k);
+            const std::string at = std::to_string(x.first + k);
+            if (std::fabs(va.position.x - vb.position.x) > 1e-3f || std::fabs(va.position.y - vb.position.y) > 1e-3f)
+                return "corner " + at;
+            auto off = [](std::uint8_t p, std::uint8_t q) { return std::abs(int(p) - int(q)) > 1; };
+            if (off(va.color.r, vb.color.r) || off(va.color.g, vb.color.g) || off(va.color.b, vb.color.b) ||
+                off(va.color.a, vb.color.a))
+                return "colour at " + at;
+        }
     }
     return {};
 }
@@ -317,7 +320,7 @@ TEST(RenderBackground, ClearedOnlyWhereTheGroundLeavesItVisible) {
         SceneRenderer renderer;
         DrawList list;
         ASSERT_TRUE(renderer.Render(scene, 400, 800, list));
-        const Color8 first = list.vertices()[static_cast<std::size_t>(list.indices()[0])].color;
+        const Color8 first = list.Corner(list.commands().front(), 0).color;
         EXPECT_EQ(first == Color8(0, 0, 255, 255), c.cleared) << c.what;
         // Background and opaque ground replace what is under them; a see-through ground blends.
         EXPECT_TRUE(list.commands().front().opaque) << c.what;
