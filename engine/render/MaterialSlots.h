@@ -61,8 +61,8 @@ public:
 private:
     void Refresh() { _first = _all.empty() ? nullptr : _all.front().get(); }
 
+    const Material* _first = nullptr;  // first, so it lies next to what comes before the list
     std::vector<MaterialPtr> _all;
-    const Material* _first = nullptr;
 };
 
 }  // namespace engine

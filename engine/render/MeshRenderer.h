@@ -25,9 +25,9 @@ class MeshRenderer : public Renderer {
 public:
     MeshRenderer() : Renderer(RendererKind::Mesh, SortingLayer::Objects) {}
 
+    // What drawing reads every frame comes first, so it shares cache lines with the renderer's
+    // own fields.
     PrimitiveShape shape = PrimitiveShape::Cube;
-    // The first material colours the shape; more entries are kept for callers that set several.
-    MaterialSlots sharedMaterials;
     // A soft round shadow on the ground under shapes that stand on it.
     bool castShadow = true;
     // Multiplies the material colour: a per-renderer tint (flashes, fades) without a material of its own.
@@ -35,6 +35,9 @@ public:
 
     // The scene renderer's note of which look it drew this shape with last (a hint it checks).
     mutable std::uint32_t lookSlot = ~0u;
+
+    // The first material colours the shape; more entries are kept for callers that set several.
+    MaterialSlots sharedMaterials;
 
     const MaterialPtr& sharedMaterial() const {
         static const MaterialPtr none;

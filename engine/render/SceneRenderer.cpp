@@ -207,12 +207,22 @@ void SceneRenderer::Render(Scene& scene, Camera& camera, DrawList& out) {
     for (std::size_t i = 0, n = renderers.size(); i < n; ++i) {
         // Thousands of renderers, their objects and materials live all over the heap: ask for
         // the ones a few places ahead while this one is looked at.
-        if (i + 24 < n) {
-            const char* ahead = reinterpret_cast<const char*>(renderers[i + 24]);
+        // Three steps, each reading only what the one before brought in: the renderer, then its
+        // object and transform, then the transform's parent.
+        if (i + 32 < n) {
+            const char* ahead = reinterpret_cast<const char*>(renderers[i + 32]);
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + 127);  // what drawing reads lies in its first 128 bytes
         }
-        if (i + 12 < n) Prefetch(*renderers[i + 12]);
+        if (i + 16 < n) Prefetch(*renderers[i + 16]);
+        if (i + 8 < n)
+            if (const Transform* parent = renderers[i + 8]->gameObject().transform().parent()) {
+                const char* p = reinterpret_cast<const char*>(parent);
+                __builtin_prefetch(p);
+                __builtin_prefetch(p + 64);
+                __builtin_prefetch(p + sizeof(Transform) - 1);
+            }
         Collect(f, renderers[i]);
     }
 
@@ -414,8 +424,8 @@ void SceneRenderer::Prefetch(const Renderer& r) {
     const GameObject& go = r.gameObject();
     __builtin_prefetch(reinterpret_cast<const char*>(&go) + 0x40);  // the active flags
     const char* transform = reinterpret_cast<const char*>(&go.transform());
-    __builtin_prefetch(transform);
-    __builtin_prefetch(transform + sizeof(Transform) - sizeof(Transform::Matrix));  // the world map
+    for (std::size_t at = 0; at < sizeof(Transform); at += 64) __builtin_prefetch(transform + at);
+    __builtin_prefetch(transform + sizeof(Transform) - 1);  // the world map, last
 }
 
 void SceneRenderer::Collect(Frame& f, Renderer* r) {
