@@ -267,7 +267,16 @@ void SceneRenderer::Render(Scene& scene, Camera& camera, DrawList& out) {
             if (k + 16 < n) __builtin_prefetch(&_items[_order[k + 16]]);
             if (k + 8 < n) {
                 const Item& ahead = _items[_order[k + 8]];
-                if (ahead.kind == kMesh) __builtin_prefetch(&_meshes[ahead.data].look);
+                if (ahead.kind == kMesh) {
+                    const char* entry = reinterpret_cast<const char*>(&_meshes[ahead.data]);
+                    __builtin_prefetch(entry);
+                    __builtin_prefetch(entry + sizeof(MeshEntry) - 1);
+                }
+            }
+            if (k + 4 < n) {
+                const Item& ahead = _items[_order[k + 4]];
+                if (ahead.kind == kMesh && _meshes[ahead.data].look != kNoLook)
+                    __builtin_prefetch(&_looks[_meshes[ahead.data].look]);
             }
             emit(_items[_order[k]]);
         }

@@ -102,11 +102,11 @@ private:
     // Its visible faces as triangles: corners in view space without the object's translation
     // (x and y; an orthographic view drops z), indices relative to the first corner.
     struct Look {
-        LookKey key;
-        std::vector<DrawVertex> vertices;
+        std::vector<DrawVertex> vertices;  // what drawing reads first, in one cache line
         std::vector<DrawIndex> indices;
         std::uint32_t lastFrame = 0;
         bool live = false;
+        LookKey key;
     };
     // What every look depends on besides its key; a change drops them all.
     struct LookFrame {
