@@ -207,21 +207,21 @@ void SceneRenderer::Render(Scene& scene, Camera& camera, DrawList& out) {
     for (std::size_t i = 0, n = renderers.size(); i < n; ++i) {
         // Thousands of renderers, their objects and materials live all over the heap: ask for
         // the ones a few places ahead while this one is looked at.
-        // Three steps, each reading only what the one before brought in: the renderer, then its
-        // object and transform, then the transform's parent.
-        if (i + 32 < n) {
-            const char* ahead = reinterpret_cast<const char*>(renderers[i + 32]);
+        // In steps, each reading only what the one before brought in: the renderer, then its
+        // object and transform, then the transform's parents one by one (a soldier's pieces
+        // hang three deep under it, and a moved soldier's world maps are refreshed through them).
+        if (i + 40 < n) {
+            const char* ahead = reinterpret_cast<const char*>(renderers[i + 40]);
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + 64);
             __builtin_prefetch(ahead + 127);  // what drawing reads lies in its first 128 bytes
         }
-        if (i + 16 < n) Prefetch(*renderers[i + 16]);
-        if (i + 8 < n)
-            if (const Transform* parent = renderers[i + 8]->gameObject().transform().parent()) {
-                const char* p = reinterpret_cast<const char*>(parent);
-                __builtin_prefetch(p);
-                __builtin_prefetch(p + 64);
-                __builtin_prefetch(p + sizeof(Transform) - 1);
+        if (i + 24 < n) Prefetch(*renderers[i + 24]);
+        for (std::size_t up = 1, at = i + 16; up <= 3 && at > i; ++up, at -= 4)
+            if (at < n) {
+                const Transform* t = &renderers[at]->gameObject().transform();
+                for (std::size_t k = 0; k < up && t; ++k) t = t->parent();
+                if (t) PrefetchTransform(*t);
             }
         Collect(f, renderers[i]);
     }
@@ -432,9 +432,13 @@ void SceneRenderer::DropOldLooks() {
 void SceneRenderer::Prefetch(const Renderer& r) {
     const GameObject& go = r.gameObject();
     __builtin_prefetch(reinterpret_cast<const char*>(&go) + 0x40);  // the active flags
-    const char* transform = reinterpret_cast<const char*>(&go.transform());
-    for (std::size_t at = 0; at < sizeof(Transform); at += 64) __builtin_prefetch(transform + at);
-    __builtin_prefetch(transform + sizeof(Transform) - 1);  // the world map, last
+    PrefetchTransform(go.transform());
+}
+
+void SceneRenderer::PrefetchTransform(const Transform& t) {
+    const char* at = reinterpret_cast<const char*>(&t);
+    for (std::size_t k = 0; k < sizeof(Transform); k += 64) __builtin_prefetch(at + k);
+    __builtin_prefetch(at + sizeof(Transform) - 1);  // the world map, last
 }
 
 void SceneRenderer::Collect(Frame& f, Renderer* r) {

@@ -23,6 +23,7 @@ namespace engine {
 
 class Scene;
 class Camera;
+class Transform;
 class Renderer;
 class MeshRenderer;
 class SpriteRenderer;
@@ -123,6 +124,7 @@ private:
 
     void Collect(Frame& f, Renderer* r);
     static void Prefetch(const Renderer& r);
+    static void PrefetchTransform(const Transform& t);
     void EmitMesh(Frame& f, const MeshEntry& e, DrawList& out);
     int DetailOf(float pixelRadius) const;
     void EmitSprite(Frame& f, const SpriteRenderer& sr, const Xform& x, float pixelRadius, DrawList& out);
