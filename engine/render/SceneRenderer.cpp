@@ -223,6 +223,15 @@ void SceneRenderer::Render(Scene& scene, Camera& camera, DrawList& out) {
                 for (std::size_t k = 0; k < up && t; ++k) t = t->parent();
                 if (t) PrefetchTransform(*t);
             }
+        if (i + 8 < n && renderers[i + 8]->kind() == RendererKind::Mesh) {
+            // The look it was drawn with last frame, which it most likely keeps.
+            const std::uint32_t slot = static_cast<const MeshRenderer*>(renderers[i + 8])->lookSlot;
+            if (slot < _looks.size()) {
+                const char* look = reinterpret_cast<const char*>(&_looks[slot]);
+                __builtin_prefetch(look);
+                __builtin_prefetch(look + sizeof(Look) - 1);
+            }
+        }
         Collect(f, renderers[i]);
     }
 
