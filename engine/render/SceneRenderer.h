@@ -53,7 +53,7 @@ public:
     // Shapes whose radius on screen is smaller than these use coarser meshes.
     float tinyBelowPixels = 6.0f;
     float smallBelowPixels = 26.0f;
-    // The straightforward path: world maps walked up each parent chain, every corner projected
+    // The straightforward path: world maps composed along each parent chain, every corner projected
     // before back faces are dropped, every item sorted by comparison, nothing kept between
     // frames. The fast path must draw what this draws (up to float rounding); tests and the
     // benchmark hold one against the other.

@@ -1,6 +1,7 @@
 #pragma once
-// Draws a draw list with an SDL_Renderer: triangles through SDL_RenderGeometry (the vertex
-// array goes over as it is), text through the font library, clip rectangles as the
+// Draws a draw list with an SDL_Renderer: triangles through SDL_RenderGeometryRaw, one call
+// a command (positions and colours go over as they are, as two strided arrays, with the
+// command's two-byte indices), text through the font library, clip rectangles as the
 // renderer's clip. A scale other than 1 draws everything that much bigger, for a
 // supersampled target that is filtered down afterwards.
 #include <vector>
@@ -8,7 +9,6 @@
 #include "engine/render/DrawList.h"
 
 struct SDL_Renderer;
-struct SDL_Vertex;
 
 namespace engine::sdl {
 
