@@ -88,9 +88,9 @@ struct DrawCommand {
     // indices may reach (at most 65,536).
     std::uint32_t baseVertex = 0;
     std::uint32_t vertexCount = 0;
-    bool opaque = false;      // Triangles: every pixel is fully covered (alpha 255): no blending needed
-    bool clipped = false;     // Clip: false lifts clipping
-    RectF clip;               // Clip: the rectangle everything after it is cut to
+    bool opaque = false;   // Triangles: every pixel is fully covered (alpha 255): no blending needed
+    bool clipped = false;  // Clip: false lifts clipping
+    RectF clip;            // Clip: the rectangle everything after it is cut to
 };
 
 class DrawList {

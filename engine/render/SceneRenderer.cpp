@@ -584,8 +584,7 @@ void SceneRenderer::EmitMesh(Frame& f, const MeshEntry& e, DrawList& out) {
         const DrawList::IndexRoom room = out.AppendIndices(look.indices.size(), first);
         const auto shift = static_cast<DrawIndex>(first - room.base);
         const DrawIndex* li = look.indices.data();
-        for (std::size_t i = 0, n = look.indices.size(); i < n; ++i)
-            room.at[i] = static_cast<DrawIndex>(li[i] + shift);
+        for (std::size_t i = 0, n = look.indices.size(); i < n; ++i) room.at[i] = static_cast<DrawIndex>(li[i] + shift);
         return;
     }
     const MeshRenderer& mr = *e.renderer;

@@ -49,8 +49,8 @@ void SoftwareRasterizer::Draw(const DrawList& list, Image& target) {
             case DrawCommand::Kind::Triangles:
                 for (std::uint32_t i = cmd.first; i + 2 < cmd.first + cmd.count; i += 3) {
                     const DrawVertex* base = v + cmd.baseVertex;
-                    FillTriangle(base[idx[i]], base[idx[i + 1]], base[idx[i + 2]], static_cast<float>(s), cx0, cy0,
-                                 cx1, cy1, cmd.opaque);
+                    FillTriangle(base[idx[i]], base[idx[i + 1]], base[idx[i + 2]], static_cast<float>(s), cx0, cy0, cx1,
+                                 cy1, cmd.opaque);
                 }
                 break;
             case DrawCommand::Kind::Text: break;

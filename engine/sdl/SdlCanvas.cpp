@@ -37,8 +37,8 @@ void SdlCanvas::Draw(const DrawList& list, float scale) {
                     // Each command's indices count from its own first vertex.
                     const DrawVertex* base = verts + cmd.baseVertex;
                     SDL_RenderGeometryRaw(_renderer, nullptr, &base->position.x, sizeof(DrawVertex),
-                                          reinterpret_cast<const SDL_Color*>(&base->color), sizeof(DrawVertex),
-                                          nullptr, 0, static_cast<int>(cmd.vertexCount), indices + cmd.first,
+                                          reinterpret_cast<const SDL_Color*>(&base->color), sizeof(DrawVertex), nullptr,
+                                          0, static_cast<int>(cmd.vertexCount), indices + cmd.first,
                                           static_cast<int>(cmd.count), sizeof(DrawIndex));
                 }
                 break;
