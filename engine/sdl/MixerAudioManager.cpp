@@ -24,9 +24,11 @@ std::unique_ptr<AudioManager> MixerAudioManager::Create() {
     std::string failure;
     {
         QuietStderr quiet;
+        // Every sound is made in mono, so a mono mix (spread to the speakers by SDL) sounds
+        // the same and keeps half the bytes; a device that must have two channels gets them.
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             failure = SDL_GetError();
-        } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
             failure = Mix_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
