@@ -117,7 +117,7 @@ FontLibrary::FontLibrary() {
 
 FontLibrary::~FontLibrary() {
     DropTextures();
-    for (auto& [key, font] : _fonts) TTF_CloseFont(font);
+    for (OpenFont& open : _fonts) TTF_CloseFont(open.font);
     _fonts.clear();
     _fontIndex.clear();
     if (_ownsTtf) TTF_Quit();
@@ -145,7 +145,8 @@ TTF_Font* FontLibrary::Font(int px, bool bold, bool italic, int outline) {
     const FontKey key{px, bold, italic, outline};
     if (auto it = _fontIndex.find(key); it != _fontIndex.end()) {
         _fonts.splice(_fonts.begin(), _fonts, it->second);
-        return it->second->second;
+        it->second->frame = _frame;
+        return it->second->font;
     }
     const MappedFile* file = &_regular;
     bool fakeBold = false, fakeItalic = false;
@@ -169,14 +170,19 @@ TTF_Font* FontLibrary::Font(int px, bool bold, bool italic, int outline) {
     if (style) TTF_SetFontStyle(font, style);
     if (outline > 0) TTF_SetFontOutline(font, outline);
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    // The size used longest ago closes; what it drew stays in the texture cache. Two stay
-    // open at the least: a text's fill and its outline are made one after the other.
-    while (!_fonts.empty() && _fonts.size() >= std::max<std::size_t>(fontCapacity, 2)) {
-        TTF_CloseFont(_fonts.back().second);
-        _fontIndex.erase(_fonts.back().first);
+    // Beyond the capacity, the size used longest ago closes (what it drew stays in the texture
+    // cache), unless the current or the last frame used it: layout measures before the frame
+    // is drawn, and closing what the next frame needs again would reopen it every frame. A hard
+    // bound holds where frames never end (measuring only); the newest two always stay, as a
+    // text's fill is made right after its lines are measured.
+    constexpr std::size_t kMostOpen = 64;
+    while (!_fonts.empty() && (_fonts.size() >= kMostOpen ||
+                               (_fonts.size() >= fontCapacity && _fonts.back().frame + 1 < _frame))) {
+        TTF_CloseFont(_fonts.back().font);
+        _fontIndex.erase(_fonts.back().key);
         _fonts.pop_back();
     }
-    _fonts.emplace_front(key, font);
+    _fonts.push_front(OpenFont{key, font, _frame});
     _fontIndex[key] = _fonts.begin();
     return font;
 }

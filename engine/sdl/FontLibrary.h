@@ -5,7 +5,8 @@
 // would otherwise pile up), and text measurement for layout. With no font at all it says
 // so once and draws no text. The font files are mapped, not copied, and only a few sizes stay
 // open at once (each open size is a FreeType face with its own tables and glyph cache, and a
-// panel that grows into view asks for a new size every frame).
+// panel that grows into view asks for a new size every frame); a size the current or the last
+// frame used is never closed.
 #include <list>
 #include <map>
 #include <memory>
@@ -55,7 +56,8 @@ public:
     std::size_t cachedBytes() const { return _bytes; }
     std::size_t cacheCapacity = 768;
     std::size_t cacheBytes = 8u << 20;
-    std::size_t fontCapacity = 12;
+    // Open sizes kept beyond those the current and the last frame used.
+    std::size_t fontCapacity = 8;
 
 private:
     struct Cached {
@@ -87,8 +89,13 @@ private:
 
     MappedFile _regular, _bold, _italic, _boldItalic;
     std::string _regularFile;
-    std::list<std::pair<FontKey, TTF_Font*>> _fonts;  // most recent first
-    std::map<FontKey, std::list<std::pair<FontKey, TTF_Font*>>::iterator> _fontIndex;
+    struct OpenFont {
+        FontKey key;
+        TTF_Font* font = nullptr;
+        unsigned frame = 0;  // last frame that used it
+    };
+    std::list<OpenFont> _fonts;  // most recent first
+    std::map<FontKey, std::list<OpenFont>::iterator> _fontIndex;
     SDL_Renderer* _renderer = nullptr;
     std::list<Key> _lru;  // most recent first
     std::unordered_map<Key, std::pair<Cached, std::list<Key>::iterator>> _cache;
