@@ -2,11 +2,16 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <algorithm>
 #include <fstream>
-#include <iterator>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -18,14 +23,35 @@ constexpr const char* kFallbackBold = "/usr/share/fonts/truetype/dejavu/DejaVuSa
 constexpr const char* kFallbackItalic = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf";
 constexpr const char* kFallbackBoldItalic = "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf";
 
-std::vector<unsigned char> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 }  // namespace
+
+FontLibrary::MappedFile::MappedFile(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && st.st_size > 0) {
+        void* p = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (p != MAP_FAILED) {
+            data = static_cast<const unsigned char*>(p);
+            size = static_cast<std::size_t>(st.st_size);
+        }
+    }
+    close(fd);
+}
+
+FontLibrary::MappedFile::~MappedFile() {
+    if (data) munmap(const_cast<unsigned char*>(data), size);
+}
+
+FontLibrary::MappedFile& FontLibrary::MappedFile::operator=(MappedFile&& other) noexcept {
+    if (this != &other) {
+        if (data) munmap(const_cast<unsigned char*>(data), size);
+        data = std::exchange(other.data, nullptr);
+        size = std::exchange(other.size, 0);
+    }
+    return *this;
+}
 
 std::string FontLibrary::FindFontFile(bool bold, bool italic) {
     std::string found;
@@ -68,7 +94,7 @@ FontLibrary::FontLibrary() {
         return;
     }
     _regularFile = FindFontFile(false);
-    if (!_regularFile.empty()) _regular = ReadFile(_regularFile);
+    if (!_regularFile.empty()) _regular = MappedFile(_regularFile);
     if (_regular.empty()) {
         FcFini();
         Log::Warning(std::string("Text: no font found (fontconfig has no \"DejaVu Sans\" and ") + kFallbackRegular +
@@ -77,22 +103,23 @@ FontLibrary::FontLibrary() {
         return;
     }
     std::string boldFile = FindFontFile(true);
-    if (!boldFile.empty() && boldFile != _regularFile) _bold = ReadFile(boldFile);
+    if (!boldFile.empty() && boldFile != _regularFile) _bold = MappedFile(boldFile);
     // Slanted faces for <i>; where one is missing FreeType slants the upright face.
     std::string italicFile = FindFontFile(false, true);
-    if (!italicFile.empty() && italicFile != _regularFile && italicFile != boldFile) _italic = ReadFile(italicFile);
+    if (!italicFile.empty() && italicFile != _regularFile && italicFile != boldFile) _italic = MappedFile(italicFile);
     std::string boldItalicFile = FindFontFile(true, true);
     if (!boldItalicFile.empty() && boldItalicFile != _regularFile && boldItalicFile != boldFile &&
         boldItalicFile != italicFile)
-        _boldItalic = ReadFile(boldItalicFile);
-    // The files are read; fontconfig's own tables are no longer needed.
+        _boldItalic = MappedFile(boldItalicFile);
+    // The files are found; fontconfig's own tables are no longer needed.
     FcFini();
 }
 
 FontLibrary::~FontLibrary() {
     DropTextures();
-    for (auto& [key, font] : _fonts) TTF_CloseFont(font);
+    for (OpenFont& open : _fonts) TTF_CloseFont(open.font);
     _fonts.clear();
+    _fontIndex.clear();
     if (_ownsTtf) TTF_Quit();
 }
 
@@ -115,24 +142,27 @@ void FontLibrary::DropTextures() {
 TTF_Font* FontLibrary::Font(int px, bool bold, bool italic, int outline) {
     if (!available()) return nullptr;
     px = std::clamp(px, 4, 512);
-    auto key = std::make_tuple(px, bold, italic, outline);
-    auto it = _fonts.find(key);
-    if (it != _fonts.end()) return it->second;
-    const std::vector<unsigned char>* data = &_regular;
+    const FontKey key{px, bold, italic, outline};
+    if (auto it = _fontIndex.find(key); it != _fontIndex.end()) {
+        _fonts.splice(_fonts.begin(), _fonts, it->second);
+        it->second->frame = _frame;
+        return it->second->font;
+    }
+    const MappedFile* file = &_regular;
     bool fakeBold = false, fakeItalic = false;
     if (bold && italic && !_boldItalic.empty()) {
-        data = &_boldItalic;
+        file = &_boldItalic;
     } else if (italic && !_italic.empty()) {
-        data = &_italic;
+        file = &_italic;
         fakeBold = bold;
     } else if (bold && !_bold.empty()) {
-        data = &_bold;
+        file = &_bold;
         fakeItalic = italic;
     } else {
         fakeBold = bold;
         fakeItalic = italic;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));
+    SDL_RWops* rw = SDL_RWFromConstMem(file->data, static_cast<int>(file->size));
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
     if (!font) return nullptr;
     // A face not installed: let FreeType embolden or slant the one there is.
@@ -140,12 +170,20 @@ TTF_Font* FontLibrary::Font(int px, bool bold, bool italic, int outline) {
     if (style) TTF_SetFontStyle(font, style);
     if (outline > 0) TTF_SetFontOutline(font, outline);
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    // Fonts of many sizes pile up when text is animated; keep the set bounded.
-    if (_fonts.size() > 48) {
-        for (auto& [k, f] : _fonts) TTF_CloseFont(f);
-        _fonts.clear();
+    // Beyond the capacity, the size used longest ago closes (what it drew stays in the texture
+    // cache), unless the current or the last frame used it: layout measures before the frame
+    // is drawn, and closing what the next frame needs again would reopen it every frame. A hard
+    // bound holds where frames never end (measuring only); the newest two always stay, as a
+    // text's fill is made right after its lines are measured.
+    constexpr std::size_t kMostOpen = 64;
+    while (!_fonts.empty() && (_fonts.size() >= kMostOpen ||
+                               (_fonts.size() >= fontCapacity && _fonts.back().frame + 1 < _frame))) {
+        TTF_CloseFont(_fonts.back().font);
+        _fontIndex.erase(_fonts.back().key);
+        _fonts.pop_back();
     }
-    _fonts[key] = font;
+    _fonts.push_front(OpenFont{key, font, _frame});
+    _fontIndex[key] = _fonts.begin();
     return font;
 }
 

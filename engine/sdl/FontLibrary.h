@@ -3,7 +3,10 @@
 // oblique and bold oblique, for <i> runs) with a fixed-path fallback, text rendered by SDL_ttf into textures kept in a
 // least-recently-used cache (bounded in entries and in bytes: a battle's ever-changing counts
 // would otherwise pile up), and text measurement for layout. With no font at all it says
-// so once and draws no text.
+// so once and draws no text. The font files are mapped, not copied, and only a few sizes stay
+// open at once (each open size is a FreeType face with its own tables and glyph cache, and a
+// panel that grows into view asks for a new size every frame); a size the current or the last
+// frame used is never closed.
 #include <list>
 #include <map>
 #include <memory>
@@ -48,10 +51,13 @@ public:
     // texture the current frame has drawn, so a screen of text larger than the bound still shows).
     void NewFrame();
 
+    std::size_t openFonts() const { return _fonts.size(); }
     std::size_t cachedTextures() const { return _lru.size(); }
     std::size_t cachedBytes() const { return _bytes; }
     std::size_t cacheCapacity = 768;
     std::size_t cacheBytes = 8u << 20;
+    // Open sizes kept beyond those the current and the last frame used.
+    std::size_t fontCapacity = 8;
 
 private:
     struct Cached {
@@ -68,9 +74,28 @@ private:
     void Evict();
     void DropTextures();
 
-    std::vector<unsigned char> _regular, _bold, _italic, _boldItalic;  // the font files, kept in memory
+    // A font file mapped read-only: FreeType reads the tables it needs straight from it.
+    struct MappedFile {
+        const unsigned char* data = nullptr;
+        std::size_t size = 0;
+        MappedFile() = default;
+        explicit MappedFile(const std::string& path);
+        ~MappedFile();
+        MappedFile(const MappedFile&) = delete;
+        MappedFile& operator=(MappedFile&& other) noexcept;
+        bool empty() const { return size == 0; }
+    };
+    using FontKey = std::tuple<int, bool, bool, int>;  // pixels, bold, italic, outline
+
+    MappedFile _regular, _bold, _italic, _boldItalic;
     std::string _regularFile;
-    std::map<std::tuple<int, bool, bool, int>, TTF_Font*> _fonts;
+    struct OpenFont {
+        FontKey key;
+        TTF_Font* font = nullptr;
+        unsigned frame = 0;  // last frame that used it
+    };
+    std::list<OpenFont> _fonts;  // most recent first
+    std::map<FontKey, std::list<OpenFont>::iterator> _fontIndex;
     SDL_Renderer* _renderer = nullptr;
     std::list<Key> _lru;  // most recent first
     std::unordered_map<Key, std::pair<Cached, std::list<Key>::iterator>> _cache;

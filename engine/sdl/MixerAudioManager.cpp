@@ -24,9 +24,11 @@ std::unique_ptr<AudioManager> MixerAudioManager::Create() {
     std::string failure;
     {
         QuietStderr quiet;
+        // Every sound is made in mono, so a mono mix (spread to the speakers by SDL) sounds
+        // the same and keeps half the bytes; a device that must have two channels gets them.
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             failure = SDL_GetError();
-        } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
             failure = Mix_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
@@ -63,14 +65,16 @@ bool MixerAudioManager::Load() {
             if (mono.empty() ||
                 SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, freq, format, static_cast<Uint8>(channels), freq) < 0)
                 return pcm;
-            std::size_t bytes = mono.size() * sizeof(float);
-            pcm.resize(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
-            std::memcpy(pcm.data(), mono.data(), bytes);
-            cvt.buf = pcm.data();
+            // Converted in the samples' own buffer (grown first when the device's format is
+            // wider) and copied out at its final size: the long music is held twice at most
+            // while it is made, not three times.
+            const std::size_t bytes = mono.size() * sizeof(float);
+            mono.resize(mono.size() * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+            cvt.buf = reinterpret_cast<Uint8*>(mono.data());
             cvt.len = static_cast<int>(bytes);
-            if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return SoundBank::Data{};
-            pcm.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
-            pcm.shrink_to_fit();  // the conversion's room is not kept for the life of the game
+            if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return pcm;
+            const std::size_t made = static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len);
+            pcm.assign(cvt.buf, cvt.buf + made);
             return pcm;
         },
         true, [] { SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW); });
