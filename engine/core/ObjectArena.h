@@ -1,9 +1,13 @@
 #pragma once
 // Memory for what a scene makes by the thousand: scene objects, components, tweens and routine
-// frames. Blocks come from large chunks the system may back with large pages, one after another
-// in the order they are asked for (so a soldier's pieces lie together), and a freed block
-// serves the next one of its size. Thousands of walkers then live in a few megabytes instead of
-// all over the heap, which keeps a busy frame from waiting on memory.
+// frames. Blocks come from large chunks the system may back with large pages, cut into pages
+// of one block size each. Each size hands out its free blocks in sweeps through its pages:
+// the lowest free block ahead of where the last one came from, then the page that has had
+// room the longest. Things made one after another (a soldier, the next soldier) so lie one
+// after another even after thousands have come and gone, and a frame that walks them in the
+// order they were made reads memory in order, instead of wherever the last freed block was.
+// Thousands of walkers live in a few megabytes, and a page whose blocks are all freed serves
+// any size again.
 //
 // Main thread only, like everything else in a scene. Memory is kept for reuse, never handed
 // back. Under AddressSanitizer every block is a plain heap block, so the sanitizer still sees
@@ -14,6 +18,8 @@ namespace engine::ObjectArena {
 
 void* Allocate(std::size_t size);
 void Free(void* block, std::size_t size) noexcept;
+// Bytes taken from the system so far (0 where blocks are plain heap blocks).
+std::size_t ReservedBytes();
 
 // For std::allocate_shared.
 template <class T>

@@ -50,6 +50,11 @@ ColliderShape Collider::Place(const LocalShape& local, const Transform& t) {
     return ColliderShape::MakeSphere(c, local.size.x * largest);
 }
 
+void Collider::SetGroup(std::uint32_t group) {
+    _group = group;
+    if (_world) _world->GroupChanged(this);
+}
+
 void Collider::ShapeChanged() {
     if (_world) _world->MarkShapeChanged(this);
 }

@@ -31,6 +31,10 @@ public:
         return c && !c->IsDestroying() ? c : nullptr;
     }
     void SetOwner(Component* owner) { _owner = owner; }
+    // A side the game puts this collider on (0: none). An overlap query may leave out one side,
+    // so a soldier looking for enemies never reads the friends packed around it.
+    std::uint32_t group() const { return _group; }
+    void SetGroup(std::uint32_t group);
 
     // The shape in the object's own terms: kind, centre offset and size (a sphere's radius in x).
     struct LocalShape {
@@ -62,6 +66,7 @@ private:
     Ref<Component> _owner;
     int _layer = 0;
     std::uint32_t _proxy = kNoProxy;
+    std::uint32_t _group = 0;
     bool _isTrigger = false;
 };
 

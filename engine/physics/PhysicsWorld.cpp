@@ -108,6 +108,7 @@ void PhysicsWorld::Register(Collider* c) {
     w = Warm{};
     w.collider = c;
     w.order = p.order;
+    w.group = c->group();
     p.alive = true;
     MarkDirtySlot(index);
     c->_world = this;
@@ -136,6 +137,11 @@ void PhysicsWorld::MarkShapeChanged(Collider* c) {
     if (c->_world != this || c->_proxy >= _proxies.size()) return;
     _proxies[c->_proxy].localDirty = true;
     MarkDirty(c);
+}
+
+void PhysicsWorld::GroupChanged(Collider* c) {
+    if (c->_world != this || c->_proxy >= _proxies.size()) return;
+    _warm[c->_proxy].group = c->group();
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -274,8 +280,8 @@ ColliderShape PhysicsWorld::ShapeOf(std::uint32_t index) const {
 // ---- overlaps ----
 
 template <class Exact>
-int PhysicsWorld::CollectOverlaps(const Bounds& q, LayerMask mask, bool boxQuery, const Exact& exact,
-                                  std::vector<Collider*>& out) {
+int PhysicsWorld::CollectOverlaps(const Bounds& q, LayerMask mask, std::uint32_t skipGroup, bool boxQuery,
+                                  const Exact& exact, std::vector<Collider*>& out) {
     // A box found by a box query has passed the exact test with its bounds already.
     out.clear();
     if (mask.Value == 0 || _count == 0) return 0;
@@ -299,6 +305,7 @@ int PhysicsWorld::CollectOverlaps(const Bounds& q, LayerMask mask, bool boxQuery
                     if (std::max<int>(h.x0, qx0) != x || std::max<int>(h.z0, qz0) != z || !h.box.Intersects(q))
                         continue;
                     const Warm& w = _warm[index];
+                    if (skipGroup != 0 && w.group == skipGroup) continue;
                     if (!(boxQuery && w.kind == ShapeKind::Box) && !exact(ShapeOf(index))) continue;
                     _found.push_back({w.order, w.collider});
                 }
@@ -308,6 +315,7 @@ int PhysicsWorld::CollectOverlaps(const Bounds& q, LayerMask mask, bool boxQuery
     for (std::uint32_t index : _outside) {
         const Warm& w = _warm[index];
         if (!(_hot[index].layerBit & mask.Value) || !_hot[index].box.Intersects(q)) continue;
+        if (skipGroup != 0 && w.group == skipGroup) continue;
         if (!(boxQuery && w.kind == ShapeKind::Box) && !exact(ShapeOf(index))) continue;
         _found.push_back({w.order, w.collider});
     }
@@ -316,10 +324,11 @@ int PhysicsWorld::CollectOverlaps(const Bounds& q, LayerMask mask, bool boxQuery
     return static_cast<int>(out.size());
 }
 
-int PhysicsWorld::OverlapBoxNonAlloc(Vec3 center, Vec3 halfExtents, std::vector<Collider*>& results, LayerMask mask) {
+int PhysicsWorld::OverlapBoxNonAlloc(Vec3 center, Vec3 halfExtents, std::vector<Collider*>& results, LayerMask mask,
+                                     std::uint32_t skipGroup) {
     Bounds q = Bounds::FromCenterExtents(center, halfExtents);
     return CollectOverlaps(
-        q, mask, true, [&q](const ColliderShape& s) { return s.OverlapsBox(q); }, results);
+        q, mask, skipGroup, true, [&q](const ColliderShape& s) { return s.OverlapsBox(q); }, results);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, LayerMask mask) {
@@ -332,7 +341,7 @@ int PhysicsWorld::OverlapSphereNonAlloc(Vec3 center, float radius, std::vector<C
     radius = std::fabs(radius);
     Bounds q = Bounds::FromCenterExtents(center, {radius, radius, radius});
     return CollectOverlaps(
-        q, mask, false, [&](const ColliderShape& s) { return s.OverlapsSphere(center, radius); }, results);
+        q, mask, 0, false, [&](const ColliderShape& s) { return s.OverlapsSphere(center, radius); }, results);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask) {

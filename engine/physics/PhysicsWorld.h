@@ -53,10 +53,10 @@ public:
 
     void OnFrame(Scene&, FrameStage) override {}
 
-    // Colliders touching the axis-aligned box.
+    // Colliders touching the axis-aligned box; with `skipGroup` not 0, none of that group.
     std::vector<Collider*> OverlapBox(Vec3 center, Vec3 halfExtents, LayerMask mask = LayerMask::Everything());
     int OverlapBoxNonAlloc(Vec3 center, Vec3 halfExtents, std::vector<Collider*>& results,
-                           LayerMask mask = LayerMask::Everything());
+                           LayerMask mask = LayerMask::Everything(), std::uint32_t skipGroup = 0);
     // Colliders touching the sphere.
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMask mask = LayerMask::Everything());
     int OverlapSphereNonAlloc(Vec3 center, float radius, std::vector<Collider*>& results,
@@ -121,6 +121,7 @@ private:
         Collider* collider = nullptr;
         std::uint64_t order = 0;
         ShapeKind kind = ShapeKind::Box;
+        std::uint32_t group = 0;  // Collider::group
     };
     struct Found {
         std::uint64_t order;
@@ -142,6 +143,7 @@ private:
     }
     static void OnMoved(void* world, std::uint32_t index) { static_cast<PhysicsWorld*>(world)->MarkDirtySlot(index); }
     void MarkShapeChanged(Collider* c);
+    void GroupChanged(Collider* c);
 
     void Rebin(std::uint32_t index);
     // The world shape of a slot as of the last sync, for the exact tests.
@@ -152,7 +154,7 @@ private:
     int CellZ(float z) const;
 
     template <class Exact>
-    int CollectOverlaps(const Bounds& query, LayerMask mask, bool boxQuery, const Exact& exact,
+    int CollectOverlaps(const Bounds& query, LayerMask mask, std::uint32_t skipGroup, bool boxQuery, const Exact& exact,
                         std::vector<Collider*>& out);
     void CollectCasts(Vec3 origin, float radius, Vec3 direction, float maxDistance, LayerMask mask, bool nearestOnly,
                       std::vector<RaycastHit>& out);

@@ -46,6 +46,10 @@ std::vector<engine::Collider*>& ScratchHits() {
     return hits;
 }
 
+// The side a soldier's contact box is on: its owner. The contact check leaves friends out of
+// the query instead of reading each one (a crowd is mostly friends).
+std::uint32_t SideOf(int playerId) { return playerId >= 0 ? static_cast<std::uint32_t>(playerId) + 1 : 0; }
+
 engine::Quat Facing(engine::Vec3 heading) {
     if (heading.SqrLength() < 1e-12f) return engine::Quat::Identity();
     return engine::Quat::LookRotation(heading);
@@ -69,6 +73,7 @@ void TestFollower::Setup(Map* map, int playerId, int capacity, int startEnvironm
     _finishEnvironmentId = finishEnvironmentId;
     _startEnvironmentId = startEnvironmentId;
     _offset = offset;
+    if (engine::BoxCollider* box = _collider.get()) box->SetGroup(SideOf(playerId));
 
     if (auto* players = Managers::PlayersManager::Instance()) {
         if (const Data::MaterialList* materials = players->GetUnitMaterialByPlayerId(playerId, unitSkinId)) {
@@ -277,12 +282,13 @@ void TestFollower::CheckContacts(float dt) {
     }
     // Shields and soldiers from one query; each check walks the hits on its own layers, in the
     // order separate queries would give.
-    physics.OverlapBoxNonAlloc(center, halfExtents, hits, shieldMask | unitsMask);
+    physics.OverlapBoxNonAlloc(center, halfExtents, hits, shieldMask | unitsMask, box->group());
     // Shield domes.
     if (engine::Collider* hit = first(shieldMask)) {
         if (auto* shield = hit->gameObject().GetComponent<ShieldCollider>()) shield->OnUnitInShield(this);
     }
-    // Enemy soldiers: the first one still standing fights this one, both end.
+    // Enemy soldiers: the first one still standing fights this one, both end. Friends on the
+    // same side were left out of the query; any other box is looked at as before.
     {
         for (engine::Collider* c : hits) {
             if (c == box || !unitsMask.Contains(c->layer())) continue;

@@ -209,6 +209,40 @@ TEST(PhysicsOverlap, NonAllocVariantsRefillTheCallersVector) {
     EXPECT_EQ(results.data(), storage);
 }
 
+TEST(PhysicsOverlap, ABoxQueryLeavesOutOneGroupAndKeepsTheOthersInOrder) {
+    // Two sides packed into one cell, an ungrouped box among them, one side's box outside
+    // the grid; a side changed after registering is left out at once.
+    PhysicsScene s;
+    s.Box("Red1", {0, 0, 0}, {1, 1, 1})->SetGroup(1);
+    s.Box("Blue1", {0.1f, 0, 0}, {1, 1, 1})->SetGroup(2);
+    s.Box("Plain", {0.2f, 0, 0}, {1, 1, 1});
+    engine::BoxCollider* turncoat = s.Box("Red2", {0.3f, 0, 0}, {1, 1, 1});
+    turncoat->SetGroup(1);
+    s.Box("BlueFar", {300, 0, 0}, {1, 1, 1})->SetGroup(2);
+    const Vec3 half{400, 1, 1};
+    const struct {
+        std::uint32_t skip;
+        Names expected;
+    } cases[] = {
+        {0, {"Red1", "Blue1", "Plain", "Red2", "BlueFar"}},
+        {1, {"Blue1", "Plain", "BlueFar"}},
+        {2, {"Red1", "Plain", "Red2"}},
+        {7, {"Red1", "Blue1", "Plain", "Red2", "BlueFar"}},
+    };
+    std::vector<engine::Collider*> hits;
+    for (const auto& c : cases) {
+        s.world.OverlapBoxNonAlloc({0, 0, 0}, half, hits, LayerMask::Everything(), c.skip);
+        EXPECT_EQ(PhysicsScene::Names(hits), c.expected) << "leaving out group " << c.skip;
+    }
+    turncoat->SetGroup(2);
+    s.world.OverlapBoxNonAlloc({0, 0, 0}, half, hits, LayerMask::Everything(), 2);
+    EXPECT_EQ(PhysicsScene::Names(hits), (Names{"Red1", "Plain"}));
+    turncoat->SetEnabled(false);
+    turncoat->SetEnabled(true);  // registered again, it keeps its group
+    s.world.OverlapBoxNonAlloc({0, 0, 0}, half, hits, LayerMask::Everything(), 2);
+    EXPECT_EQ(PhysicsScene::Names(hits), (Names{"Red1", "Plain"}));
+}
+
 TEST(PhysicsLayerMask, BitsMasksAndNames) {
     EXPECT_EQ(LayerMask::GetMask({0, 3, 31}).Value, 0x80000009u);
     EXPECT_EQ(LayerMask::GetMask({-1, 32}).Value, 0u);
