@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -50,6 +54,42 @@ float MaxAxis(const Xform& x) { return std::sqrt(std::max({x.c0.SqrLength(), x.c
 Color8 Pack(float r, float g, float b, float a) { return Color8::From(Color{r, g, b, a}); }
 
 Xform FromMatrix(const Transform::Matrix& m) { return {m.c0, m.c1, m.c2, m.t}; }
+
+// Corners of a look moved to where its object stands and onto the screen, four at a time:
+// x' = cx + (x + tx) * ax, y' = cy - (y + ty) * ay, the colour copied. Returns how many it
+// wrote; the caller does the rest one by one, with the same sums.
+std::size_t SlideCorners(const DrawVertex* from, std::size_t n, DrawVertex* to, float tx, float ty, float cx, float cy,
+                         float ax, float ay) {
+#if defined(__SSE2__)
+    static_assert(sizeof(DrawVertex) == 12);
+    // Four corners fill three registers: x y c x | y c x y | c x y c. A colour's bits are no
+    // float, so its lanes are masked out of the arithmetic and put back as they were.
+    // cy - s * ay is computed as cy + s * -ay: the same bits.
+    const __m128 m0 = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, 0, -1));
+    const __m128 m1 = _mm_castsi128_ps(_mm_setr_epi32(-1, 0, -1, -1));
+    const __m128 m2 = _mm_castsi128_ps(_mm_setr_epi32(0, -1, -1, 0));
+    const __m128 t0 = _mm_setr_ps(tx, ty, 0, tx), t1 = _mm_setr_ps(ty, 0, tx, ty), t2 = _mm_setr_ps(0, tx, ty, 0);
+    const __m128 a0 = _mm_setr_ps(ax, -ay, 0, ax), a1 = _mm_setr_ps(-ay, 0, ax, -ay), a2 = _mm_setr_ps(0, ax, -ay, 0);
+    const __m128 c0 = _mm_setr_ps(cx, cy, 0, cx), c1 = _mm_setr_ps(cy, 0, cx, cy), c2 = _mm_setr_ps(0, cx, cy, 0);
+    const float* src = reinterpret_cast<const float*>(from);
+    float* dst = reinterpret_cast<float*>(to);
+    auto slide = [](__m128 v, __m128 m, __m128 t, __m128 a, __m128 c) {
+        const __m128 moved = _mm_add_ps(c, _mm_mul_ps(_mm_add_ps(_mm_and_ps(v, m), t), a));
+        return _mm_or_ps(_mm_and_ps(moved, m), _mm_andnot_ps(m, v));
+    };
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4, src += 12, dst += 12) {
+        const __m128 v0 = _mm_loadu_ps(src), v1 = _mm_loadu_ps(src + 4), v2 = _mm_loadu_ps(src + 8);
+        _mm_storeu_ps(dst, slide(v0, m0, t0, a0, c0));
+        _mm_storeu_ps(dst + 4, slide(v1, m1, t1, a1, c1));
+        _mm_storeu_ps(dst + 8, slide(v2, m2, t2, a2, c2));
+    }
+    return i;
+#else
+    (void)from, (void)n, (void)to, (void)tx, (void)ty, (void)cx, (void)cy, (void)ax, (void)ay;
+    return 0;
+#endif
+}
 
 }  // namespace
 
@@ -578,8 +618,10 @@ void SceneRenderer::EmitMesh(Frame& f, const MeshEntry& e, DrawList& out) {
         const float cx = f.cx, cy = f.cy, ax = f.ax, ay = f.ay;
         const int first = out.NextVertex();
         const DrawVertex* lv = look.vertices.data();
-        DrawVertex* v = out.AppendVertices(look.vertices.size());
-        for (std::size_t i = 0, n = look.vertices.size(); i < n; ++i)
+        const std::size_t n = look.vertices.size();
+        DrawVertex* v = out.AppendVertices(n);
+        std::size_t i = SlideCorners(lv, n, v, t.x, t.y, cx, cy, ax, ay);
+        for (; i < n; ++i)
             v[i] = {{cx + (lv[i].position.x + t.x) * ax, cy - (lv[i].position.y + t.y) * ay}, lv[i].color};
         const DrawList::IndexRoom room = out.AppendIndices(look.indices.size(), first);
         const auto shift = static_cast<DrawIndex>(first - room.base);
