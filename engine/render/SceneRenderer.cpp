@@ -229,9 +229,7 @@ void SceneRenderer::Render(Scene& scene, Camera& camera, DrawList& out) {
         LookFrame lf{f.worldToView.c0, f.worldToView.c1, f.worldToView.c2, f.lightView, f.lightColor, f.ambient};
         if (!(lf == _lookFrame)) {
             // Another view or light: every kept look is out of date.
-            _lookIndex.clear();
-            _looks.clear();
-            _freeLooks.clear();
+            ClearLooks();
             _lookFrame = lf;
         }
     }
@@ -418,7 +416,7 @@ void SceneRenderer::SortItems() {
     }
 }
 
-std::size_t SceneRenderer::LookHash::operator()(const LookKey& k) const {
+std::uint32_t SceneRenderer::HashOf(const LookKey& k) {
     std::uint64_t h = reinterpret_cast<std::uintptr_t>(k.mesh) * 0x9E3779B97F4A7C15ull;
     auto mix = [&h](float v) { h = (h ^ std::bit_cast<std::uint32_t>(v)) * 0x100000001B3ull; };
     for (const Vec3& c : {k.c0, k.c1, k.c2}) {
@@ -432,7 +430,58 @@ std::size_t SceneRenderer::LookHash::operator()(const LookKey& k) const {
         mix(c.b);
         mix(c.a);
     }
-    return static_cast<std::size_t>(h ^ (h >> 29) ^ (k.unlit ? 1u : 0u));
+    h ^= h >> 29;
+    return static_cast<std::uint32_t>(h ^ (h >> 32) ^ (k.unlit ? 1u : 0u));
+}
+
+std::uint32_t SceneRenderer::FindLook(const LookKey& key, std::uint32_t hash) const {
+    if (_lookTable.empty()) return kNoLook;
+    const std::size_t mask = _lookTable.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const LookEntry& e = _lookTable[i];
+        if (e.look == kNoLook) return kNoLook;
+        if (e.hash == hash && _looks[e.look].key == key) return e.look;
+    }
+}
+
+void SceneRenderer::IndexLook(std::uint32_t look) {
+    if ((_lookCount + 1) * 2 > _lookTable.size()) {
+        // Kept at most half full, so probes stay short.
+        std::vector<LookEntry> old = std::move(_lookTable);
+        _lookTable.assign(std::max<std::size_t>(1024, old.size() * 2), LookEntry{0, kNoLook});
+        _lookCount = 0;
+        for (const LookEntry& e : old)
+            if (e.look != kNoLook) IndexLook(e.look);
+    }
+    const std::size_t mask = _lookTable.size() - 1;
+    std::size_t i = _looks[look].hash & mask;
+    while (_lookTable[i].look != kNoLook) i = (i + 1) & mask;
+    _lookTable[i] = {_looks[look].hash, look};
+    ++_lookCount;
+}
+
+void SceneRenderer::UnindexLook(std::uint32_t look) {
+    const std::size_t mask = _lookTable.size() - 1;
+    std::size_t i = _looks[look].hash & mask;
+    while (_lookTable[i].look != look) i = (i + 1) & mask;
+    // Close the gap: entries after it that probed past it move back, so no probe stops early.
+    for (std::size_t j = (i + 1) & mask; _lookTable[j].look != kNoLook; j = (j + 1) & mask) {
+        const std::size_t home = _lookTable[j].hash & mask;
+        const bool passes = i <= j ? (home <= i || home > j) : (home <= i && home > j);
+        if (passes) {
+            _lookTable[i] = _lookTable[j];
+            i = j;
+        }
+    }
+    _lookTable[i].look = kNoLook;
+    --_lookCount;
+}
+
+void SceneRenderer::ClearLooks() {
+    std::fill(_lookTable.begin(), _lookTable.end(), LookEntry{0, kNoLook});
+    _lookCount = 0;
+    _looks.clear();
+    _freeLooks.clear();
 }
 
 std::uint32_t SceneRenderer::LookOf(Frame& f, const MeshRenderer& mr, const LookKey& key, const Xform& x) {
@@ -441,10 +490,9 @@ std::uint32_t SceneRenderer::LookOf(Frame& f, const MeshRenderer& mr, const Look
         _looks[slot].lastFrame = _frameNumber;
         return slot;
     }
-    auto found = _lookIndex.find(key);
-    if (found != _lookIndex.end()) {
-        slot = found->second;
-    } else {
+    const std::uint32_t hash = HashOf(key);
+    slot = FindLook(key, hash);
+    if (slot == kNoLook) {
         if (!_freeLooks.empty()) {
             slot = _freeLooks.back();
             _freeLooks.pop_back();
@@ -454,9 +502,10 @@ std::uint32_t SceneRenderer::LookOf(Frame& f, const MeshRenderer& mr, const Look
         }
         Look& look = _looks[slot];
         look.key = key;
+        look.hash = hash;
         look.live = true;
         BuildLook(f, key, x, look);
-        _lookIndex.emplace(key, slot);
+        IndexLook(slot);
     }
     mr.lookSlot = slot;
     _looks[slot].lastFrame = _frameNumber;
@@ -470,7 +519,7 @@ void SceneRenderer::DropOldLooks() {
     for (std::uint32_t i = 0; i < _looks.size(); ++i) {
         Look& look = _looks[i];
         if (!look.live || _frameNumber - look.lastFrame < kKeepFrames) continue;
-        _lookIndex.erase(look.key);
+        UnindexLook(i);
         look.live = false;
         look.vertices.clear();
         look.indices.clear();
