@@ -539,6 +539,17 @@ void SceneRenderer::PrefetchTransform(const Transform& t) {
     __builtin_prefetch(at + sizeof(Transform) - 1);  // the world map, last
 }
 
+void SceneRenderer::PushItem(const Item& item) {
+    Item& at = _items.emplace_back();
+    at.layer = item.layer;
+    at.pass = item.pass;
+    at.order = item.order;
+    at.depth = item.depth;
+    at.seq = item.seq;
+    at.data = item.data;
+    at.kind = item.kind;
+}
+
 void SceneRenderer::Collect(Frame& f, Renderer* r) {
     ++_stats.renderers;
     const GameObject& go = r->gameObject();
@@ -571,17 +582,25 @@ void SceneRenderer::Collect(Frame& f, Renderer* r) {
                 item.depth = view.t.z - f.worldToView.c1.z * ey;
             }
             item.data = static_cast<std::uint32_t>(_meshes.size());
-            MeshEntry entry{mr, view, pixelRadius, kNoLook, false};
+            std::uint32_t look = kNoLook;
+            bool opaque = false;
             if (!plain && f.ortho) {
                 // Looked up now, while the renderer is at hand: drawing goes in depth order.
                 const MeshPaint paint = PaintOf(*mr);
                 const PrimitiveMesh* mesh = &PrimitiveMesh::Get(mr->shape, DetailOf(pixelRadius));
-                entry.look = LookOf(
-                    f, *mr, LookKey{mesh, view.c0, view.c1, view.c2, paint.base, paint.emission, paint.unlit}, view);
-                entry.opaque = Color8::From(paint.base).a == 255;
+                look = LookOf(f, *mr, LookKey{mesh, view.c0, view.c1, view.c2, paint.base, paint.emission, paint.unlit},
+                              view);
+                opaque = Color8::From(paint.base).a == 255;
             }
-            _meshes.push_back(entry);
-            _items.push_back(item);
+            // Written field by field where they stay: a copy of a half-written local would read
+            // back what was just stored in other widths, which stalls.
+            MeshEntry& entry = _meshes.emplace_back();
+            entry.renderer = mr;
+            entry.x = view;
+            entry.pixelRadius = pixelRadius;
+            entry.look = look;
+            entry.opaque = opaque;
+            PushItem(item);
             ++_stats.drawn;
             if (shadows && mr->castShadow && r->sortingLayer == SortingLayer::Objects &&
                 mr->shape != PrimitiveShape::Plane && mr->shape != PrimitiveShape::Disc) {
@@ -602,7 +621,7 @@ void SceneRenderer::Collect(Frame& f, Renderer* r) {
                     s.order = 0;
                     s.data = static_cast<std::uint32_t>(_shadows.size());
                     _shadows.push_back({c, ex * 1.18f, ez * 1.18f});
-                    _items.push_back(s);
+                    PushItem(s);
                     ++_stats.shadows;
                 }
             }

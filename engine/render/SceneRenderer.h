@@ -131,6 +131,7 @@ private:
     const std::vector<Vec2>& UnitCircle(int segments);
 
     void Collect(Frame& f, Renderer* r);
+    void PushItem(const Item& item);
     static void Prefetch(const Renderer& r);
     static void PrefetchTransform(const Transform& t);
     void EmitMesh(Frame& f, const MeshEntry& e, DrawList& out);
