@@ -1036,19 +1036,33 @@ void SceneRenderer::EmitShadow(Frame& f, std::uint32_t index, DrawList& out) {
     const ShadowEntry& s = _shadows[index];
     Color8 dark = Pack(0, 0, 0, shadowOpacity);
     Color8 clear = Pack(0, 0, 0, 0);
-    float pixelRadius = std::max(s.rx, s.rz) * f.PixelsPerUnit(Apply(f.worldToView, s.center).z);
+    const Vec3 middle = Apply(f.worldToView, s.center);
+    float pixelRadius = std::max(s.rx, s.rz) * f.PixelsPerUnit(middle.z);
     int segs = std::clamp(static_cast<int>(pixelRadius * 0.4f), 8, 28);
     bool core = pixelRadius > 30;  // big shadows get a solid core, small ones are just a soft dot
     const int stride = core ? 2 : 1;
     const int first = out.NextVertex();
     DrawVertex* v = out.AppendVertices(static_cast<std::size_t>(1 + segs * stride));
-    *v++ = {f.Project(Apply(f.worldToView, s.center)), dark};
+    *v++ = {f.Project(middle), dark};
     const std::vector<Vec2>& circle = UnitCircle(segs);
-    for (int k = 0; k < segs; ++k) {
-        const Vec2 cs = circle[static_cast<std::size_t>(k)];
-        Vec3 dir{cs.x * s.rx, 0, cs.y * s.rz};
-        if (core) *v++ = {f.Project(Apply(f.worldToView, s.center + dir * 0.62f)), dark};
-        *v++ = {f.Project(Apply(f.worldToView, s.center + dir)), clear};
+    if (f.ortho && !plain) {
+        // The rim as view-space steps from the middle: a few products a corner instead of a
+        // whole map, the same places up to float rounding.
+        const Vec3 across = f.worldToView.c0 * s.rx, along = f.worldToView.c2 * s.rz;
+        for (int k = 0; k < segs; ++k) {
+            const Vec2 cs = circle[static_cast<std::size_t>(k)];
+            const float dx = across.x * cs.x + along.x * cs.y, dy = across.y * cs.x + along.y * cs.y;
+            if (core)
+                *v++ = {{f.cx + (middle.x + dx * 0.62f) * f.ax, f.cy - (middle.y + dy * 0.62f) * f.ay}, dark};
+            *v++ = {{f.cx + (middle.x + dx) * f.ax, f.cy - (middle.y + dy) * f.ay}, clear};
+        }
+    } else {
+        for (int k = 0; k < segs; ++k) {
+            const Vec2 cs = circle[static_cast<std::size_t>(k)];
+            Vec3 dir{cs.x * s.rx, 0, cs.y * s.rz};
+            if (core) *v++ = {f.Project(Apply(f.worldToView, s.center + dir * 0.62f)), dark};
+            *v++ = {f.Project(Apply(f.worldToView, s.center + dir)), clear};
+        }
     }
     const DrawList::IndexRoom room = out.AppendIndices(static_cast<std::size_t>(segs * (core ? 9 : 3)), first);
     DrawIndex* ix = room.at;
