@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -513,10 +514,14 @@ std::uint32_t SceneRenderer::LookOf(Frame& f, const MeshRenderer& mr, const Look
 }
 
 // Looks nobody drew for a while go, so turning soldiers do not pile up the ones they passed.
+// An eighth of them is looked at each frame, so no frame pays for the whole crowd's.
 void SceneRenderer::DropOldLooks() {
     constexpr std::uint32_t kKeepFrames = 8;
-    if (_frameNumber % kKeepFrames != 0) return;
-    for (std::uint32_t i = 0; i < _looks.size(); ++i) {
+    const std::size_t n = _looks.size();
+    if (_dropFrom >= n) _dropFrom = 0;
+    const std::size_t end = std::min(n, _dropFrom + (n + kKeepFrames - 1) / kKeepFrames);
+    for (std::size_t at = std::exchange(_dropFrom, end); at < end; ++at) {
+        const auto i = static_cast<std::uint32_t>(at);
         Look& look = _looks[i];
         if (!look.live || _frameNumber - look.lastFrame < kKeepFrames) continue;
         UnindexLook(i);

@@ -177,6 +177,7 @@ private:
     std::vector<std::uint32_t> _freeLooks;
     std::vector<LookEntry> _lookTable;
     std::size_t _lookCount = 0;  // entries in use
+    std::size_t _dropFrom = 0;   // where the next look for DropOldLooks to look at is
     LookFrame _lookFrame;
     std::uint32_t _frameNumber = 0;
     std::vector<std::vector<Vec2>> _circles;  // by segment count
