@@ -1057,8 +1057,7 @@ void SceneRenderer::EmitShadow(Frame& f, std::uint32_t index, DrawList& out) {
         for (int k = 0; k < segs; ++k) {
             const Vec2 cs = circle[static_cast<std::size_t>(k)];
             const float dx = across.x * cs.x + along.x * cs.y, dy = across.y * cs.x + along.y * cs.y;
-            if (core)
-                *v++ = {{f.cx + (middle.x + dx * 0.62f) * f.ax, f.cy - (middle.y + dy * 0.62f) * f.ay}, dark};
+            if (core) *v++ = {{f.cx + (middle.x + dx * 0.62f) * f.ax, f.cy - (middle.y + dy * 0.62f) * f.ay}, dark};
             *v++ = {{f.cx + (middle.x + dx) * f.ax, f.cy - (middle.y + dy) * f.ay}, clear};
         }
     } else {

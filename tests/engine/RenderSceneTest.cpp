@@ -316,8 +316,8 @@ TEST(RenderLooks, OfACrowdThatKeepsTurningAreFoundAndDroppedRight) {
     for (int frame = 0; frame < 40; ++frame) {
         // Four in five keep turning, each its own way; from frame 30 on all face one way.
         for (std::size_t i = 0; i < walkers.size(); ++i) {
-            const float yaw =
-                frame < 30 ? 0.37f + static_cast<float>(i) * 7.3f + static_cast<float>(frame) * 3.1f : 33.3f;
+            const float yaw = frame < 30 ? 0.37f + static_cast<float>(i) * 7.3f + static_cast<float>(frame) * 3.1f
+                                         : 33.3f;
             if (frame >= 30 || i % 5 != 0) walkers[i]->transform().SetLocalEulerAngles({0, yaw, 0});
         }
         scene.Tick(1.0f / 60.0f);
