@@ -4,6 +4,11 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -50,6 +55,42 @@ float MaxAxis(const Xform& x) { return std::sqrt(std::max({x.c0.SqrLength(), x.c
 Color8 Pack(float r, float g, float b, float a) { return Color8::From(Color{r, g, b, a}); }
 
 Xform FromMatrix(const Transform::Matrix& m) { return {m.c0, m.c1, m.c2, m.t}; }
+
+// Corners of a look moved to where its object stands and onto the screen, four at a time:
+// x' = cx + (x + tx) * ax, y' = cy - (y + ty) * ay, the colour copied. Returns how many it
+// wrote; the caller does the rest one by one, with the same sums.
+std::size_t SlideCorners(const DrawVertex* from, std::size_t n, DrawVertex* to, float tx, float ty, float cx, float cy,
+                         float ax, float ay) {
+#if defined(__SSE2__)
+    static_assert(sizeof(DrawVertex) == 12);
+    // Four corners fill three registers: x y c x | y c x y | c x y c. A colour's bits are no
+    // float, so its lanes are masked out of the arithmetic and put back as they were.
+    // cy - s * ay is computed as cy + s * -ay: the same bits.
+    const __m128 m0 = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, 0, -1));
+    const __m128 m1 = _mm_castsi128_ps(_mm_setr_epi32(-1, 0, -1, -1));
+    const __m128 m2 = _mm_castsi128_ps(_mm_setr_epi32(0, -1, -1, 0));
+    const __m128 t0 = _mm_setr_ps(tx, ty, 0, tx), t1 = _mm_setr_ps(ty, 0, tx, ty), t2 = _mm_setr_ps(0, tx, ty, 0);
+    const __m128 a0 = _mm_setr_ps(ax, -ay, 0, ax), a1 = _mm_setr_ps(-ay, 0, ax, -ay), a2 = _mm_setr_ps(0, ax, -ay, 0);
+    const __m128 c0 = _mm_setr_ps(cx, cy, 0, cx), c1 = _mm_setr_ps(cy, 0, cx, cy), c2 = _mm_setr_ps(0, cx, cy, 0);
+    const float* src = reinterpret_cast<const float*>(from);
+    float* dst = reinterpret_cast<float*>(to);
+    auto slide = [](__m128 v, __m128 m, __m128 t, __m128 a, __m128 c) {
+        const __m128 moved = _mm_add_ps(c, _mm_mul_ps(_mm_add_ps(_mm_and_ps(v, m), t), a));
+        return _mm_or_ps(_mm_and_ps(moved, m), _mm_andnot_ps(m, v));
+    };
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4, src += 12, dst += 12) {
+        const __m128 v0 = _mm_loadu_ps(src), v1 = _mm_loadu_ps(src + 4), v2 = _mm_loadu_ps(src + 8);
+        _mm_storeu_ps(dst, slide(v0, m0, t0, a0, c0));
+        _mm_storeu_ps(dst + 4, slide(v1, m1, t1, a1, c1));
+        _mm_storeu_ps(dst + 8, slide(v2, m2, t2, a2, c2));
+    }
+    return i;
+#else
+    (void)from, (void)n, (void)to, (void)tx, (void)ty, (void)cx, (void)cy, (void)ax, (void)ay;
+    return 0;
+#endif
+}
 
 }  // namespace
 
@@ -189,9 +230,7 @@ void SceneRenderer::Render(Scene& scene, Camera& camera, DrawList& out) {
         LookFrame lf{f.worldToView.c0, f.worldToView.c1, f.worldToView.c2, f.lightView, f.lightColor, f.ambient};
         if (!(lf == _lookFrame)) {
             // Another view or light: every kept look is out of date.
-            _lookIndex.clear();
-            _looks.clear();
-            _freeLooks.clear();
+            ClearLooks();
             _lookFrame = lf;
         }
     }
@@ -378,7 +417,7 @@ void SceneRenderer::SortItems() {
     }
 }
 
-std::size_t SceneRenderer::LookHash::operator()(const LookKey& k) const {
+std::uint32_t SceneRenderer::HashOf(const LookKey& k) {
     std::uint64_t h = reinterpret_cast<std::uintptr_t>(k.mesh) * 0x9E3779B97F4A7C15ull;
     auto mix = [&h](float v) { h = (h ^ std::bit_cast<std::uint32_t>(v)) * 0x100000001B3ull; };
     for (const Vec3& c : {k.c0, k.c1, k.c2}) {
@@ -392,7 +431,58 @@ std::size_t SceneRenderer::LookHash::operator()(const LookKey& k) const {
         mix(c.b);
         mix(c.a);
     }
-    return static_cast<std::size_t>(h ^ (h >> 29) ^ (k.unlit ? 1u : 0u));
+    h ^= h >> 29;
+    return static_cast<std::uint32_t>(h ^ (h >> 32) ^ (k.unlit ? 1u : 0u));
+}
+
+std::uint32_t SceneRenderer::FindLook(const LookKey& key, std::uint32_t hash) const {
+    if (_lookTable.empty()) return kNoLook;
+    const std::size_t mask = _lookTable.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const LookEntry& e = _lookTable[i];
+        if (e.look == kNoLook) return kNoLook;
+        if (e.hash == hash && _looks[e.look].key == key) return e.look;
+    }
+}
+
+void SceneRenderer::IndexLook(std::uint32_t look) {
+    if ((_lookCount + 1) * 2 > _lookTable.size()) {
+        // Kept at most half full, so probes stay short.
+        std::vector<LookEntry> old = std::move(_lookTable);
+        _lookTable.assign(std::max<std::size_t>(1024, old.size() * 2), LookEntry{0, kNoLook});
+        _lookCount = 0;
+        for (const LookEntry& e : old)
+            if (e.look != kNoLook) IndexLook(e.look);
+    }
+    const std::size_t mask = _lookTable.size() - 1;
+    std::size_t i = _looks[look].hash & mask;
+    while (_lookTable[i].look != kNoLook) i = (i + 1) & mask;
+    _lookTable[i] = {_looks[look].hash, look};
+    ++_lookCount;
+}
+
+void SceneRenderer::UnindexLook(std::uint32_t look) {
+    const std::size_t mask = _lookTable.size() - 1;
+    std::size_t i = _looks[look].hash & mask;
+    while (_lookTable[i].look != look) i = (i + 1) & mask;
+    // Close the gap: entries after it that probed past it move back, so no probe stops early.
+    for (std::size_t j = (i + 1) & mask; _lookTable[j].look != kNoLook; j = (j + 1) & mask) {
+        const std::size_t home = _lookTable[j].hash & mask;
+        const bool passes = i <= j ? (home <= i || home > j) : (home <= i && home > j);
+        if (passes) {
+            _lookTable[i] = _lookTable[j];
+            i = j;
+        }
+    }
+    _lookTable[i].look = kNoLook;
+    --_lookCount;
+}
+
+void SceneRenderer::ClearLooks() {
+    std::fill(_lookTable.begin(), _lookTable.end(), LookEntry{0, kNoLook});
+    _lookCount = 0;
+    _looks.clear();
+    _freeLooks.clear();
 }
 
 std::uint32_t SceneRenderer::LookOf(Frame& f, const MeshRenderer& mr, const LookKey& key, const Xform& x) {
@@ -401,10 +491,9 @@ std::uint32_t SceneRenderer::LookOf(Frame& f, const MeshRenderer& mr, const Look
         _looks[slot].lastFrame = _frameNumber;
         return slot;
     }
-    auto found = _lookIndex.find(key);
-    if (found != _lookIndex.end()) {
-        slot = found->second;
-    } else {
+    const std::uint32_t hash = HashOf(key);
+    slot = FindLook(key, hash);
+    if (slot == kNoLook) {
         if (!_freeLooks.empty()) {
             slot = _freeLooks.back();
             _freeLooks.pop_back();
@@ -414,9 +503,10 @@ std::uint32_t SceneRenderer::LookOf(Frame& f, const MeshRenderer& mr, const Look
         }
         Look& look = _looks[slot];
         look.key = key;
+        look.hash = hash;
         look.live = true;
         BuildLook(f, key, x, look);
-        _lookIndex.emplace(key, slot);
+        IndexLook(slot);
     }
     mr.lookSlot = slot;
     _looks[slot].lastFrame = _frameNumber;
@@ -424,13 +514,17 @@ std::uint32_t SceneRenderer::LookOf(Frame& f, const MeshRenderer& mr, const Look
 }
 
 // Looks nobody drew for a while go, so turning soldiers do not pile up the ones they passed.
+// An eighth of them is looked at each frame, so no frame pays for the whole crowd's.
 void SceneRenderer::DropOldLooks() {
     constexpr std::uint32_t kKeepFrames = 8;
-    if (_frameNumber % kKeepFrames != 0) return;
-    for (std::uint32_t i = 0; i < _looks.size(); ++i) {
+    const std::size_t n = _looks.size();
+    if (_dropFrom >= n) _dropFrom = 0;
+    const std::size_t end = std::min(n, _dropFrom + (n + kKeepFrames - 1) / kKeepFrames);
+    for (std::size_t at = std::exchange(_dropFrom, end); at < end; ++at) {
+        const auto i = static_cast<std::uint32_t>(at);
         Look& look = _looks[i];
         if (!look.live || _frameNumber - look.lastFrame < kKeepFrames) continue;
-        _lookIndex.erase(look.key);
+        UnindexLook(i);
         look.live = false;
         look.vertices.clear();
         look.indices.clear();
@@ -448,6 +542,17 @@ void SceneRenderer::PrefetchTransform(const Transform& t) {
     const char* at = reinterpret_cast<const char*>(&t);
     for (std::size_t k = 0; k < sizeof(Transform); k += 64) __builtin_prefetch(at + k);
     __builtin_prefetch(at + sizeof(Transform) - 1);  // the world map, last
+}
+
+void SceneRenderer::PushItem(const Item& item) {
+    Item& at = _items.emplace_back();
+    at.layer = item.layer;
+    at.pass = item.pass;
+    at.order = item.order;
+    at.depth = item.depth;
+    at.seq = item.seq;
+    at.data = item.data;
+    at.kind = item.kind;
 }
 
 void SceneRenderer::Collect(Frame& f, Renderer* r) {
@@ -482,17 +587,25 @@ void SceneRenderer::Collect(Frame& f, Renderer* r) {
                 item.depth = view.t.z - f.worldToView.c1.z * ey;
             }
             item.data = static_cast<std::uint32_t>(_meshes.size());
-            MeshEntry entry{mr, view, pixelRadius, kNoLook, false};
+            std::uint32_t look = kNoLook;
+            bool opaque = false;
             if (!plain && f.ortho) {
                 // Looked up now, while the renderer is at hand: drawing goes in depth order.
                 const MeshPaint paint = PaintOf(*mr);
                 const PrimitiveMesh* mesh = &PrimitiveMesh::Get(mr->shape, DetailOf(pixelRadius));
-                entry.look = LookOf(
-                    f, *mr, LookKey{mesh, view.c0, view.c1, view.c2, paint.base, paint.emission, paint.unlit}, view);
-                entry.opaque = Color8::From(paint.base).a == 255;
+                look = LookOf(f, *mr, LookKey{mesh, view.c0, view.c1, view.c2, paint.base, paint.emission, paint.unlit},
+                              view);
+                opaque = Color8::From(paint.base).a == 255;
             }
-            _meshes.push_back(entry);
-            _items.push_back(item);
+            // Written field by field where they stay: a copy of a half-written local would read
+            // back what was just stored in other widths, which stalls.
+            MeshEntry& entry = _meshes.emplace_back();
+            entry.renderer = mr;
+            entry.x = view;
+            entry.pixelRadius = pixelRadius;
+            entry.look = look;
+            entry.opaque = opaque;
+            PushItem(item);
             ++_stats.drawn;
             if (shadows && mr->castShadow && r->sortingLayer == SortingLayer::Objects &&
                 mr->shape != PrimitiveShape::Plane && mr->shape != PrimitiveShape::Disc) {
@@ -513,7 +626,7 @@ void SceneRenderer::Collect(Frame& f, Renderer* r) {
                     s.order = 0;
                     s.data = static_cast<std::uint32_t>(_shadows.size());
                     _shadows.push_back({c, ex * 1.18f, ez * 1.18f});
-                    _items.push_back(s);
+                    PushItem(s);
                     ++_stats.shadows;
                 }
             }
@@ -578,8 +691,10 @@ void SceneRenderer::EmitMesh(Frame& f, const MeshEntry& e, DrawList& out) {
         const float cx = f.cx, cy = f.cy, ax = f.ax, ay = f.ay;
         const int first = out.NextVertex();
         const DrawVertex* lv = look.vertices.data();
-        DrawVertex* v = out.AppendVertices(look.vertices.size());
-        for (std::size_t i = 0, n = look.vertices.size(); i < n; ++i)
+        const std::size_t n = look.vertices.size();
+        DrawVertex* v = out.AppendVertices(n);
+        std::size_t i = SlideCorners(lv, n, v, t.x, t.y, cx, cy, ax, ay);
+        for (; i < n; ++i)
             v[i] = {{cx + (lv[i].position.x + t.x) * ax, cy - (lv[i].position.y + t.y) * ay}, lv[i].color};
         const DrawList::IndexRoom room = out.AppendIndices(look.indices.size(), first);
         const auto shift = static_cast<DrawIndex>(first - room.base);
@@ -926,19 +1041,32 @@ void SceneRenderer::EmitShadow(Frame& f, std::uint32_t index, DrawList& out) {
     const ShadowEntry& s = _shadows[index];
     Color8 dark = Pack(0, 0, 0, shadowOpacity);
     Color8 clear = Pack(0, 0, 0, 0);
-    float pixelRadius = std::max(s.rx, s.rz) * f.PixelsPerUnit(Apply(f.worldToView, s.center).z);
+    const Vec3 middle = Apply(f.worldToView, s.center);
+    float pixelRadius = std::max(s.rx, s.rz) * f.PixelsPerUnit(middle.z);
     int segs = std::clamp(static_cast<int>(pixelRadius * 0.4f), 8, 28);
     bool core = pixelRadius > 30;  // big shadows get a solid core, small ones are just a soft dot
     const int stride = core ? 2 : 1;
     const int first = out.NextVertex();
     DrawVertex* v = out.AppendVertices(static_cast<std::size_t>(1 + segs * stride));
-    *v++ = {f.Project(Apply(f.worldToView, s.center)), dark};
+    *v++ = {f.Project(middle), dark};
     const std::vector<Vec2>& circle = UnitCircle(segs);
-    for (int k = 0; k < segs; ++k) {
-        const Vec2 cs = circle[static_cast<std::size_t>(k)];
-        Vec3 dir{cs.x * s.rx, 0, cs.y * s.rz};
-        if (core) *v++ = {f.Project(Apply(f.worldToView, s.center + dir * 0.62f)), dark};
-        *v++ = {f.Project(Apply(f.worldToView, s.center + dir)), clear};
+    if (f.ortho && !plain) {
+        // The rim as view-space steps from the middle: a few products a corner instead of a
+        // whole map, the same places up to float rounding.
+        const Vec3 across = f.worldToView.c0 * s.rx, along = f.worldToView.c2 * s.rz;
+        for (int k = 0; k < segs; ++k) {
+            const Vec2 cs = circle[static_cast<std::size_t>(k)];
+            const float dx = across.x * cs.x + along.x * cs.y, dy = across.y * cs.x + along.y * cs.y;
+            if (core) *v++ = {{f.cx + (middle.x + dx * 0.62f) * f.ax, f.cy - (middle.y + dy * 0.62f) * f.ay}, dark};
+            *v++ = {{f.cx + (middle.x + dx) * f.ax, f.cy - (middle.y + dy) * f.ay}, clear};
+        }
+    } else {
+        for (int k = 0; k < segs; ++k) {
+            const Vec2 cs = circle[static_cast<std::size_t>(k)];
+            Vec3 dir{cs.x * s.rx, 0, cs.y * s.rz};
+            if (core) *v++ = {f.Project(Apply(f.worldToView, s.center + dir * 0.62f)), dark};
+            *v++ = {f.Project(Apply(f.worldToView, s.center + dir)), clear};
+        }
     }
     const DrawList::IndexRoom room = out.AppendIndices(static_cast<std::size_t>(segs * (core ? 9 : 3)), first);
     DrawIndex* ix = room.at;

@@ -13,7 +13,6 @@
 // its look, and a crowd facing one way shares one look a piece.
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -97,18 +96,27 @@ private:
         bool opaque;
     };
     static constexpr std::uint32_t kNoLook = ~0u;
-    struct LookHash {
-        std::size_t operator()(const LookKey& k) const;
-    };
+    static std::uint32_t HashOf(const LookKey& k);
     // Its visible faces as triangles: corners in view space without the object's translation
     // (x and y; an orthographic view drops z), indices relative to the first corner.
     struct Look {
         std::vector<DrawVertex> vertices;  // what drawing reads first, in one cache line
         std::vector<DrawIndex> indices;
         std::uint32_t lastFrame = 0;
+        std::uint32_t hash = 0;
         bool live = false;
         LookKey key;
     };
+    // Which look has which key: open addressing over a power-of-two table, probing onwards.
+    // An entry holds its key's hash, so a probe reads no look that cannot match.
+    struct LookEntry {
+        std::uint32_t hash;
+        std::uint32_t look;  // kNoLook: empty
+    };
+    std::uint32_t FindLook(const LookKey& key, std::uint32_t hash) const;
+    void IndexLook(std::uint32_t look);
+    void UnindexLook(std::uint32_t look);
+    void ClearLooks();
     // What every look depends on besides its key; a change drops them all.
     struct LookFrame {
         Vec3 c0, c1, c2, light;
@@ -123,6 +131,7 @@ private:
     const std::vector<Vec2>& UnitCircle(int segments);
 
     void Collect(Frame& f, Renderer* r);
+    void PushItem(const Item& item);
     static void Prefetch(const Renderer& r);
     static void PrefetchTransform(const Transform& t);
     void EmitMesh(Frame& f, const MeshEntry& e, DrawList& out);
@@ -166,7 +175,9 @@ private:
 
     std::vector<Look> _looks;
     std::vector<std::uint32_t> _freeLooks;
-    std::unordered_map<LookKey, std::uint32_t, LookHash> _lookIndex;
+    std::vector<LookEntry> _lookTable;
+    std::size_t _lookCount = 0;  // entries in use
+    std::size_t _dropFrom = 0;   // where the next look for DropOldLooks to look at is
     LookFrame _lookFrame;
     std::uint32_t _frameNumber = 0;
     std::vector<std::vector<Vec2>> _circles;  // by segment count

@@ -292,6 +292,45 @@ TEST_P(FastPathAgreesWithPlain, OverFramesOfChanges) {
 INSTANTIATE_TEST_SUITE_P(Render, FastPathAgreesWithPlain, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Orthographic" : "Perspective"; });
 
+// Soldiers turning all the time make a new look every frame and drop old ones by the
+// thousand: the kept looks outgrow their first table, are found again after others around
+// them went, and a crowd that stops turning shares one look again. (Angles stay off exact
+// quarter turns, where a side seen edge-on is a line the two paths may keep or drop.)
+TEST(RenderLooks, OfACrowdThatKeepsTurningAreFoundAndDroppedRight) {
+    Scene scene;
+    Camera* camera = scene.CreateObject("Camera")->AddComponent<Camera>();
+    camera->orthographicSize = 8;
+    Quat look = Quat::Euler(55, 0, 0);
+    camera->transform().SetPositionAndRotation(look * Vec3::Forward() * -20.0f, look);
+    MaterialPtr cloth = MakeMaterial("cloth", {0.8f, 0.3f, 0.2f, 1});
+    std::vector<GameObject*> walkers;
+    for (int i = 0; i < 700; ++i) {
+        GameObject* walker = scene.CreateObject("Walker");
+        walker->transform().SetPosition({-7.0f + 0.5f * static_cast<float>(i % 28), 0, -7.0f + 0.5f * (i / 28)});
+        auto* mr = walker->AddComponent<MeshRenderer>();
+        mr->shape = i % 2 ? PrimitiveShape::Capsule : PrimitiveShape::Cube;
+        mr->SetSharedMaterial(cloth);
+        walkers.push_back(walker);
+    }
+    SceneRenderer fast;
+    for (int frame = 0; frame < 40; ++frame) {
+        // Four in five keep turning, each its own way; from frame 30 on all face one way.
+        for (std::size_t i = 0; i < walkers.size(); ++i) {
+            const float yaw = frame < 30 ? 0.37f + static_cast<float>(i) * 7.3f + static_cast<float>(frame) * 3.1f
+                                         : 33.3f;
+            if (frame >= 30 || i % 5 != 0) walkers[i]->transform().SetLocalEulerAngles({0, yaw, 0});
+        }
+        scene.Tick(1.0f / 60.0f);
+        SceneRenderer plain;
+        plain.plain = true;
+        DrawList a, b;
+        ASSERT_TRUE(fast.Render(scene, 400, 800, a));
+        ASSERT_TRUE(plain.Render(scene, 400, 800, b));
+        ASSERT_GT(a.TriangleCount(), 3000u);
+        ASSERT_EQ(Difference(a, b), "") << "frame " << frame;
+    }
+}
+
 // The background is only filled where no opaque ground plane covers the whole output.
 TEST(RenderBackground, ClearedOnlyWhereTheGroundLeavesItVisible) {
     struct Case {
