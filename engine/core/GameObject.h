@@ -50,6 +50,14 @@ public:
     // the frame; check IsDestroying() (GetComponent and friends skip them already).
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
+    // Asks for what a move of this object touches: its transform and who watches it. Reads
+    // nothing of the object, so a walk over thousands can call it a few steps ahead.
+    void PrefetchForMove() const {
+        __builtin_prefetch(&_transformWatchers);
+        __builtin_prefetch(reinterpret_cast<const char*>(&_moveHook) + sizeof(MoveHook) - 1);
+        _transform.Prefetch();
+    }
+
 private:
     friend class Scene;
     friend class Transform;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -221,6 +222,13 @@ void RoutineRunner::Tick() {
                 __builtin_prefetch(owner + 192);
                 __builtin_prefetch(owner + 256);
             }
+        }
+        // Four ahead the owner is here: fetch its object's transform, which a routine moving
+        // its owner reads and writes first (a walker's step), and which lies elsewhere.
+        if (i + 4 < n) {
+            const Entry& ahead = _entries[i + 4];
+            if (ahead.owner && !ahead.stopped && (ahead.ownerLife.empty() || ahead.ownerLife.alive()))
+                ahead.owner->gameObject().PrefetchForMove();
         }
         Entry& e = _entries[i];
         if (e.stopped || e.running) continue;

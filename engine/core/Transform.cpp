@@ -74,6 +74,14 @@ void Transform::SetLocalScale(Vec3 s) {
     MarkDirty();
 }
 
+void Transform::Prefetch() const {
+    // Addresses only: nothing of this transform is read, as it is not here yet.
+    const char* self = reinterpret_cast<const char*>(this);
+    __builtin_prefetch(self);
+    __builtin_prefetch(self + 64);
+    __builtin_prefetch(reinterpret_cast<const char*>(&_worldScale) + sizeof(Vec3) - 1);
+}
+
 Vec3 Transform::position() const {
     UpdateWorld();
     return _worldPosition;

@@ -52,6 +52,10 @@ public:
     void LookAt(Vec3 worldTarget, Vec3 up = Vec3::Up());
     void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
 
+    // Asks for the lines a move and the next read of the world values touch, ahead of a
+    // walk over thousands of transforms.
+    void Prefetch() const;
+
     Transform* parent() const { return _parent; }
     // Re-parents; with worldPositionStays the world position, rotation and scale are kept.
     void SetParent(Transform* parent, bool worldPositionStays = true);

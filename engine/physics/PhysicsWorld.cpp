@@ -151,10 +151,7 @@ void PhysicsWorld::SyncTransforms() {
         if (i + 8 < _dirty.size()) __builtin_prefetch(&_proxies[_dirty[i + 8]]);
         if (i + 4 < _dirty.size()) {
             // An unregistered slot has no transform: nothing to fetch.
-            if (const char* transform = reinterpret_cast<const char*>(_proxies[_dirty[i + 4]].transform)) {
-                __builtin_prefetch(transform);
-                __builtin_prefetch(transform + 64);
-            }
+            if (const Transform* transform = _proxies[_dirty[i + 4]].transform) transform->Prefetch();
         }
         std::uint32_t index = _dirty[i];
         Proxy& p = _proxies[index];

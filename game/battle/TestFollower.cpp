@@ -113,21 +113,6 @@ float TestFollower::FrameTime(const GameplayManager* gm) const {
     return scene().time().deltaTime;
 }
 
-void TestFollower::FetchAhead() const {
-    // Soldiers step in the order they were made, which is the order of the map's list. While
-    // this one steps, ask for the transform of one a few places ahead: its step moves it, and
-    // thousands of soldiers do not stay in the cache. Four places: the routine runner has
-    // asked for the soldiers eight ahead, so that one's fields are here.
-    constexpr int kAhead = 4;
-    if (_mapIndex < 0 || !_mapRef) return;
-    const auto& list = _map->FollowersWithHoles();
-    const std::size_t index = static_cast<std::size_t>(_mapIndex) + kAhead;
-    if (index >= list.size() || !list[index]) return;
-    const char* transform = reinterpret_cast<const char*>(&list[index]->gameObject().transform());
-    __builtin_prefetch(transform);
-    __builtin_prefetch(transform + 64);
-}
-
 void TestFollower::SetHeading(engine::Vec3 heading) {
     _currentDirection = heading;
     _facing = Facing(heading);
@@ -211,7 +196,6 @@ engine::Routine TestFollower::StartMoving(MapNode* startNode, Path currentPath) 
             if (move.SqrLength() > remaining.SqrLength()) move = remaining;  // never overshoot a point
             _pathPosition += move;
             _position = _pathPosition + _facing * _offset;
-            FetchAhead();
             RetargetMove();
 
             co_await engine::NextFrame{};

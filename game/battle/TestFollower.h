@@ -102,7 +102,6 @@ protected:
 
 private:
     void SetHeading(engine::Vec3 heading);
-    void FetchAhead() const;
     void FaceHeading();
     void RetargetMove();
     bool StepMove();
