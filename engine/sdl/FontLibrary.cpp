@@ -176,8 +176,8 @@ TTF_Font* FontLibrary::Font(int px, bool bold, bool italic, int outline) {
     // bound holds where frames never end (measuring only); the newest two always stay, as a
     // text's fill is made right after its lines are measured.
     constexpr std::size_t kMostOpen = 64;
-    while (!_fonts.empty() && (_fonts.size() >= kMostOpen ||
-                               (_fonts.size() >= fontCapacity && _fonts.back().frame + 1 < _frame))) {
+    while (!_fonts.empty() &&
+           (_fonts.size() >= kMostOpen || (_fonts.size() >= fontCapacity && _fonts.back().frame + 1 < _frame))) {
         TTF_CloseFont(_fonts.back().font);
         _fontIndex.erase(_fonts.back().key);
         _fonts.pop_back();
