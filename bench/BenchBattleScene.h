@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Assets.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -25,6 +27,24 @@
 #include "game/progress/TowerUpgradesSettings.h"
 
 namespace bench {
+
+// A level of parallel lanes, one road each, with a player castle at one end and an opponent
+// castle at the other, both deep enough never to run dry: lane i runs along x = firstX + i * gap
+// from z = -halfLength to +halfLength.
+inline nlohmann::json LanesLevel(int lanes, double firstX, double gap, double halfLength) {
+    nlohmann::json nodes = nlohmann::json::array(), roads = nlohmann::json::array(), envs = nlohmann::json::array();
+    for (int lane = 0; lane < lanes; ++lane) {
+        const double x = firstX + gap * lane;
+        nodes.push_back({{"position", {x, -halfLength}}, {"connections", {2 * lane + 1}}});
+        nodes.push_back({{"position", {x, halfLength}}, {"connections", {2 * lane}}});
+        roads.push_back({{"node1", 2 * lane}, {"node2", 2 * lane + 1}});
+        envs.push_back({{"type", "Castle"}, {"node", 2 * lane}, {"playerIdOnStart", 1}, {"capacityOnStart", 1000000}});
+        envs.push_back(
+            {{"type", "Castle"}, {"node", 2 * lane + 1}, {"playerIdOnStart", 2}, {"capacityOnStart", 1000000}});
+    }
+    return {{"format", 1},    {"levelNumber", 1}, {"mapName", "Lanes"},
+            {"nodes", nodes}, {"roads", roads},   {"environments", envs}};
+}
 
 struct BattleScene {
     std::unique_ptr<engine::Scene> scene;

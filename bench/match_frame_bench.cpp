@@ -56,20 +56,10 @@ using namespace Korvane;
 
 constexpr int kLanes = 15;
 
+// The spread crowd's lanes lie twice as far apart and 1.7 times as long.
 nlohmann::json LanesLevel(bool spread) {
     const double wide = spread ? 2.0 : 1.0, longer = spread ? 1.7 : 1.0;
-    nlohmann::json nodes = nlohmann::json::array(), roads = nlohmann::json::array(), envs = nlohmann::json::array();
-    for (int lane = 0; lane < kLanes; ++lane) {
-        const double x = (-10.5 + 1.5 * lane) * wide;
-        nodes.push_back({{"position", {x, -14.0 * longer}}, {"connections", {2 * lane + 1}}});
-        nodes.push_back({{"position", {x, 14.0 * longer}}, {"connections", {2 * lane}}});
-        roads.push_back({{"node1", 2 * lane}, {"node2", 2 * lane + 1}});
-        envs.push_back({{"type", "Castle"}, {"node", 2 * lane}, {"playerIdOnStart", 1}, {"capacityOnStart", 1000000}});
-        envs.push_back(
-            {{"type", "Castle"}, {"node", 2 * lane + 1}, {"playerIdOnStart", 2}, {"capacityOnStart", 1000000}});
-    }
-    return {{"format", 1},    {"levelNumber", 1}, {"mapName", "Lanes"},
-            {"nodes", nodes}, {"roads", roads},   {"environments", envs}};
+    return bench::LanesLevel(kLanes, -10.5 * wide, 1.5 * wide, 14.0 * longer);
 }
 
 struct Battle {

@@ -70,20 +70,7 @@ using engine::SceneRenderer;
 constexpr int kWidth = 1080, kHeight = 2340;
 constexpr int kLanes = 9;
 
-nlohmann::json LanesLevel() {
-    nlohmann::json nodes = nlohmann::json::array(), roads = nlohmann::json::array(), envs = nlohmann::json::array();
-    for (int lane = 0; lane < kLanes; ++lane) {
-        const double x = -6.0 + 1.5 * lane;
-        nodes.push_back({{"position", {x, -12.0}}, {"connections", {2 * lane + 1}}});
-        nodes.push_back({{"position", {x, 12.0}}, {"connections", {2 * lane}}});
-        roads.push_back({{"node1", 2 * lane}, {"node2", 2 * lane + 1}});
-        envs.push_back({{"type", "Castle"}, {"node", 2 * lane}, {"playerIdOnStart", 1}, {"capacityOnStart", 1000000}});
-        envs.push_back(
-            {{"type", "Castle"}, {"node", 2 * lane + 1}, {"playerIdOnStart", 2}, {"capacityOnStart", 1000000}});
-    }
-    return {{"format", 1},    {"levelNumber", 1}, {"mapName", "Lanes"},
-            {"nodes", nodes}, {"roads", roads},   {"environments", envs}};
-}
+nlohmann::json LanesLevel() { return bench::LanesLevel(kLanes, -6.0, 1.5, 12.0); }
 
 // A match kept at about the wanted number of soldiers.
 struct Battle {
