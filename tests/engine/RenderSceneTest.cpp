@@ -191,6 +191,17 @@ std::string Difference(const DrawList& a, const DrawList& b) {
     return {};
 }
 
+// Draws the scene through the fast renderer (which keeps its state between frames) and a fresh
+// plain one; empty when both draw at least `atLeast` triangles and the same list.
+std::string FastAgainstPlain(SceneRenderer& fast, Scene& scene, std::size_t atLeast) {
+    SceneRenderer plain;
+    plain.plain = true;
+    DrawList a, b;
+    if (!fast.Render(scene, 400, 800, a) || !plain.Render(scene, 400, 800, b)) return "nothing drawn";
+    if (a.TriangleCount() <= atLeast) return std::to_string(a.TriangleCount()) + " triangles";
+    return Difference(a, b);
+}
+
 // A crowd of every shape in parent chains, turned, scaled (mirrored too), tinted, glowing,
 // see-through, with sprites and roads, played for frames of moves, turns, recolours, switched
 // off objects, a camera that pans and turns and a light that changes: the fast path, which
@@ -279,13 +290,7 @@ TEST_P(FastPathAgreesWithPlain, OverFramesOfChanges) {
             default: break;
         }
         scene.Tick(1.0f / 60.0f);
-        SceneRenderer plain;
-        plain.plain = true;
-        DrawList a, b;
-        ASSERT_TRUE(fast.Render(scene, 400, 800, a));
-        ASSERT_TRUE(plain.Render(scene, 400, 800, b));
-        ASSERT_GT(a.TriangleCount(), 100u);
-        ASSERT_EQ(Difference(a, b), "") << "frame " << frame;
+        ASSERT_EQ(FastAgainstPlain(fast, scene, 100), "") << "frame " << frame;
     }
 }
 
@@ -321,13 +326,7 @@ TEST(RenderLooks, OfACrowdThatKeepsTurningAreFoundAndDroppedRight) {
             if (frame >= 30 || i % 5 != 0) walkers[i]->transform().SetLocalEulerAngles({0, yaw, 0});
         }
         scene.Tick(1.0f / 60.0f);
-        SceneRenderer plain;
-        plain.plain = true;
-        DrawList a, b;
-        ASSERT_TRUE(fast.Render(scene, 400, 800, a));
-        ASSERT_TRUE(plain.Render(scene, 400, 800, b));
-        ASSERT_GT(a.TriangleCount(), 3000u);
-        ASSERT_EQ(Difference(a, b), "") << "frame " << frame;
+        ASSERT_EQ(FastAgainstPlain(fast, scene, 3000), "") << "frame " << frame;
     }
 }
 
