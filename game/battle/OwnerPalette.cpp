@@ -167,17 +167,6 @@ std::optional<std::string> OwnerPalette::TryLoadAsset(const std::string& file) {
 
 std::string OwnerPalette::DefaultFile() { return std::string(SIEGE_DATA_DIR) + "/settings/owner_palette.json"; }
 
-const OwnerPalette* OwnerPalette::Shared() {
-    if (const OwnerPalette* loaded = Plumwick::Base::SingletonAsset<OwnerPalette>::Instance()) return loaded;
-    // Tried once per state of the loaded assets, so a broken file is reported once.
-    static std::uint64_t triedAt = ~std::uint64_t{0};
-    if (triedAt == engine::Assets::Version()) return nullptr;
-    if (auto problem = TryLoadAsset(DefaultFile())) {
-        engine::Log::Error(*problem);
-        triedAt = engine::Assets::Version();
-        return nullptr;
-    }
-    return Plumwick::Base::SingletonAsset<OwnerPalette>::Instance();
-}
+const OwnerPalette* OwnerPalette::Shared() { return Plumwick::Base::SingletonAsset<OwnerPalette>::InstanceOrLoad(); }
 
 }  // namespace Korvane::Data

@@ -79,17 +79,7 @@ std::optional<std::string> GoldMineSettings::TryLoadAsset(const std::string& fil
 }
 
 const GoldMineSettings* GoldMineSettings::Shared() {
-    if (const GoldMineSettings* loaded = Plumwick::Base::SingletonAsset<GoldMineSettings>::Instance()) return loaded;
-    // Tried once per state of the loaded assets, so a broken file is reported once rather
-    // than every frame a mine asks.
-    static std::uint64_t triedAt = ~std::uint64_t{0};
-    if (triedAt == engine::Assets::Version()) return nullptr;
-    if (auto problem = TryLoadAsset(DefaultFile())) {
-        engine::Log::Error(*problem);
-        triedAt = engine::Assets::Version();
-        return nullptr;
-    }
-    return Plumwick::Base::SingletonAsset<GoldMineSettings>::Instance();
+    return Plumwick::Base::SingletonAsset<GoldMineSettings>::InstanceOrLoad();
 }
 
 }  // namespace Korvane::Data
