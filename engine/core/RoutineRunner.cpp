@@ -213,7 +213,14 @@ void RoutineRunner::Tick() {
         if (i + 8 < n) {
             const Entry& ahead = _entries[i + 8];
             ahead.ownerLife.Prefetch();
-            if (ahead.stack.top) __builtin_prefetch(ahead.stack.top.address());
+            // A walker's frame spans several lines: its promise, then its resume point and locals.
+            if (ahead.stack.top) {
+                const char* frame = static_cast<const char*>(ahead.stack.top.address());
+                __builtin_prefetch(frame);
+                __builtin_prefetch(frame + 64);
+                __builtin_prefetch(frame + 128);
+                __builtin_prefetch(frame + 192);
+            }
             // A routine mostly works on its owner's first fields.
             if (const char* owner = reinterpret_cast<const char*>(ahead.owner)) {
                 __builtin_prefetch(owner);

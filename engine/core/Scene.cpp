@@ -332,6 +332,8 @@ void Scene::Tick(float frameTime) {
                     __builtin_prefetch(ahead);
                     __builtin_prefetch(ahead + 64);
                     __builtin_prefetch(ahead + 128);
+                    __builtin_prefetch(ahead + 192);
+                    __builtin_prefetch(ahead + 256);
                 }
             }
             Component* c = _updatables[i];
