@@ -141,7 +141,22 @@ void PhysicsWorld::MarkShapeChanged(Collider* c) {
 
 void PhysicsWorld::GroupChanged(Collider* c) {
     if (c->_world != this || c->_proxy >= _proxies.size()) return;
-    _warm[c->_proxy].group = c->group();
+    const std::uint32_t group = c->group();
+    _warm[c->_proxy].group = group;
+    ForEachEntry(c->_proxy, [group](CellEntry& e) { e.group = group; });
+}
+
+template <class Change>
+void PhysicsWorld::ForEachEntry(std::uint32_t index, Change&& change) {
+    const Proxy& p = _proxies[index];
+    if (p.outside) return;
+    for (int z = p.z0; z <= p.z1; ++z)
+        for (int x = p.x0; x <= p.x1; ++x) {
+            auto& cell =
+                _cells[static_cast<std::size_t>(z) * static_cast<std::size_t>(_nx) + static_cast<std::size_t>(x)];
+            auto it = std::find_if(cell.begin(), cell.end(), [index](const CellEntry& e) { return e.index == index; });
+            if (it != cell.end()) change(*it);
+        }
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -177,7 +192,7 @@ void PhysicsWorld::Unlist(std::uint32_t index) {
             const std::size_t c =
                 static_cast<std::size_t>(z) * static_cast<std::size_t>(_nx) + static_cast<std::size_t>(x);
             auto& cell = _cells[c];
-            auto it = std::find(cell.begin(), cell.end(), index);
+            auto it = std::find_if(cell.begin(), cell.end(), [index](const CellEntry& e) { return e.index == index; });
             if (it != cell.end()) {
                 *it = cell.back();
                 cell.pop_back();
@@ -232,29 +247,32 @@ void PhysicsWorld::Rebin(std::uint32_t index) {
     }
     if (!p.outside && p.x0 == x0 && p.x1 == x1 && p.z0 == z0 && p.z1 == z1) {
         // Same cells (the common case for a walking soldier); only the height range may grow.
-        if (layerChanged)
+        if (layerChanged) {
             for (int z = z0; z <= z1; ++z)
                 for (int x = x0; x <= x1; ++x)
                     _cellLayers[static_cast<std::size_t>(z) * static_cast<std::size_t>(_nx) +
                                 static_cast<std::size_t>(x)] |= _hot[index].layerBit;
+            const std::uint32_t bit = _hot[index].layerBit;
+            ForEachEntry(index, [bit](CellEntry& e) { e.layerBit = bit; });
+        }
         _gridMinY = std::min(_gridMinY, b.Min.y);
         _gridMaxY = std::max(_gridMaxY, b.Max.y);
         return;
     }
     Unlist(index);
+    const CellEntry entry{index, _hot[index].layerBit, _warm[index].group, static_cast<std::int16_t>(x0),
+                          static_cast<std::int16_t>(z0)};
     for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x) {
             const std::size_t c =
                 static_cast<std::size_t>(z) * static_cast<std::size_t>(_nx) + static_cast<std::size_t>(x);
-            _cells[c].push_back(index);
-            _cellLayers[c] |= _hot[index].layerBit;
+            _cells[c].push_back(entry);
+            _cellLayers[c] |= entry.layerBit;
         }
     p.x0 = static_cast<std::int16_t>(x0);
     p.x1 = static_cast<std::int16_t>(x1);
     p.z0 = static_cast<std::int16_t>(z0);
     p.z1 = static_cast<std::int16_t>(z1);
-    _hot[index].x0 = static_cast<std::int16_t>(x0);
-    _hot[index].z0 = static_cast<std::int16_t>(z0);
     ++_gridCount;
     _gridMinY = std::min(_gridMinY, b.Min.y);
     _gridMaxY = std::max(_gridMaxY, b.Max.y);
@@ -290,19 +308,18 @@ int PhysicsWorld::CollectOverlaps(const Bounds& q, LayerMask mask, std::uint32_t
         int qz0 = CellZ(q.Min.z), qz1 = CellZ(q.Max.z);
         for (int z = qz0; z <= qz1; ++z) {
             const std::size_t rowStart = static_cast<std::size_t>(z) * static_cast<std::size_t>(_nx);
-            const std::vector<std::uint32_t>* row = &_cells[rowStart];
+            const std::vector<CellEntry>* row = &_cells[rowStart];
             const std::uint32_t* rowLayers = &_cellLayers[rowStart];
             for (int x = qx0; x <= qx1; ++x) {
                 if (!(rowLayers[x] & mask.Value)) continue;
-                for (std::uint32_t index : row[x]) {
-                    const Hot& h = _hot[index];
+                for (const CellEntry& e : row[x]) {
                     // A collider spanning several cells is looked at only in the first cell
                     // the query and the collider share.
-                    if (!(h.layerBit & mask.Value)) continue;
-                    if (std::max<int>(h.x0, qx0) != x || std::max<int>(h.z0, qz0) != z || !h.box.Intersects(q))
-                        continue;
+                    if (!(e.layerBit & mask.Value) || (skipGroup != 0 && e.group == skipGroup)) continue;
+                    if (std::max<int>(e.x0, qx0) != x || std::max<int>(e.z0, qz0) != z) continue;
+                    const std::uint32_t index = e.index;
+                    if (!_hot[index].box.Intersects(q)) continue;
                     const Warm& w = _warm[index];
-                    if (skipGroup != 0 && w.group == skipGroup) continue;
                     if (!(boxQuery && w.kind == ShapeKind::Box) && !exact(ShapeOf(index))) continue;
                     _found.push_back({w.order, w.collider});
                 }
@@ -353,9 +370,9 @@ template <class Visit>
 void PhysicsWorld::TraverseGrid(Vec3 o, Vec3 d, float radius, float maxDistance, const float* best, Visit&& visit) {
     if (_gridCount == 0) return;
     auto visitCell = [&](int x, int z) {
-        for (std::uint32_t index :
+        for (const CellEntry& e :
              _cells[static_cast<std::size_t>(z) * static_cast<std::size_t>(_nx) + static_cast<std::size_t>(x)])
-            visit(index);
+            visit(e.index);
     };
     // A sphere wider than the grid: every cell.
     if (radius * _invCell > static_cast<float>(std::max(_nx, _nz))) {

@@ -110,11 +110,11 @@ private:
         std::uint64_t order = 0;  // creation order of the collider
         std::uint32_t stamp = 0;  // last cast that looked at it
     };
-    // What an overlap scan reads of every candidate, packed two to a cache line...
-    struct Hot {
+    // What an overlap scan reads of each candidate its cell entry lets through, packed two to a
+    // cache line (the layer bit also serves the short list and casts)...
+    struct alignas(32) Hot {
         Bounds box;
-        std::int16_t x0 = 0, z0 = 0;  // first grid cell the collider is listed in
-        std::uint32_t layerBit = 0;   // LayerMask::Bit of its object's layer
+        std::uint32_t layerBit = 0;  // LayerMask::Bit of its object's layer
     };
     // ...and what it reads of those whose bounds touch the query.
     struct Warm {
@@ -149,6 +149,9 @@ private:
     // The world shape of a slot as of the last sync, for the exact tests.
     ColliderShape ShapeOf(std::uint32_t index) const;
     void Unlist(std::uint32_t index);
+    // Calls `change` on each cell entry of a slot listed in the grid.
+    template <class Change>
+    void ForEachEntry(std::uint32_t index, Change&& change);
     void Rebuild();
     int CellX(float x) const;
     int CellZ(float z) const;
@@ -164,7 +167,16 @@ private:
     Settings _settings;
     int _nx = 0, _nz = 0;
     float _invCell = 1.0f;
-    std::vector<std::vector<std::uint32_t>> _cells;  // z-major: cell (x, z) at z * _nx + x
+    // One collider listed in a cell, with what a query tests before reading anything of the
+    // collider itself: a soldier's contact query passes over the many friends around it
+    // without touching their records.
+    struct CellEntry {
+        std::uint32_t index = 0;      // the collider's slot
+        std::uint32_t layerBit = 0;   // as in Hot
+        std::uint32_t group = 0;      // as in Warm
+        std::int16_t x0 = 0, z0 = 0;  // first grid cell the collider is listed in
+    };
+    std::vector<std::vector<CellEntry>> _cells;  // z-major: cell (x, z) at z * _nx + x
     // Same index: every layer bit of what a cell lists, and maybe some of what it listed
     // (cleared when it empties), so a query skips cells with nothing on its layers (a
     // building query need not look through the soldiers of a crowded lane).
