@@ -42,14 +42,6 @@ void Collider::OnLayerChanged() {
 
 ColliderShape Collider::WorldShape() const { return Place(Local(), transform()); }
 
-ColliderShape Collider::Place(const LocalShape& local, const Transform& t) {
-    Vec3 scale = t.lossyScale();
-    Vec3 c = t.position() + Vec3::Scale(scale, local.center);
-    if (local.kind == ShapeKind::Box) return ColliderShape::MakeBox(c, Vec3::Scale(scale, local.size) * 0.5f);
-    float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-    return ColliderShape::MakeSphere(c, local.size.x * largest);
-}
-
 void Collider::SetGroup(std::uint32_t group) {
     _group = group;
     if (_world) _world->GroupChanged(this);

@@ -6,9 +6,12 @@
 // axis-aligned in world space and the centre offset is scaled, not rotated. The battle is
 // laid out on the ground plane with upright buildings and soldiers, where that is exact enough
 // and keeps every query cheap.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/ColliderShape.h"
 
 namespace engine {
@@ -69,5 +72,15 @@ private:
     std::uint32_t _group = 0;
     bool _isTrigger = false;
 };
+
+// Inline: the grid places thousands of moved colliders a frame, and a call returning the
+// shape through memory stalls on reading it back.
+inline ColliderShape Collider::Place(const LocalShape& local, const Transform& t) {
+    Vec3 scale = t.lossyScale();
+    Vec3 c = t.position() + Vec3::Scale(scale, local.center);
+    if (local.kind == ShapeKind::Box) return ColliderShape::MakeBox(c, Vec3::Scale(scale, local.size) * 0.5f);
+    float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    return ColliderShape::MakeSphere(c, local.size.x * largest);
+}
 
 }  // namespace engine

@@ -104,23 +104,6 @@ bool SweepRoundedBox(Vec3 o, Vec3 d, const Bounds& b, float r, float& tBest) {
 
 }  // namespace
 
-ColliderShape ColliderShape::MakeBox(Vec3 center, Vec3 halfExtents) {
-    ColliderShape s;
-    s.Kind = ShapeKind::Box;
-    s.Box = Bounds::FromCenterExtents(center, halfExtents);
-    s.Center = center;
-    return s;
-}
-
-ColliderShape ColliderShape::MakeSphere(Vec3 center, float radius) {
-    ColliderShape s;
-    s.Kind = ShapeKind::Sphere;
-    s.Radius = std::fabs(radius);
-    s.Box = Bounds::FromCenterExtents(center, {s.Radius, s.Radius, s.Radius});
-    s.Center = center;
-    return s;
-}
-
 bool ColliderShape::Sweep(Vec3 origin, Vec3 direction, float radius, float maxDistance, RaycastHit& hit) const {
     if (!(maxDistance >= 0.0f)) return false;
     radius = std::fabs(radius);

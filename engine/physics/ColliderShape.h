@@ -1,6 +1,7 @@
 #pragma once
 // A collider's shape in world space (an axis-aligned box or a sphere) and the exact tests the
 // physics queries run against it once the grid has picked it as a candidate.
+#include <cmath>
 #include <cstdint>
 
 #include "engine/physics/Bounds.h"
@@ -34,5 +35,22 @@ struct ColliderShape {
     // (not its Collider). A sphere that already touches the shape at the origin hits at 0.
     bool Sweep(Vec3 origin, Vec3 direction, float radius, float maxDistance, RaycastHit& hit) const;
 };
+
+inline ColliderShape ColliderShape::MakeBox(Vec3 center, Vec3 halfExtents) {
+    ColliderShape s;
+    s.Kind = ShapeKind::Box;
+    s.Box = Bounds::FromCenterExtents(center, halfExtents);
+    s.Center = center;
+    return s;
+}
+
+inline ColliderShape ColliderShape::MakeSphere(Vec3 center, float radius) {
+    ColliderShape s;
+    s.Kind = ShapeKind::Sphere;
+    s.Radius = std::fabs(radius);
+    s.Box = Bounds::FromCenterExtents(center, {s.Radius, s.Radius, s.Radius});
+    s.Center = center;
+    return s;
+}
 
 }  // namespace engine

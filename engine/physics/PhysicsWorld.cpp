@@ -104,6 +104,7 @@ void PhysicsWorld::Register(Collider* c) {
     p.localDirty = true;
     p.order = c->InstanceId();
     _hot[index] = Hot{};
+    _hot[index].group = c->group();
     Warm& w = _warm[index];
     w = Warm{};
     w.collider = c;
@@ -143,6 +144,7 @@ void PhysicsWorld::GroupChanged(Collider* c) {
     if (c->_world != this || c->_proxy >= _proxies.size()) return;
     const std::uint32_t group = c->group();
     _warm[c->_proxy].group = group;
+    _hot[c->_proxy].group = group;
     ForEachEntry(c->_proxy, [group](CellEntry& e) { e.group = group; });
 }
 
@@ -163,7 +165,10 @@ void PhysicsWorld::SyncTransforms() {
     if (_dirty.empty()) return;
     for (std::size_t i = 0; i < _dirty.size(); ++i) {
         // Moved colliders' transforms are scattered on the heap: ask for the next ones early.
-        if (i + 8 < _dirty.size()) __builtin_prefetch(&_proxies[_dirty[i + 8]]);
+        if (i + 8 < _dirty.size()) {
+            __builtin_prefetch(&_proxies[_dirty[i + 8]], 1);
+            __builtin_prefetch(&_hot[_dirty[i + 8]], 1);  // written by the re-bin
+        }
         if (i + 4 < _dirty.size()) {
             // An unregistered slot has no transform: nothing to fetch.
             if (const Transform* transform = _proxies[_dirty[i + 4]].transform) transform->Prefetch();
@@ -260,7 +265,7 @@ void PhysicsWorld::Rebin(std::uint32_t index) {
         return;
     }
     Unlist(index);
-    const CellEntry entry{index, _hot[index].layerBit, _warm[index].group, static_cast<std::int16_t>(x0),
+    const CellEntry entry{index, _hot[index].layerBit, _hot[index].group, static_cast<std::int16_t>(x0),
                           static_cast<std::int16_t>(z0)};
     for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x) {

@@ -115,6 +115,7 @@ private:
     struct alignas(32) Hot {
         Bounds box;
         std::uint32_t layerBit = 0;  // LayerMask::Bit of its object's layer
+        std::uint32_t group = 0;     // as in Warm, for listing it in cells
     };
     // ...and what it reads of those whose bounds touch the query.
     struct Warm {
