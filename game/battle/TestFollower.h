@@ -119,6 +119,9 @@ private:
     float _runAnimationSpeed = 1.0f;
     std::uint32_t _roadPointIndex = 0;  // the first point still ahead (the destination)
     int _mapIndex = -1;
+    // The contact check reads these every frame while the soldier is still in its building.
+    int _finishEnvironmentId = -1;
+    int _startEnvironmentId = -1;
     engine::Vec3 _pathPosition{};
     engine::Vec3 _currentDirection{0, 0, 1};
     engine::Vec3 _currentDestinationRoadPoint{};
@@ -134,13 +137,14 @@ private:
     bool _moveRetargeted = false;  // the first step has been taken
     engine::Vec3 _moveStart{};
     double _moveElapsed = 0;
-    engine::Tween _moveTween;
     std::vector<engine::Vec3> _currentRoadPoints;
-    engine::Tween _rotationTween;  // ends when the turn is done; a new turn makes a new one
-    float _turnDuration = 0.2f;
+    // What the contact check reads.
     Map* _map = nullptr;
     engine::Ref<engine::Component> _mapRef;
     engine::Ref<engine::BoxCollider> _collider;
+    engine::Tween _moveTween;
+    engine::Tween _rotationTween;  // ends when the turn is done; a new turn makes a new one
+    float _turnDuration = 0.2f;
 
     engine::Ref<engine::GameObject> _meshTransform;
     std::vector<engine::Ref<engine::MeshRenderer>> _bodyRenderers;
@@ -149,8 +153,6 @@ private:
     engine::Template _onFreezeEffect;
     MapGraph* _mapGraph = nullptr;
     int _capacity = 1;
-    int _finishEnvironmentId = -1;
-    int _startEnvironmentId = -1;
     float _runAnimationPhase = 0.0f;
     int _unitSkinId = 1;
     engine::Ref<engine::GameObject> _freezeObject;
