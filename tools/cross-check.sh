@@ -26,11 +26,9 @@ mkdir -p "$OUT"
 
 # --- Packages -------------------------------------------------------------------------------
 # The multiarch -dev packages of the libraries the game links, the cross compiler and qemu.
-# libjack-dev:arm64 names the JACK that SDL_mixer's fluidsynth accepts and that matches the
-# amd64 one Debian's SDL packages install, so apt-get does not swap JACK implementations.
 PACKAGES=(
   g++-aarch64-linux-gnu qemu-user-static python3
-  libsdl2-dev:arm64 libsdl2-ttf-dev:arm64 libsdl2-mixer-dev:arm64 libjack-dev:arm64
+  libsdl2-dev:arm64 libsdl2-ttf-dev:arm64
   libfontconfig-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
 )
 install_packages() {

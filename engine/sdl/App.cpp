@@ -11,8 +11,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/WorldLabel.h"
 #include "engine/services/Services.h"
+#include "engine/sdl/DeviceAudioManager.h"
 #include "engine/sdl/FontLibrary.h"
-#include "engine/sdl/MixerAudioManager.h"
 #include "engine/sdl/SdlPlatform.h"
 
 namespace engine::sdl {
@@ -43,7 +43,7 @@ App::App(AppOptions options) : _options(std::move(options)), _window(_options.wi
 
 App::~App() {
     if (_opened) TextMetrics::SetMeasurer(std::move(_previousMeasurer));
-    // The mixer closes with the window, before SDL goes away.
+    // The audio device closes with the window, before SDL goes away.
     if (_installedAudio) Services::SetAudio(nullptr);
     if (_installedPlatform) Services::SetPlatform(nullptr);
 }
@@ -61,7 +61,7 @@ bool App::Open() {
         _installedPlatform = true;
     }
     if (_options.audio && !_window.offscreen()) {
-        Services::SetAudio(MixerAudioManager::Create());
+        Services::SetAudio(DeviceAudioManager::Create());
         _installedAudio = true;
     }
     return true;

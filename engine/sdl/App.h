@@ -33,7 +33,7 @@ namespace engine::sdl {
 
 struct AppOptions {
     WindowOptions window;
-    bool audio = true;              // installs the mixer as the sound service; never off screen
+    bool audio = true;              // installs the audio device as the sound service; never off screen
     double fixedStep = 1.0 / 60.0;  // seconds of game time one tick of the window's loop plays
     int maxCatchUpSteps = 3;        // after a stall, at most this many steps of wall time are caught up
     // Smooth edges while the machine affords them: a window whose smooth drawing keeps taking
@@ -88,8 +88,8 @@ public:
     Vec2 screenSize() const { return {static_cast<float>(_window.width()), static_cast<float>(_window.height())}; }
     Window& window() { return _window; }
     Input& input() { return Input::Instance(); }
-    // The sound service (engine::Services::Audio()): the mixer once a window is open with a
-    // sound device, the silent manager otherwise.
+    // The sound service (engine::Services::Audio()): DeviceAudioManager once a window is open
+    // with a sound device, the silent manager otherwise.
     AudioManager& audio();
     SceneRenderer& sceneRenderer() { return _sceneRenderer; }
     const DrawList& drawList() const { return _list; }

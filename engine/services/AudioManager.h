@@ -1,7 +1,7 @@
 #pragma once
 // What the game asks of the sound system: play a named sound, mute or unmute a named bus.
 // Sound and bus names are the keys of the sound library ("Click", "Effects", "Music").
-// The SDL mixer implements this in engine/sdl; headless runs use the null manager.
+// The SDL audio device manager implements this in engine/sdl; headless runs use the null manager.
 #include <map>
 #include <string>
 #include <string_view>
