@@ -43,6 +43,7 @@ RoutineId Component::StartRoutine(Routine routine) {
         Log::Error("Coroutine couldn't be started because the game object '" + _gameObject->name() + "' is inactive!");
         return 0;
     }
+    _startedRoutines = true;
     return scene().routines().Start(this, std::move(routine));
 }
 
@@ -50,7 +51,9 @@ void Component::StopRoutine(RoutineId id) {
     if (id) scene().routines().Stop(id);
 }
 
-void Component::StopAllRoutines() { scene().routines().StopAll(this); }
+void Component::StopAllRoutines() {
+    if (_startedRoutines) scene().routines().StopAll(this);
+}
 
 void Component::SetMoveHook(void (*fn)(void*, std::uint32_t), void* context, std::uint32_t cookie) {
     _gameObject->_moveHook = {fn, context, cookie, fn ? this : nullptr};

@@ -72,6 +72,9 @@ private:
     friend class Scene;
     void RefreshLiveState(bool objectDeactivated);
 
+    // Set by the first routine started: stopping the routines of one that never had any (most
+    // parts of a soldier torn down in a fight) need not look through the scene's routines.
+    bool _startedRoutines = false;
     GameObject* _gameObject = nullptr;
     Scene* _scene = nullptr;  // the object's, kept here so scene() reads no other object
     // Places in the scene's lists (32 bits keep the fields every frame reads in fewer lines).
