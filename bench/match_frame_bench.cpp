@@ -5,6 +5,9 @@
 // dense. Each crowd is named by the soldiers present on average in its timed frames, and
 // before timing its scene is played once untimed and must end in the recorded state.
 //   build/rel/bench/match_frame_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// On a shared host the speed drifts from minute to minute; to compare two crowds (the cost per
+// soldier at 10k against 4.3k), interleave their repetitions so both meet the same spells:
+//   ... --benchmark_filter=tight --benchmark_repetitions=8 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
 #include <chrono>
