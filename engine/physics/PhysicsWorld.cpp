@@ -109,7 +109,6 @@ void PhysicsWorld::Register(Collider* c) {
     w = Warm{};
     w.collider = c;
     w.order = p.order;
-    w.group = c->group();
     p.alive = true;
     MarkDirtySlot(index);
     c->_world = this;
@@ -143,9 +142,13 @@ void PhysicsWorld::MarkShapeChanged(Collider* c) {
 void PhysicsWorld::GroupChanged(Collider* c) {
     if (c->_world != this || c->_proxy >= _proxies.size()) return;
     const std::uint32_t group = c->group();
-    _warm[c->_proxy].group = group;
     _hot[c->_proxy].group = group;
     ForEachEntry(c->_proxy, [group](CellEntry& e) { e.group = group; });
+}
+
+std::vector<PhysicsWorld::CellEntry>::iterator PhysicsWorld::FindEntry(std::vector<CellEntry>& cell,
+                                                                       std::uint32_t index) {
+    return std::find_if(cell.begin(), cell.end(), [index](const CellEntry& e) { return e.index == index; });
 }
 
 template <class Change>
@@ -156,7 +159,7 @@ void PhysicsWorld::ForEachEntry(std::uint32_t index, Change&& change) {
         for (int x = p.x0; x <= p.x1; ++x) {
             auto& cell =
                 _cells[static_cast<std::size_t>(z) * static_cast<std::size_t>(_nx) + static_cast<std::size_t>(x)];
-            auto it = std::find_if(cell.begin(), cell.end(), [index](const CellEntry& e) { return e.index == index; });
+            auto it = FindEntry(cell, index);
             if (it != cell.end()) change(*it);
         }
 }
@@ -197,7 +200,7 @@ void PhysicsWorld::Unlist(std::uint32_t index) {
             const std::size_t c =
                 static_cast<std::size_t>(z) * static_cast<std::size_t>(_nx) + static_cast<std::size_t>(x);
             auto& cell = _cells[c];
-            auto it = std::find_if(cell.begin(), cell.end(), [index](const CellEntry& e) { return e.index == index; });
+            auto it = FindEntry(cell, index);
             if (it != cell.end()) {
                 *it = cell.back();
                 cell.pop_back();
@@ -332,9 +335,9 @@ int PhysicsWorld::CollectOverlaps(const Bounds& q, LayerMask mask, std::uint32_t
         }
     }
     for (std::uint32_t index : _outside) {
+        const Hot& h = _hot[index];
+        if (!(h.layerBit & mask.Value) || !h.box.Intersects(q) || (skipGroup != 0 && h.group == skipGroup)) continue;
         const Warm& w = _warm[index];
-        if (!(_hot[index].layerBit & mask.Value) || !_hot[index].box.Intersects(q)) continue;
-        if (skipGroup != 0 && w.group == skipGroup) continue;
         if (!(boxQuery && w.kind == ShapeKind::Box) && !exact(ShapeOf(index))) continue;
         _found.push_back({w.order, w.collider});
     }

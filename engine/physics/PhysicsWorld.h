@@ -115,14 +115,13 @@ private:
     struct alignas(32) Hot {
         Bounds box;
         std::uint32_t layerBit = 0;  // LayerMask::Bit of its object's layer
-        std::uint32_t group = 0;     // as in Warm, for listing it in cells
+        std::uint32_t group = 0;     // Collider::group
     };
     // ...and what it reads of those whose bounds touch the query.
     struct Warm {
         Collider* collider = nullptr;
         std::uint64_t order = 0;
         ShapeKind kind = ShapeKind::Box;
-        std::uint32_t group = 0;  // Collider::group
     };
     struct Found {
         std::uint64_t order;
@@ -174,10 +173,12 @@ private:
     struct CellEntry {
         std::uint32_t index = 0;      // the collider's slot
         std::uint32_t layerBit = 0;   // as in Hot
-        std::uint32_t group = 0;      // as in Warm
+        std::uint32_t group = 0;      // as in Hot
         std::int16_t x0 = 0, z0 = 0;  // first grid cell the collider is listed in
     };
     std::vector<std::vector<CellEntry>> _cells;  // z-major: cell (x, z) at z * _nx + x
+    // A slot's entry in one cell's list, or the list's end.
+    static std::vector<CellEntry>::iterator FindEntry(std::vector<CellEntry>& cell, std::uint32_t index);
     // Same index: every layer bit of what a cell lists, and maybe some of what it listed
     // (cleared when it empties), so a query skips cells with nothing on its layers (a
     // building query need not look through the soldiers of a crowded lane).

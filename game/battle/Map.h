@@ -121,8 +121,6 @@ public:
     // Queries.
     // Every live soldier on the map, in the order they were created.
     const std::vector<TestFollower*>& CurrentFollowers();
-    // The same list as it stands, with a null wherever a soldier left since the last read.
-    const std::vector<TestFollower*>& FollowersWithHoles() const { return _currentFollowers; }
     std::vector<int> GetCurrentPlayersIds() const;
     std::vector<EnvironmentBase*> GetEnvironmentsForPlayerId(int playerId) const;
     std::vector<int> GetPlayerIdsOnStart() const;
