@@ -295,6 +295,7 @@ FontLibrary::Cached* FontLibrary::Get(const TextItem& item, int px, int outlineP
         c.bytes += static_cast<std::size_t>(ow) * static_cast<std::size_t>(oh) * 4;
     }
     c.frame = _frame;
+    ++_rendered;
     _bytes += c.bytes;
     _lru.push_front(key);
     auto& slot = _cache[key];
@@ -312,8 +313,10 @@ void FontLibrary::Evict() {
     while (!_lru.empty() && (_lru.size() > cacheCapacity || _bytes > cacheBytes)) {
         auto it = _cache.find(_lru.back());
         if (it != _cache.end()) {
-            // The least recent was drawn this frame: so was everything, keep it all for now.
-            if (it->second.first.frame == _frame) break;
+            // The least recent was drawn this frame or the last: so was everything, keep it all
+            // for now (what the last frame drew is likely drawn again, and a screen of text over
+            // the bound would otherwise be rendered anew every frame).
+            if (it->second.first.frame + 1 >= _frame) break;
             if (it->second.first.fill) SDL_DestroyTexture(it->second.first.fill);
             if (it->second.first.outline) SDL_DestroyTexture(it->second.first.outline);
             _bytes -= it->second.first.bytes;

@@ -47,15 +47,21 @@ public:
     // Lines of the text after wrapping at wrapWidth pixels (0: only at '\n').
     std::vector<std::string> Wrap(std::string_view utf8, float pixelSize, bool bold, float wrapWidth);
 
-    // A new frame: what the last frames drew beyond the cache's bounds may go now (never a
-    // texture the current frame has drawn, so a screen of text larger than the bound still shows).
+    // A new frame: what earlier frames drew beyond the cache's bounds may go now (never a
+    // texture the current or the last frame has drawn, so a screen of text larger than the
+    // bound still shows and is not rendered again every frame).
     void NewFrame();
 
     std::size_t openFonts() const { return _fonts.size(); }
     std::size_t cachedTextures() const { return _lru.size(); }
     std::size_t cachedBytes() const { return _bytes; }
+    // Texts rendered into textures so far (each a cache miss).
+    std::size_t textsRendered() const { return _rendered; }
+    // Bounds on what is kept beyond the textures the current and the last frame drew. Bytes
+    // are kept low: a panel that grows into view draws its texts at a new size every frame,
+    // and those sizes are never drawn again.
     std::size_t cacheCapacity = 768;
-    std::size_t cacheBytes = 8u << 20;
+    std::size_t cacheBytes = 2u << 20;
     // Open sizes kept beyond those the current and the last frame used.
     std::size_t fontCapacity = 8;
 
@@ -100,6 +106,7 @@ private:
     std::list<Key> _lru;  // most recent first
     std::unordered_map<Key, std::pair<Cached, std::list<Key>::iterator>> _cache;
     std::size_t _bytes = 0;
+    std::size_t _rendered = 0;
     unsigned _frame = 0;
     bool _ttfReady = false;
     bool _ownsTtf = false;
