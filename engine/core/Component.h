@@ -66,6 +66,11 @@ protected:
     // ...and those with an Update but no LateUpdate may clear this one, so the late loop
     // skips them (it matters for the kinds that exist by the thousand).
     bool _receivesLateUpdates = true;
+    // Kinds whose Update reads other blocks (a collider, a target) set this and override
+    // PrefetchForUpdate: the frame loop calls it a few components ahead, so those blocks are
+    // on their way by the time Update runs. It only asks for memory; it changes nothing.
+    bool _prefetchesForUpdate = false;
+    virtual void PrefetchForUpdate() const {}
 
 private:
     friend class GameObject;

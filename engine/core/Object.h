@@ -84,6 +84,14 @@ public:
         _ptr = nullptr;
         _life = {};
     }
+    // Asks early for the target's life entry and its first `lines` cache lines, for loops
+    // that are about to read them (a dead target's block may be fetched for nothing).
+    void Prefetch(int lines = 1) const {
+        _life.Prefetch();
+        const char* p = reinterpret_cast<const char*>(_ptr);
+        if (p)
+            for (int i = 0; i < lines; ++i) __builtin_prefetch(p + 64 * i);
+    }
 
     // Two references are equal when they name the same live target (dead ones equal nullptr).
     bool operator==(const Ref& o) const { return get() == o.get(); }

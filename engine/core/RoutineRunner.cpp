@@ -222,7 +222,8 @@ void RoutineRunner::Tick() {
                 __builtin_prefetch(frame + 192);
             }
             // A routine mostly works on its owner's first fields.
-            if (const char* owner = reinterpret_cast<const char*>(ahead.owner)) {
+            const char* owner = ahead.stopped ? nullptr : reinterpret_cast<const char*>(ahead.owner);
+            if (owner) {
                 __builtin_prefetch(owner);
                 __builtin_prefetch(owner + 64);
                 __builtin_prefetch(owner + 128);
@@ -245,11 +246,12 @@ void RoutineRunner::Tick() {
         }
         if (Ready(i)) Step(i);
     }
-    if (_depth == 0) Compact();
+    // Stopped entries are skipped until they are an eighth of all: closing the gaps moves
+    // every entry behind the first, and a busy battle stops a few routines every frame.
+    if (_depth == 0 && _stoppedCount > 0 && _stoppedCount * 8 >= _entries.size()) Compact();
 }
 
 void RoutineRunner::Compact() {
-    if (_stoppedCount == 0) return;
     for (const Entry& e : _entries) {
         if (!e.stopped || e.running || !e.owner) continue;
         auto it = _byOwner.find(e.owner);

@@ -324,10 +324,11 @@ void Scene::Tick(float frameTime) {
         // Components added during the loop sit past n: their first Update is next frame.
         std::size_t n = _updatables.size();
         for (std::size_t i = 0; i < n; ++i) {
-            // Components are scattered on the heap: ask for the next ones early. A destroyed
-            // slot holds null, and there is nothing to fetch there.
-            if (i + 8 < n) {
-                if (const Component* next = _updatables[i + 8]) {
+            // Components are scattered on the heap: ask for the next ones early, and once a
+            // component has arrived, for what its Update reads elsewhere. A destroyed slot
+            // holds null, and there is nothing to fetch there.
+            if (i + 16 < n) {
+                if (const Component* next = _updatables[i + 16]) {
                     const char* ahead = reinterpret_cast<const char*>(next);
                     __builtin_prefetch(ahead);
                     __builtin_prefetch(ahead + 64);
@@ -335,6 +336,10 @@ void Scene::Tick(float frameTime) {
                     __builtin_prefetch(ahead + 192);
                     __builtin_prefetch(ahead + 256);
                 }
+            }
+            if (i + 8 < n) {
+                if (const Component* next = _updatables[i + 8]; next && next->_prefetchesForUpdate)
+                    next->PrefetchForUpdate();
             }
             Component* c = _updatables[i];
             if (c && c->_live && c->_started && !c->_destroyPending) c->Update();

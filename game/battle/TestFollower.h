@@ -31,7 +31,10 @@ class MapNode;
 
 class TestFollower : public engine::Component {
 public:
-    TestFollower() { _receivesLateUpdates = false; }
+    TestFollower() {
+        _receivesLateUpdates = false;
+        _prefetchesForUpdate = true;
+    }
     // A plain soldier: body, head and helmet in the owner's colours, contact box on the unit layer.
     static const engine::Template& DefaultTemplate();
 
@@ -94,6 +97,10 @@ public:
 
 protected:
     void Update() override { OnUpdate(); }
+    // A soldier whose contact check is due this frame asks for its contact box early.
+    void PrefetchForUpdate() const override {
+        if (_checkCollisionTimer <= 0 && _started && !_destroyed) _collider.Prefetch(3);
+    }
     // Every 0.2 s: buildings, shields, enemy soldiers (`dt` is this frame's game time).
     void CheckContacts(float dt);
     void OnEnable() override;

@@ -160,6 +160,34 @@ TEST_F(RoutineTest, StopRoutineFromOutsideReleasesTheWholeStack) {
     host->StopRoutine(plain);  // stopping twice is harmless
 }
 
+// A few routines stopped among many (as in a battle, where soldiers fall every frame) are
+// left in place for a while: they must stay stopped, and the others run on in order, found
+// by id and stopped with their owner.
+TEST_F(RoutineTest, AFewStoppedAmongManyStayStoppedAndTheRestRunInOrder) {
+    std::vector<engine::RoutineId> ids;
+    for (int i = 0; i < 20; ++i) ids.push_back(host->StartRoutine(Steps(&log, "r" + std::to_string(i), 3)));
+    Host* other = scene.CreateObject("other")->AddComponent<Host>();
+    other->StartRoutine(Steps(&log, "o", 3));
+    Take();
+    host->StopRoutine(ids[3]);
+    host->StopRoutine(ids[11]);
+    EXPECT_EQ(Take(), (Lines{"r3 freed", "r11 freed"}));
+    Lines expected;
+    for (int i = 0; i < 20; ++i)
+        if (i != 3 && i != 11) expected.push_back("r" + std::to_string(i) + "1");
+    expected.push_back("o1");
+    EXPECT_EQ(TickAndTake(), expected);
+    EXPECT_FALSE(scene.routines().IsRunning(ids[3]));
+    EXPECT_TRUE(scene.routines().IsRunning(ids[12]));
+    EXPECT_EQ(scene.routines().Count(), 19u);
+    // A routine started now runs after all of them; stopping the owner stops only its own.
+    other->StartRoutine(Steps(&log, "n", 3));
+    host->StopAllRoutines();
+    EXPECT_EQ(Take().size(), 1u + 18u);  // "n0" and the freed frames
+    EXPECT_EQ(TickAndTake(), (Lines{"o2", "n1"}));
+    EXPECT_EQ(scene.routines().Count(), 2u);
+}
+
 Routine StopsEverything(Lines* log, Host* host) {
     FrameGuard guard{log, "stopper"};
     co_await NextFrame{};
