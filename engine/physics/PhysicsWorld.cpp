@@ -168,13 +168,13 @@ void PhysicsWorld::SyncTransforms() {
     if (_dirty.empty()) return;
     for (std::size_t i = 0; i < _dirty.size(); ++i) {
         // Moved colliders' transforms are scattered on the heap: ask for the next ones early.
-        if (i + 8 < _dirty.size()) {
-            __builtin_prefetch(&_proxies[_dirty[i + 8]], 1);
-            __builtin_prefetch(&_hot[_dirty[i + 8]], 1);  // written by the re-bin
+        if (i + 16 < _dirty.size()) {
+            __builtin_prefetch(&_proxies[_dirty[i + 16]], 1);
+            __builtin_prefetch(&_hot[_dirty[i + 16]], 1);  // written by the re-bin
         }
-        if (i + 4 < _dirty.size()) {
+        if (i + 8 < _dirty.size()) {
             // An unregistered slot has no transform: nothing to fetch.
-            if (const Transform* transform = _proxies[_dirty[i + 4]].transform) transform->Prefetch();
+            if (const Transform* transform = _proxies[_dirty[i + 8]].transform) transform->Prefetch();
         }
         std::uint32_t index = _dirty[i];
         Proxy& p = _proxies[index];
