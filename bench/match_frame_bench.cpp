@@ -8,6 +8,7 @@
 // On a shared host the speed drifts from minute to minute; to compare two crowds (the cost per
 // soldier at 10k against 4.3k), interleave their repetitions so both meet the same spells:
 //   ... --benchmark_filter=tight --benchmark_repetitions=8 --benchmark_enable_random_interleaving=true
+// tools/crowd_ratio.sh does that over several rounds, for one build or several side by side.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
