@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/ObjectArena.h"
+#include "engine/core/Prefetch.h"
 
 namespace engine {
 
@@ -84,13 +85,11 @@ public:
         _ptr = nullptr;
         _life = {};
     }
-    // Asks early for the target's life entry and its first `lines` cache lines, for loops
+    // Asks early for the target's life entry and its block (as far as T reaches), for loops
     // that are about to read them (a dead target's block may be fetched for nothing).
-    void Prefetch(int lines = 1) const {
+    void Prefetch() const {
         _life.Prefetch();
-        const char* p = reinterpret_cast<const char*>(_ptr);
-        if (p)
-            for (int i = 0; i < lines; ++i) __builtin_prefetch(p + 64 * i);
+        if (_ptr) PrefetchBytes(_ptr, sizeof(T));
     }
 
     // Two references are equal when they name the same live target (dead ones equal nullptr).

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -214,22 +215,9 @@ void RoutineRunner::Tick() {
             const Entry& ahead = _entries[i + 8];
             ahead.ownerLife.Prefetch();
             // A walker's frame spans several lines: its promise, then its resume point and locals.
-            if (ahead.stack.top) {
-                const char* frame = static_cast<const char*>(ahead.stack.top.address());
-                __builtin_prefetch(frame);
-                __builtin_prefetch(frame + 64);
-                __builtin_prefetch(frame + 128);
-                __builtin_prefetch(frame + 192);
-            }
+            if (ahead.stack.top) PrefetchBytes(ahead.stack.top.address(), 256);
             // A routine mostly works on its owner's first fields.
-            const char* owner = ahead.stopped ? nullptr : reinterpret_cast<const char*>(ahead.owner);
-            if (owner) {
-                __builtin_prefetch(owner);
-                __builtin_prefetch(owner + 64);
-                __builtin_prefetch(owner + 128);
-                __builtin_prefetch(owner + 192);
-                __builtin_prefetch(owner + 256);
-            }
+            if (ahead.owner && !ahead.stopped) PrefetchBytes(ahead.owner, 320);
         }
         // Four ahead the owner is here: fetch its object's transform, which a routine moving
         // its owner reads and writes first (a walker's step), and which lies elsewhere.

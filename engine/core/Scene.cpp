@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Prefetch.h"
+
 namespace engine {
 namespace {
 Scene* g_current = nullptr;
@@ -328,14 +330,7 @@ void Scene::Tick(float frameTime) {
             // component has arrived, for what its Update reads elsewhere. A destroyed slot
             // holds null, and there is nothing to fetch there.
             if (i + 16 < n) {
-                if (const Component* next = _updatables[i + 16]) {
-                    const char* ahead = reinterpret_cast<const char*>(next);
-                    __builtin_prefetch(ahead);
-                    __builtin_prefetch(ahead + 64);
-                    __builtin_prefetch(ahead + 128);
-                    __builtin_prefetch(ahead + 192);
-                    __builtin_prefetch(ahead + 256);
-                }
+                if (const Component* next = _updatables[i + 16]) PrefetchBytes(next, 320);
             }
             if (i + 8 < n) {
                 if (const Component* next = _updatables[i + 8]; next && next->_prefetchesForUpdate)

@@ -57,9 +57,9 @@ public:
     std::size_t cachedBytes() const { return _bytes; }
     // Texts rendered into textures so far (each a cache miss).
     std::size_t textsRendered() const { return _rendered; }
-    // Bounds on what is kept beyond the textures the current and the last frame drew. Bytes
-    // are kept low: a panel that grows into view draws its texts at a new size every frame,
-    // and those sizes are never drawn again.
+    // Bounds on the cache; older texts go first, and what the current or the last frame drew
+    // stays even over them. Bytes are kept low: a panel that grows into view draws its texts
+    // at a new size every frame, and those sizes are never drawn again.
     std::size_t cacheCapacity = 768;
     std::size_t cacheBytes = 2u << 20;
     // Open sizes kept beyond those the current and the last frame used.

@@ -218,6 +218,10 @@ engine::Routine TestFollower::StartMoving(MapNode* startNode, Path currentPath) 
         while (!_destroyed && StepMove()) co_await engine::NextFrame{};
 }
 
+void TestFollower::PrefetchForUpdate() const {
+    if (_checkCollisionTimer <= 0 && _started && !_destroyed) _collider.Prefetch();
+}
+
 void TestFollower::OnUpdate() {
     if (!_started || _destroyed) return;
     const float dt = scene().time().deltaTime;

@@ -98,9 +98,7 @@ public:
 protected:
     void Update() override { OnUpdate(); }
     // A soldier whose contact check is due this frame asks for its contact box early.
-    void PrefetchForUpdate() const override {
-        if (_checkCollisionTimer <= 0 && _started && !_destroyed) _collider.Prefetch(3);
-    }
+    void PrefetchForUpdate() const override;
     // Every 0.2 s: buildings, shields, enemy soldiers (`dt` is this frame's game time).
     void CheckContacts(float dt);
     void OnEnable() override;

@@ -28,16 +28,17 @@ protected:
     }
 
     // One frame drawing `count` lines of text at `px` pixels.
-    void Frame(int count, float px) {
-        _fonts.NewFrame();
+    static void Frame(FontLibrary& fonts, int count, float px) {
+        fonts.NewFrame();
         for (int i = 0; i < count; ++i) {
             engine::TextItem item;
             item.text = "Line " + std::to_string(i) + " of a long enough paragraph";
             item.pixelSize = px;
             item.outlineWidth = 2;
-            _fonts.Draw(item, 1.0f);
+            fonts.Draw(item, 1.0f);
         }
     }
+    void Frame(int count, float px) { Frame(_fonts, count, px); }
 
     SDL_Surface* _surface = nullptr;
     SDL_Renderer* _renderer = nullptr;
@@ -66,14 +67,7 @@ TEST_F(FontLibraryTest, SizesAPanelGrewThroughAreDroppedBeyondTheBound) {
     {
         FontLibrary alone;
         alone.SetRenderer(_renderer);
-        alone.NewFrame();
-        for (int i = 0; i < 6; ++i) {
-            engine::TextItem item;
-            item.text = "Line " + std::to_string(i) + " of a long enough paragraph";
-            item.pixelSize = 40;
-            item.outlineWidth = 2;
-            alone.Draw(item, 1.0f);
-        }
+        Frame(alone, 6, 40);
         finalSize = alone.cachedBytes();
     }
     EXPECT_LE(settled, finalSize + _fonts.cacheBytes);
